@@ -1,0 +1,70 @@
+#include "exchange_files.h"
+#include "plot_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/wait.h>
+
+namespace kvr {
+namespace {
+
+TEST(ModelInputLine, EndsEveryFieldWithATabAndTheLineWithCrLf) {
+    PlotRecord record;
+    const char* values[] = {"N", "Y", "WS", "5", "0.0", "1", "0.0", "0.0", "60",
+                            "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"};
+    for (std::size_t i = 0; i < kPlotFieldCount; ++i) record.fields[i] = values[i];
+    EXPECT_EQ(ModelInputLine("0", record),
+              "0\tN\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t100\t\r\n");
+    EXPECT_EQ(PlotFieldName(PlotField::STK), "STK%");
+    EXPECT_EQ(PlotFieldName(PlotField::T1IBA), "T1IBA");
+}
+
+TEST(PathsFile, HoldsTheTwoPathsOnCrLfLines) {
+    EXPECT_EQ(ExchangePath("/opt/kvr/", "_INPUT.TMP"), "/opt/kvr/_INPUT.TMP");
+    EXPECT_EQ(PathsFileText("/a/_INPUT.TMP", "/a/_OUTPUT.TMP"), "/a/_INPUT.TMP\r\n/a/_OUTPUT.TMP\r\n");
+}
+
+TEST(RunScript, QuotesTheFolderSoItCannotChangeWhatTheScriptDoes) {
+    EXPECT_EQ(ShellQuote("it's"), "'it'\\''s'");
+    EXPECT_EQ(RunScriptText("/opt/kvr", "SWKVR"),
+              "#!/bin/sh\n"
+              "cd -- '/opt/kvr' || exit 1\n"
+              "PATH='/opt/kvr':\"$PATH\"; export PATH\n"
+              "'/opt/kvr/SWKVR'\n"
+              "exit $?\n");
+}
+
+TEST(RunScript, RunsTheModelInAFolderWithHostileCharactersAndPassesItsStatus) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::temp_directory_path() / "kvr run'script $(touch pwned) `x`; \"q\"";
+    fs::remove_all(base);
+    fs::create_directories(base);
+    {
+        std::ofstream model(base / "SWKVR");
+        model << "#!/bin/sh\npwd > ran.txt\nexit 3\n";
+    }
+    fs::permissions(base / "SWKVR", fs::perms::owner_all);
+    {
+        std::ofstream script(base / "_RunTMP.bat", std::ios::binary);
+        script << RunScriptText(base.string(), "SWKVR");
+    }
+    std::string command = "cd / && /bin/sh " + ShellQuote((base / "_RunTMP.bat").string());
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    std::ifstream ran(base / "ran.txt");
+    std::string folder;
+    std::getline(ran, folder);
+    EXPECT_EQ(fs::path(folder), base);
+    EXPECT_FALSE(fs::exists(base / "pwned"));
+    EXPECT_FALSE(fs::exists("/pwned"));
+    fs::remove_all(base);
+}
+
+}  // namespace
+}  // namespace kvr
