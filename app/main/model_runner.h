@@ -1,0 +1,38 @@
+#pragma once
+
+// The main window's view of the program-wide model-run service: one model run on the
+// single-run exchange files, one at a time. The window adapts the service to this, and
+// tests put a recording fake in its place.
+
+#include <string>
+#include <string_view>
+
+namespace kvr {
+
+struct ModelRunOutcome {
+    // The model started, ended with status 0 and its output file could be read.
+    bool ok = false;
+    // The output file's bytes, when ok.
+    std::string output;
+    // Otherwise: what the user is told, naming the model.
+    std::string failureMessage;
+};
+
+class ModelRunner {
+public:
+    virtual ~ModelRunner() = default;
+
+    // True while any model run of the program is in progress.
+    virtual bool Running() const = 0;
+
+    // Writes the paths file, the one-line input file and the run script, empties the output
+    // file, runs `modelName` (hidden or in a normal window) and waits for it, window events
+    // running meanwhile.
+    virtual ModelRunOutcome RunSingle(std::string_view modelName, std::string_view inputLine,
+                                      bool hidden) = 0;
+};
+
+// "SWKVR" for "Softwood", "HWKVR" for any other model type.
+std::string_view ModelNameFor(std::string_view modelType);
+
+}  // namespace kvr

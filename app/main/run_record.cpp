@@ -1,0 +1,51 @@
+#include "run_record.h"
+
+#include "number_text.h"
+
+namespace kvr {
+namespace {
+
+std::string TrimBlanks(std::string text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+// Site index and rotation DBH travel with two decimals at most.
+std::string TwoDecimals(double value) { return GeneralForm(RoundHalfEven(value, 2)); }
+
+}  // namespace
+
+PlotRecord BuildRunRecord(const RunDefinition& d, std::string_view unitSystem) {
+    PlotRecord r;
+    r[PlotField::MET] = unitSystem == kMetric ? "Y" : "N";
+    r[PlotField::NAT] = d.IsNatural ? "Y" : "N";
+    r[PlotField::SPEC] = TrimBlanks(SpeciesLookup(SpeciesOf(d.ModelType), d.SpeciesName));
+    r[PlotField::LC] = d.UseLandCap ? std::to_string(d.LandCap) : "0";
+    r[PlotField::SIB] = d.UseLandCap ? "0.0" : TwoDecimals(d.SiteIndex);
+    r[PlotField::FREQ] = d.IsNatural ? "1" : std::to_string(ToWholeFloor(d.PlantDensity));
+    r[PlotField::SPX] = d.IsNatural ? "0.0" : PatternOneToThreeDecimals(d.SpacingX);
+    r[PlotField::SPY] = d.IsNatural ? "0.0" : PatternOneToThreeDecimals(d.SpacingY);
+    r[PlotField::RAGE] = d.ByRotAge ? std::to_string(d.RotAge) : "0";
+    r[PlotField::RDBH] = d.ByRotAge ? "0.0" : TwoDecimals(d.RotDBH);
+    r[PlotField::T1Age] = PatternOneToThreeDecimals(d.T1Age);
+    r[PlotField::T2Age] = PatternOneToThreeDecimals(d.T2Age);
+    r[PlotField::T1DBH] = PatternOneToThreeDecimals(d.T1DBH);
+    r[PlotField::T2DBH] = "0.0";
+    r[PlotField::T1IBA] = PatternOneToThreeDecimals(d.T1BA);
+    r[PlotField::T2IBA] = PatternOneToThreeDecimals(d.T2BA);
+    r[PlotField::ISD] = PatternOneToThreeDecimals(d.T1Spacing);
+    r[PlotField::STK] = std::to_string(d.Stocking);
+    return r;
+}
+
+std::string RunParamLine(std::string_view modelType, const PlotRecord& record) {
+    std::string line = "0\t";
+    line += modelType == kSoftwood ? "S" : "H";
+    line += '\t';
+    line += record.Text();
+    return line;
+}
+
+}  // namespace kvr

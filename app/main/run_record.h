@@ -1,0 +1,22 @@
+#pragma once
+
+// The plot record of the stand in the seven steps, as the growth models read it, and the
+// parameter line that describes a single run in the results window and its reports.
+
+#include <string>
+#include <string_view>
+
+#include "plot_record.h"
+#include "run_definition.h"
+
+namespace kvr {
+
+// Every field's text from the definition and the program-wide unit system. Numbers use "."
+// whatever the locale, and no field is empty as long as the definition names a species of
+// its model type.
+PlotRecord BuildRunRecord(const RunDefinition& definition, std::string_view unitSystem);
+
+// "0", TAB, "S" for softwood or "H" for hardwood, TAB, the record's text.
+std::string RunParamLine(std::string_view modelType, const PlotRecord& record);
+
+}  // namespace kvr

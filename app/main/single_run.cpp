@@ -1,0 +1,80 @@
+#include "single_run.h"
+
+#include "plot_record.h"
+#include "run_record.h"
+#include "run_title.h"
+
+namespace kvr {
+
+SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::string_view unitSystem,
+                                      std::string_view speciesSummary, bool metricOption,
+                                      const YieldTableValues& table) {
+    YieldTableTexts texts = SingleRunTableTexts(table);
+    SingleRunDisplay display;
+    display.title = RunTitle(definition, unitSystem, speciesSummary, metricOption);
+    display.ytbhLabel = YtbhLabelText(texts.ytbh);
+    display.ytbhValue = texts.ytbh;
+    display.paramLine = RunParamLine(definition.ModelType, BuildRunRecord(definition, unitSystem));
+    display.rows = std::move(texts.rows);
+    return display;
+}
+
+void SingleRun::RunClick() {
+    if (!scheduler_.AskRun(runner_.Running())) return;
+
+    host_.RefreshStep7();
+    host_.ClearErrFlag();
+    preRun_.UpdateTreatmentOptions();
+    if (!host_.ValidateStep7()) {
+        host_.ShowInputError();
+        return;
+    }
+    host_.EnableAllStepsAndCollect();
+    if (host_.ApplyMode()) {
+        host_.ApplyToBatch();
+        return;
+    }
+
+    // A click that came during the pre-run's model run was kept; this run must not start
+    // while another one (a batch run) holds the exchange files either.
+    if (runner_.Running()) {
+        scheduler_.AskRun(true);
+        return;
+    }
+    // The display describes the stand that was run, whatever is edited while the model runs.
+    const RunDefinition definition = host_.Definition();
+    const std::string unitSystem = host_.UnitSystem();
+    const std::string speciesSummary = host_.SpeciesSummary();
+    const bool metricOption = host_.MetricOptionOn();
+    const std::string_view model = ModelNameFor(definition.ModelType);
+    const ModelRunOutcome outcome = runner_.RunSingle(
+        model, ModelInputLine("0", BuildRunRecord(definition, unitSystem)), /*hidden=*/false);
+    if (!outcome.ok) {
+        host_.ReportModelFailure(outcome.failureMessage);
+        return;
+    }
+    const YieldTableRead read = ParseYieldTable(outcome.output);
+    if (!read.table) {
+        host_.ReportModelFailure(YieldTableProblemText(read.problem, model));
+        return;
+    }
+    results_.ShowSingleRun(
+        MakeSingleRunDisplay(definition, unitSystem, speciesSummary, metricOption, *read.table));
+}
+
+void SingleRun::RunDueWork() {
+    while (!runner_.Running()) {
+        switch (scheduler_.TakeDue()) {
+            case ModelRunScheduler::Due::Nothing:
+                return;
+            case ModelRunScheduler::Due::Run:
+                RunClick();
+                break;
+            case ModelRunScheduler::Due::PreRun:
+                preRun_.UpdateTreatmentOptions();
+                break;
+        }
+    }
+}
+
+}  // namespace kvr

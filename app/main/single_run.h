@@ -1,0 +1,88 @@
+#pragma once
+
+// `Run_Click`: the treatment pre-run and the step-7 check, then either the Apply of an edited
+// batch sequence or one model run in a normal window whose yield table goes to the results
+// window. A failed model run or an unreadable table is reported and leaves the results window
+// as it was.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model_run_scheduler.h"
+#include "model_runner.h"
+#include "run_definition.h"
+#include "treatment_prerun.h"
+#include "yield_table_reader.h"
+
+namespace kvr {
+
+// What the Run button reads and sets in the main window besides the pre-run.
+class RunStepsHost {
+public:
+    virtual ~RunStepsHost() = default;
+
+    virtual void RefreshStep7() = 0;
+    // ErrFlag cleared, then the pre-run.
+    virtual void ClearErrFlag() = 0;
+    // ValidateStep7 with mode 0: true when step 7 passed.
+    virtual bool ValidateStep7() = 0;
+    // ShowErrorStep, then ErrMsg in the "Input Error" box.
+    virtual void ShowInputError() = 0;
+    // EnableSteps(8), GetStep7.
+    virtual void EnableAllStepsAndCollect() = 0;
+    // The Run button reads "Apply": an edited batch sequence goes back to its list.
+    virtual bool ApplyMode() const = 0;
+    virtual void ApplyToBatch() = 0;
+
+    virtual const RunDefinition& Definition() const = 0;
+    virtual std::string UnitSystem() const = 0;
+    virtual std::string SpeciesSummary() const = 0;  // Step3_Spec
+    virtual bool MetricOptionOn() const = 0;         // choose_Metric
+
+    virtual void ReportModelFailure(const std::string& message) = 0;
+};
+
+// One run as the results window shows it.
+struct SingleRunDisplay {
+    std::string title;
+    std::string ytbhLabel;
+    std::string ytbhValue;
+    std::string paramLine;
+    std::vector<std::array<std::string, kYieldColumnCount>> rows;
+};
+
+class ResultsDisplay {
+public:
+    virtual ~ResultsDisplay() = default;
+    // Replaces the table, labels and strings, shows the window, enables its graph buttons and
+    // copies the whole table to the clipboard.
+    virtual void ShowSingleRun(const SingleRunDisplay& run) = 0;
+};
+
+// The display of a run from its definition and the model's table.
+SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::string_view unitSystem,
+                                      std::string_view speciesSummary, bool metricOption,
+                                      const YieldTableValues& table);
+
+class SingleRun {
+public:
+    SingleRun(RunStepsHost& host, TreatmentPreRun& preRun, ModelRunner& runner,
+              ModelRunScheduler& scheduler, ResultsDisplay& results)
+        : host_(host), preRun_(preRun), runner_(runner), scheduler_(scheduler), results_(results) {}
+
+    // `Run_Click`. While a model runs the click is kept and carried out once it has ended.
+    void RunClick();
+
+    // Carries out what was kept while a model ran; call once no model runs.
+    void RunDueWork();
+
+private:
+    RunStepsHost& host_;
+    TreatmentPreRun& preRun_;
+    ModelRunner& runner_;
+    ModelRunScheduler& scheduler_;
+    ResultsDisplay& results_;
+};
+
+}  // namespace kvr

@@ -1,0 +1,86 @@
+#include "treatment_options.h"
+
+#include "number_text.h"
+#include "run_definition.h"
+
+namespace kvr {
+namespace {
+
+// Column positions within the 25 values of a row.
+constexpr std::size_t kSage = 0;
+constexpr std::size_t kTdbh = 1;
+constexpr std::size_t kMdbh = 2;
+constexpr std::size_t kTf = 7;
+constexpr std::size_t kTh = 10;
+
+}  // namespace
+
+PreRunTiming ReadPreRunTiming(bool byAgeSelected, bool byDbhSelected, std::string_view age1Text,
+                              std::string_view dbh1Text, bool age2Enabled,
+                              std::string_view age2Text) {
+    PreRunTiming timing;
+    if (byAgeSelected) {
+        timing.t1Age = ToWholeFloor(LeadingNumber(age1Text));
+    } else if (byDbhSelected) {
+        timing.t1Dbh = LeadingNumber(dbh1Text);
+    }
+    if (age2Enabled && !age2Text.empty()) timing.t2Age = ToWholeFloor(LeadingNumber(age2Text));
+    return timing;
+}
+
+bool HasUsableTreatment1Time(const PreRunTiming& timing) {
+    if (timing.t1Age != -1) return timing.t1Age >= 1 && timing.t1Age <= 119;
+    return timing.t1Dbh > 0 && timing.t1Dbh < 50;
+}
+
+TreatmentThresholds ThresholdsFor(std::string_view modelType, std::string_view unitSystem,
+                                  bool timedByDbh) {
+    const bool metric = unitSystem == kMetric;
+    TreatmentThresholds t;
+    t.commercialMinMdbh = metric ? 14.0 : 5.5;
+    if (modelType == kSoftwood) {
+        t.precommercialMinTh = metric ? 2.0 : (timedByDbh ? 6.0 : 6.5);
+        t.precommercialMaxTh = metric ? 9.0 : 30.0;
+        t.treatment2WithinFiveYears = false;
+    } else {
+        t.precommercialMinTh = metric ? 6.0 : 20.0;
+        t.precommercialMaxTh = metric ? 9.0 : 30.0;
+        t.treatment2WithinFiveYears = true;
+    }
+    return t;
+}
+
+TreatmentScan ScanTreatmentRows(const YieldTableValues& table, const PreRunTiming& timing,
+                                const TreatmentThresholds& thresholds) {
+    TreatmentScan scan;
+    const bool byAge = timing.t1Age != -1;
+    for (const auto& row : table.rows) {
+        const int sage = ToWholeFloor(row[kSage]);
+        const double mdbh = row[kMdbh];
+        if (!scan.atTreatment1) {
+            const bool reached = byAge ? (timing.t1Age <= sage && sage < timing.t1Age + 5)
+                                       : row[kTdbh] >= timing.t1Dbh;
+            if (!reached) continue;
+            scan.atTreatment1 = true;
+            scan.commercialPossible = mdbh >= thresholds.commercialMinMdbh;
+            const double th = row[kTh];
+            scan.precommercialPossible =
+                th >= thresholds.precommercialMinTh && th <= thresholds.precommercialMaxTh;
+            if (scan.precommercialPossible) scan.stemsText = " " + GeneralForm(row[kTf]);
+            continue;
+        }
+        // Timed by DBH the treatment-1 age counts as -1, so any treatment-2 age from 4 is tested.
+        if (timing.t2Age < timing.t1Age + 5) continue;
+        if (!scan.commercialPossible && !scan.precommercialPossible) continue;
+        const bool inPeriod = thresholds.treatment2WithinFiveYears
+                                  ? sage >= timing.t2Age && sage < timing.t2Age + 5
+                                  : sage >= timing.t2Age;
+        if (inPeriod && mdbh >= thresholds.commercialMinMdbh) {
+            scan.treatment2Possible = true;
+            break;
+        }
+    }
+    return scan;
+}
+
+}  // namespace kvr

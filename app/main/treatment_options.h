@@ -1,0 +1,63 @@
+#pragma once
+
+// The decisions of the treatment pre-run, apart from the window: when the model runs, what
+// its yield table says about the thinnings possible at the treatment times, and which
+// treatment inputs that opens.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "yield_table_reader.h"
+
+namespace kvr {
+
+// The treatment times as the pre-run reads them from the step-7 boxes; -1 where not given.
+struct PreRunTiming {
+    int t1Age = -1;       // treatment 1 timed by age: its whole years
+    double t1Dbh = -1;    // treatment 1 timed by DBH: its diameter
+    int t2Age = -1;       // treatment-2 age, when its box is enabled and not empty
+};
+
+PreRunTiming ReadPreRunTiming(bool byAgeSelected, bool byDbhSelected, std::string_view age1Text,
+                              std::string_view dbh1Text, bool age2Enabled,
+                              std::string_view age2Text);
+
+// The model runs only for a usable treatment-1 time: an age of 1 to 119, or a DBH above 0
+// and below 50 (centimetres and inches alike).
+bool HasUsableTreatment1Time(const PreRunTiming& timing);
+
+// What makes a thinning possible, by model type and unit system. Heights and diameters
+// include both ends of their windows.
+struct TreatmentThresholds {
+    double commercialMinMdbh = 0;
+    double precommercialMinTh = 0;
+    double precommercialMaxTh = 0;
+    // Hardwood allows treatment 2 only in the five years from its age on; softwood at any
+    // later row.
+    bool treatment2WithinFiveYears = false;
+};
+
+// `modelType` "Softwood" selects the softwood rows, any other text the hardwood ones;
+// `unitSystem` "Metric" the metric ones. Softwood imperial starts its height window at 6.0 ft
+// when treatment 1 is timed by DBH and at 6.5 ft when timed by age.
+TreatmentThresholds ThresholdsFor(std::string_view modelType, std::string_view unitSystem,
+                                  bool timedByDbh);
+
+struct TreatmentScan {
+    bool atTreatment1 = false;
+    bool commercialPossible = false;
+    bool precommercialPossible = false;
+    bool treatment2Possible = false;
+    // The stems at the treatment-1 row with a leading blank, when a precommercial thinning
+    // was found possible there; otherwise the stems box keeps its text.
+    std::optional<std::string> stemsText;
+};
+
+// Scans the rows in order: the first row that reaches the treatment-1 time decides
+// treatment 1; later rows only serve treatment 2, and the scan stops at the first one that
+// allows it.
+TreatmentScan ScanTreatmentRows(const YieldTableValues& table, const PreRunTiming& timing,
+                                const TreatmentThresholds& thresholds);
+
+}  // namespace kvr

@@ -1,0 +1,129 @@
+#pragma once
+
+// Recording fakes of the main window's steps, the model-run service and the results window,
+// for the pre-run and Run button logic without a display.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model_runner.h"
+#include "single_run.h"
+#include "treatment_prerun.h"
+
+namespace kvr::test {
+
+class FakeModelRunner : public ModelRunner {
+public:
+    struct Call {
+        std::string model;
+        std::string inputLine;
+        bool hidden;
+    };
+
+    bool Running() const override { return running; }
+
+    ModelRunOutcome RunSingle(std::string_view model, std::string_view line, bool hidden) override {
+        EXPECT_FALSE(running) << "a second model run started while one was running";
+        calls.push_back({std::string(model), std::string(line), hidden});
+        running = true;
+        // What happens in the window while the model runs.
+        if (whileRunning) whileRunning();
+        running = false;
+        if (outcomes.empty()) return {true, output, {}};
+        ModelRunOutcome o = outcomes.front();
+        outcomes.pop_front();
+        return o;
+    }
+
+    bool running = false;
+    std::string output;                    // the output of every run without a queued outcome
+    std::deque<ModelRunOutcome> outcomes;  // outcomes of the next runs
+    std::function<void()> whileRunning;
+    std::vector<Call> calls;
+};
+
+class FakeSteps : public TreatmentStepsHost, public RunStepsHost {
+public:
+    // TreatmentStepsHost
+    bool AdvancedMode() const override { return advanced; }
+    void OpenAllTreatmentInputs() override {
+        ba1Open = spacingOpen = age2Open = ba2Open = true;
+        log.push_back("open all");
+    }
+    bool RefreshAndValidateStep6() override { return step6Valid; }
+    void GetStep6() override { log.push_back("GetStep6"); }
+    TreatmentTimingInputs TimingInputs() const override { return timing; }
+    const RunDefinition& Definition() const override { return definition; }
+    std::string UnitSystem() const override { return unit; }
+    void SetStemsText(const std::string& text) override { stems = text; }
+    void SetCommercialOpen(bool open) override {
+        ba1Open = open;
+        if (onCommercial) onCommercial(open);
+    }
+    void SetPrecommercialOpen(bool open) override { spacingOpen = open; }
+    bool ValidateTreatment1() override {
+        log.push_back("ValidateStep7(1)");
+        return treatment1Valid;
+    }
+    void SetTreatment2AgeOpen(bool open) override { age2Open = open; }
+    void SetTreatment2ReductionOpen(bool open) override { ba2Open = open; }
+    void SetTreatmentsChecked(bool checked) override { treatmentsChecked = checked; }
+    void ReportModelFailure(const std::string& message) override { messages.push_back(message); }
+
+    // RunStepsHost
+    void RefreshStep7() override { log.push_back("RefreshStep7"); }
+    void ClearErrFlag() override {}
+    bool ValidateStep7() override {
+        log.push_back("ValidateStep7(0)");
+        return step7Valid;
+    }
+    void ShowInputError() override { log.push_back("Input Error"); }
+    void EnableAllStepsAndCollect() override { log.push_back("GetStep7"); }
+    bool ApplyMode() const override { return apply; }
+    void ApplyToBatch() override { log.push_back("Apply"); }
+    std::string SpeciesSummary() const override { return definition.SpeciesName; }
+    bool MetricOptionOn() const override { return unit == "Metric"; }
+
+    bool advanced = false;
+    bool step6Valid = true;
+    bool step7Valid = true;
+    bool treatment1Valid = true;
+    bool apply = false;
+    TreatmentTimingInputs timing;
+    RunDefinition definition;
+    std::string unit = "Metric";
+
+    // Start state of the inputs: everything open, as advanced mode or a reset leaves them.
+    bool ba1Open = true, spacingOpen = true, age2Open = true, ba2Open = true;
+    bool treatmentsChecked = false;
+    std::optional<std::string> stems;
+    std::function<void(bool)> onCommercial;
+    std::vector<std::string> messages;
+    std::vector<std::string> log;
+};
+
+class FakeResults : public ResultsDisplay {
+public:
+    void ShowSingleRun(const SingleRunDisplay& run) override { shown.push_back(run); }
+    std::vector<SingleRunDisplay> shown;
+};
+
+// A metric natural Red Spruce stand on class 6 with rotation age 70 and a first treatment
+// timed by age `age1`.
+inline void DefineRedSpruce(FakeSteps& steps, const char* age1) {
+    steps.definition.ModelType = "Softwood";
+    steps.definition.SpeciesName = "Red Spruce";
+    steps.definition.LandCap = 6;
+    steps.definition.Stocking = 80;
+    steps.definition.RotAge = 70;
+    steps.timing.byAgeSelected = true;
+    steps.timing.age1Text = age1;
+    steps.timing.age2Enabled = true;
+}
+
+}  // namespace kvr::test

@@ -1,0 +1,133 @@
+#include "treatment_options.h"
+
+#include <gtest/gtest.h>
+
+#include "yield_output_fixture.h"
+
+namespace kvr {
+namespace {
+
+using test::StandRow;
+
+YieldTableValues Table(const std::vector<StandRow>& rows) {
+    const YieldTableRead read = ParseYieldTable(test::YieldOutputText(8, rows));
+    EXPECT_TRUE(read.table);
+    return read.table ? *read.table : YieldTableValues{};
+}
+
+PreRunTiming ByAge(int t1, int t2 = -1) { return {t1, -1, t2}; }
+PreRunTiming ByDbh(double t1, int t2 = -1) { return {-1, t1, t2}; }
+
+TEST(ReadPreRunTiming, TakesTheChosenTimingAndAnOpenTreatment2Age) {
+    PreRunTiming t = ReadPreRunTiming(true, false, "25.9", "7", true, "40");
+    EXPECT_EQ(t.t1Age, 25);  // whole years, rounded down
+    EXPECT_EQ(t.t1Dbh, -1);
+    EXPECT_EQ(t.t2Age, 40);
+    t = ReadPreRunTiming(false, true, "25", "12.5", false, "40");
+    EXPECT_EQ(t.t1Age, -1);
+    EXPECT_EQ(t.t1Dbh, 12.5);
+    EXPECT_EQ(t.t2Age, -1);  // Age2 disabled
+    t = ReadPreRunTiming(true, false, "", "", true, "");
+    EXPECT_EQ(t.t1Age, 0);   // empty reads 0
+    EXPECT_EQ(t.t2Age, -1);  // empty Age2 gives no treatment-2 age
+    t = ReadPreRunTiming(false, false, "25", "12", true, "x");
+    EXPECT_EQ(t.t1Age, -1);
+    EXPECT_EQ(t.t1Dbh, -1);
+    EXPECT_EQ(t.t2Age, 0);
+}
+
+TEST(HasUsableTreatment1Time, OnlyAgesOneTo119AndDiametersInsideZeroToFifty) {
+    struct Case { PreRunTiming timing; bool usable; };
+    const Case cases[] = {
+        {ByAge(0), false}, {ByAge(1), true}, {ByAge(119), true}, {ByAge(120), false},
+        {ByAge(500), false}, {ByDbh(0), false}, {ByDbh(0.1), true}, {ByDbh(49.9), true},
+        {ByDbh(50), false}, {PreRunTiming{}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HasUsableTreatment1Time(c.timing), c.usable) << c.timing.t1Age << " " << c.timing.t1Dbh;
+    }
+}
+
+TEST(ThresholdsFor, FollowsModelTypeUnitAndTiming) {
+    struct Case {
+        const char* model;
+        const char* unit;
+        bool byDbh;
+        TreatmentThresholds t;
+    };
+    const Case cases[] = {
+        {"Softwood", "Metric", false, {14.0, 2.0, 9.0, false}},
+        {"Softwood", "Metric", true, {14.0, 2.0, 9.0, false}},
+        {"Softwood", "Imperial", false, {5.5, 6.5, 30.0, false}},
+        {"Softwood", "Imperial", true, {5.5, 6.0, 30.0, false}},
+        {"Hardwood", "Metric", false, {14.0, 6.0, 9.0, true}},
+        {"Hardwood", "Imperial", false, {5.5, 20.0, 30.0, true}},
+    };
+    for (const Case& c : cases) {
+        const TreatmentThresholds t = ThresholdsFor(c.model, c.unit, c.byDbh);
+        EXPECT_EQ(t.commercialMinMdbh, c.t.commercialMinMdbh) << c.model << c.unit;
+        EXPECT_EQ(t.precommercialMinTh, c.t.precommercialMinTh) << c.model << c.unit << c.byDbh;
+        EXPECT_EQ(t.precommercialMaxTh, c.t.precommercialMaxTh) << c.model << c.unit;
+        EXPECT_EQ(t.treatment2WithinFiveYears, c.t.treatment2WithinFiveYears) << c.model;
+    }
+}
+
+const TreatmentThresholds kSoftMetric = ThresholdsFor("Softwood", "Metric", false);
+
+TEST(ScanTreatmentRows, TheFirstRowThatReachesTheTimeDecidesTreatment1) {
+    // Age 23 with rows at 20 and 25: the row at 25 decides.
+    const YieldTableValues table = Table({{20, 5, 0, 4000, 1.5}, {25, 8, 14.0, 3000, 9.0},
+                                          {30, 12, 16, 2500, 11}});
+    TreatmentScan s = ScanTreatmentRows(table, ByAge(23), kSoftMetric);
+    EXPECT_TRUE(s.atTreatment1);
+    EXPECT_TRUE(s.commercialPossible);     // MDBH 14.0 reaches 14.0
+    EXPECT_TRUE(s.precommercialPossible);  // TH 9.0 is the window's upper end
+    EXPECT_EQ(s.stemsText, " 3000");
+
+    s = ScanTreatmentRows(table, ByAge(20), kSoftMetric);
+    EXPECT_FALSE(s.commercialPossible);
+    EXPECT_FALSE(s.precommercialPossible);  // TH 1.5 is below 2.0
+    EXPECT_FALSE(s.stemsText);
+
+    s = ScanTreatmentRows(table, ByAge(35), kSoftMetric);  // beyond the last row
+    EXPECT_FALSE(s.atTreatment1);
+    EXPECT_FALSE(s.commercialPossible || s.precommercialPossible);
+
+    s = ScanTreatmentRows(table, ByDbh(7.5), kSoftMetric);  // first TDBH of 7.5 or more
+    EXPECT_TRUE(s.commercialPossible);
+    EXPECT_EQ(s.stemsText, " 3000");
+}
+
+TEST(ScanTreatmentRows, SoftwoodImperialHeightWindowStartsLowerWhenTimedByDbh) {
+    const YieldTableValues table = Table({{15, 2.0, 0, 2000, 6.2}});
+    EXPECT_TRUE(ScanTreatmentRows(table, ByDbh(2.0), ThresholdsFor("Softwood", "Imperial", true))
+                    .precommercialPossible);
+    EXPECT_FALSE(ScanTreatmentRows(table, ByAge(15), ThresholdsFor("Softwood", "Imperial", false))
+                     .precommercialPossible);
+}
+
+TEST(ScanTreatmentRows, Treatment2NeedsFiveYearsAfterTreatment1AndAMerchantableStand) {
+    const std::vector<StandRow> rows = {{20, 5, 0, 4000, 5},  {25, 7, 8, 3500, 7},
+                                        {30, 9, 11, 3000, 9}, {35, 11, 13, 2800, 10},
+                                        {40, 13, 14.5, 2500, 12}, {45, 15, 16, 2000, 13}};
+    const YieldTableValues table = Table(rows);
+    // Softwood: MDBH reaches 14 at 40, fifteen years after a treatment-2 age of 25.
+    EXPECT_TRUE(ScanTreatmentRows(table, ByAge(20, 25), kSoftMetric).treatment2Possible);
+    EXPECT_FALSE(ScanTreatmentRows(table, ByAge(20, 24), kSoftMetric).treatment2Possible);
+    EXPECT_FALSE(ScanTreatmentRows(table, ByAge(20), kSoftMetric).treatment2Possible);
+    EXPECT_FALSE(ScanTreatmentRows(table, ByAge(20, 50), kSoftMetric).treatment2Possible);
+    // Timed by DBH any treatment-2 age from 4 is tested.
+    EXPECT_TRUE(ScanTreatmentRows(table, ByDbh(5, 4), kSoftMetric).treatment2Possible);
+    EXPECT_FALSE(ScanTreatmentRows(table, ByDbh(5, 3), kSoftMetric).treatment2Possible);
+    // Hardwood must reach it within the five years from the treatment-2 age.
+    const TreatmentThresholds hard = ThresholdsFor("Hardwood", "Metric", false);
+    EXPECT_FALSE(ScanTreatmentRows(table, ByAge(25, 30), hard).treatment2Possible);
+    EXPECT_TRUE(ScanTreatmentRows(table, ByAge(25, 36), hard).treatment2Possible);
+    EXPECT_FALSE(ScanTreatmentRows(table, ByAge(25, 46), hard).treatment2Possible);
+    // Nothing possible at treatment 1: treatment 2 is never tested.
+    const YieldTableValues bare = Table({{20, 5, 0, 4000, 1}, {40, 13, 15, 2500, 12}});
+    EXPECT_FALSE(ScanTreatmentRows(bare, ByAge(20, 40), kSoftMetric).treatment2Possible);
+}
+
+}  // namespace
+}  // namespace kvr

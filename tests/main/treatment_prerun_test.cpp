@@ -1,0 +1,162 @@
+#include "treatment_prerun.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_main_window.h"
+#include "yield_output_fixture.h"
+
+namespace kvr {
+namespace {
+
+using test::FakeModelRunner;
+using test::FakeSteps;
+
+// Rows of a metric softwood stand: at 25 both kinds of thinning are possible, MDBH reaches
+// 14 again at 40 for a second thinning.
+const std::string kStandOutput = test::YieldOutputText(
+    8, {{20, 5, 0, 4000, 1.5}, {25, 9, 14.2, 3100, 8.5}, {30, 11, 12, 2900, 10},
+        {40, 15, 16, 2500, 12}});
+
+struct PreRunFixture : ::testing::Test {
+    FakeSteps steps;
+    FakeModelRunner runner;
+    ModelRunScheduler scheduler;
+    TreatmentPreRun preRun{steps, runner, scheduler};
+
+    PreRunFixture() { runner.output = kStandOutput; }
+};
+
+TEST_F(PreRunFixture, AdvancedModeOpensEverythingWithoutAModel) {
+    steps.advanced = true;
+    steps.ba1Open = steps.spacingOpen = steps.age2Open = steps.ba2Open = false;
+    test::DefineRedSpruce(steps, "25");
+    preRun.UpdateTreatmentOptions();
+    EXPECT_TRUE(runner.calls.empty());
+    EXPECT_TRUE(steps.ba1Open && steps.spacingOpen && steps.age2Open && steps.ba2Open);
+    EXPECT_TRUE(steps.treatmentsChecked);
+}
+
+TEST_F(PreRunFixture, RunsTheModelHiddenOnTheRecordAndOpensWhatIsPossible) {
+    test::DefineRedSpruce(steps, "25");
+    steps.timing.age2Text = "40";
+    preRun.UpdateTreatmentOptions();
+    ASSERT_EQ(runner.calls.size(), 1u);
+    EXPECT_EQ(runner.calls[0].model, "SWKVR");
+    EXPECT_TRUE(runner.calls[0].hidden);
+    EXPECT_EQ(runner.calls[0].inputLine.substr(0, 11), "0\tY\tY\tRS\t6\t");
+    EXPECT_EQ(runner.calls[0].inputLine.substr(runner.calls[0].inputLine.size() - 2), "\r\n");
+    EXPECT_TRUE(steps.ba1Open);
+    EXPECT_TRUE(steps.spacingOpen);
+    EXPECT_EQ(steps.stems, " 3100");
+    EXPECT_TRUE(steps.age2Open);
+    EXPECT_TRUE(steps.ba2Open);
+    EXPECT_TRUE(steps.treatmentsChecked);
+}
+
+TEST_F(PreRunFixture, AHardwoodStandRunsTheHardwoodModel) {
+    test::DefineRedSpruce(steps, "25");
+    steps.definition.ModelType = "Hardwood";
+    preRun.UpdateTreatmentOptions();
+    ASSERT_EQ(runner.calls.size(), 1u);
+    EXPECT_EQ(runner.calls[0].model, "HWKVR");
+}
+
+TEST_F(PreRunFixture, NoUsableTimeClosesTreatmentInputsWithoutAModel) {
+    for (const char* age : {"", "0", "120", "250"}) {
+        steps.ba1Open = steps.spacingOpen = steps.age2Open = steps.ba2Open = true;
+        steps.treatmentsChecked = false;
+        test::DefineRedSpruce(steps, age);
+        preRun.UpdateTreatmentOptions();
+        EXPECT_TRUE(runner.calls.empty()) << age;
+        EXPECT_FALSE(steps.ba1Open || steps.spacingOpen || steps.age2Open || steps.ba2Open) << age;
+        EXPECT_TRUE(steps.treatmentsChecked) << age;
+    }
+}
+
+TEST_F(PreRunFixture, APlantationNeverGetsASpacing) {
+    test::DefineRedSpruce(steps, "25");
+    steps.definition.IsNatural = false;
+    steps.definition.IsPlantation = true;
+    preRun.UpdateTreatmentOptions();
+    EXPECT_TRUE(steps.ba1Open);
+    EXPECT_FALSE(steps.spacingOpen);
+}
+
+TEST_F(PreRunFixture, AFailedTreatment1CheckKeepsTreatment2Closed) {
+    test::DefineRedSpruce(steps, "25");
+    steps.timing.age2Text = "40";
+    steps.treatment1Valid = false;
+    preRun.UpdateTreatmentOptions();
+    EXPECT_FALSE(steps.age2Open);
+    EXPECT_TRUE(steps.ba2Open);  // BA2 follows the scan alone
+}
+
+// The lock on Age1, DBH1 and Age2 is released on every way out, so a failure never leaves
+// them deaf to typing; the inputs keep their state when the model or its output failed.
+TEST_F(PreRunFixture, EveryWayOutReleasesTheTreatmentBoxLock) {
+    struct Case {
+        const char* what;
+        bool step6Valid;
+        ModelRunOutcome outcome;
+        bool reported;
+    };
+    const std::string cut = kStandOutput.substr(0, kStandOutput.size() - 100);
+    const Case cases[] = {
+        {"step 6 incomplete", false, {true, kStandOutput, {}}, false},
+        {"model missing", true, {false, {}, "The softwood model SWKVR could not be started."}, true},
+        {"empty output", true, {true, "", {}}, true},
+        {"truncated output", true, {true, cut, {}}, true},
+    };
+    for (const Case& c : cases) {
+        FakeSteps s;
+        FakeModelRunner r;
+        ModelRunScheduler sch;
+        TreatmentPreRun p{s, r, sch};
+        test::DefineRedSpruce(s, "25");
+        s.step6Valid = c.step6Valid;
+        s.ba1Open = false;
+        s.spacingOpen = true;
+        r.outcomes.push_back(c.outcome);
+        p.UpdateTreatmentOptions();
+        EXPECT_TRUE(s.treatmentsChecked) << c.what;
+        EXPECT_FALSE(s.ba1Open) << c.what;
+        EXPECT_TRUE(s.spacingOpen) << c.what;
+        EXPECT_EQ(s.messages.size(), c.reported ? 1u : 0u) << c.what;
+        if (c.reported) {
+            EXPECT_NE(s.messages[0].find("SWKVR"), std::string::npos) << c.what;
+        }
+    }
+}
+
+TEST_F(PreRunFixture, EditsDuringTheModelRunCostOneModelRunAfterwards) {
+    test::DefineRedSpruce(steps, "25");
+    runner.whileRunning = [&] {
+        // Five quick edits of BA1 while the model runs: none may start a model.
+        for (int i = 0; i < 5; ++i) preRun.UpdateTreatmentOptions();
+    };
+    preRun.UpdateTreatmentOptions();
+    EXPECT_EQ(runner.calls.size(), 1u);
+    EXPECT_TRUE(scheduler.PreRunKept());
+    runner.whileRunning = nullptr;
+    EXPECT_EQ(scheduler.TakeDue(), ModelRunScheduler::Due::PreRun);
+    preRun.UpdateTreatmentOptions();
+    EXPECT_EQ(runner.calls.size(), 2u);
+}
+
+TEST_F(PreRunFixture, APreRunNestedAfterTheModelEndedRunsAtOnce) {
+    // The stand is too young for a commercial thinning: emptying BA1 runs its change
+    // handling, which starts a nested pre-run while the outer one applies its result.
+    steps.timing = {};
+    test::DefineRedSpruce(steps, "20");
+    int nested = 0;
+    steps.onCommercial = [&](bool open) {
+        if (!open && nested++ == 0) preRun.UpdateTreatmentOptions();
+    };
+    preRun.UpdateTreatmentOptions();
+    EXPECT_EQ(runner.calls.size(), 2u);
+    EXPECT_FALSE(scheduler.PreRunKept());
+    EXPECT_TRUE(steps.treatmentsChecked);
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,0 +1,97 @@
+#include "yield_table_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "yield_output_fixture.h"
+
+namespace kvr {
+namespace {
+
+using test::StandRow;
+using test::YieldOutputText;
+using test::YieldRowLine;
+
+TEST(ParseYieldTable, ReadsTheModelsLayoutWithCrLfOrLf) {
+    const std::string crlf = YieldOutputText(8, {{5, 1.2, 0, 9000, 1.5}, {10, 4.26, 9.5, 5000, 4}});
+    ASSERT_EQ(YieldRowLine({5, 1.2, 0, 9000, 1.5}).size(), 287u);
+    std::string lf = crlf;
+    std::erase(lf, '\r');
+    for (const std::string& text : {crlf, lf}) {
+        const YieldTableRead read = ParseYieldTable(text);
+        ASSERT_TRUE(read.table);
+        EXPECT_EQ(read.table->ytbh, 8);
+        ASSERT_EQ(read.table->rows.size(), 2u);
+        EXPECT_EQ(read.table->rows[1][0], 10);    // SAGE
+        EXPECT_EQ(read.table->rows[1][1], 4.3);   // TDBH written with one decimal
+        EXPECT_EQ(read.table->rows[1][7], 5000);  // TF
+        EXPECT_EQ(read.table->rows[1][10], 4);    // TH
+    }
+}
+
+TEST(ParseYieldTable, RefusesWhatIsNotACompleteTable) {
+    const std::string full = YieldOutputText(8, {{5, 1.2, 0, 9000, 1.5}, {10, 4.2, 9.5, 5000, 4}});
+    struct Case {
+        const char* what;
+        std::string text;
+        YieldTableProblem problem;
+    };
+    const Case cases[] = {
+        {"empty file", "", YieldTableProblem::Empty},
+        {"only line ends", "\r\n\r\n", YieldTableProblem::Empty},
+        {"YTBH only", "        8.\r\n", YieldTableProblem::NoRows},
+        {"cut inside the last row", full.substr(0, full.size() - 40), YieldTableProblem::Truncated},
+        {"cut after a RECID", full + "         0\r\n", YieldTableProblem::Truncated},
+        {"stars in a field", "        8.\r\n" +
+             YieldRowLine({5, 1, 0, 9000, 1}).replace(101, 10, "**********") + "\r\n",
+         YieldTableProblem::NotNumeric},
+        {"not a table at all", "Segmentation fault\n", YieldTableProblem::NotNumeric},
+    };
+    for (const Case& c : cases) {
+        const YieldTableRead read = ParseYieldTable(c.text);
+        EXPECT_FALSE(read.table) << c.what;
+        EXPECT_EQ(read.problem, c.problem) << c.what;
+    }
+}
+
+TEST(ParseYieldTable, TakesCommasAndBlanksAsSeparators) {
+    std::string text = "7.,0";
+    for (int i = 1; i <= 25; ++i) text += i % 2 ? "," + std::to_string(i) : "  " + std::to_string(i);
+    const YieldTableRead read = ParseYieldTable(text);
+    ASSERT_TRUE(read.table);
+    EXPECT_EQ(read.table->rows.at(0)[24], 25);
+}
+
+TEST(YieldTableProblemText, NamesTheModel) {
+    for (auto problem : {YieldTableProblem::Empty, YieldTableProblem::NoRows,
+                         YieldTableProblem::Truncated, YieldTableProblem::NotNumeric}) {
+        EXPECT_NE(YieldTableProblemText(problem, "HWKVR").find("HWKVR"), std::string::npos);
+    }
+}
+
+TEST(SingleRunTableTexts, WritesGeneralFormAndDropsLaterRowsOfAgeZero) {
+    const YieldTableRead read = ParseYieldTable(
+        YieldOutputText(8, {{0, 1, 0, 1200, 2}, {5, 2.5, 0, 1100, 3}, {0, 0, 0, 0, 0},
+                            {10, 6, 10.26, 1000, 5.5}, {0, 0, 0, 0, 0}}));
+    ASSERT_TRUE(read.table);
+    const YieldTableTexts texts = SingleRunTableTexts(*read.table);
+    EXPECT_EQ(texts.ytbh, "8");
+    ASSERT_EQ(texts.rows.size(), 3u);
+    EXPECT_EQ(texts.rows[0][0], "0");  // the first data row stays whatever its age
+    EXPECT_EQ(texts.rows[1][0], "5");
+    EXPECT_EQ(texts.rows[2][0], "10");
+    EXPECT_EQ(texts.rows[2][2], "10.3");     // MDBH as written, one decimal
+    EXPECT_EQ(texts.rows[2][7], "1000");     // "1000." reads 1000
+    EXPECT_EQ(texts.rows[2][5], "18.3");     // MBA
+    EXPECT_EQ(texts.rows[2][16], "5.5");     // TMAI "5.500"
+}
+
+TEST(YieldColumnNames, AreTheTwentyFiveKeysInGridOrder) {
+    const auto& names = YieldColumnNames();
+    EXPECT_EQ(names.front(), "SAGE");
+    EXPECT_EQ(names[7], "TF");
+    EXPECT_EQ(names[10], "TH");
+    EXPECT_EQ(names.back(), "CSMAI");
+}
+
+}  // namespace
+}  // namespace kvr
