@@ -1,0 +1,321 @@
+#include "controls.h"
+
+#include "services.h"
+
+#include <QColor>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QValidator>
+
+namespace kvr {
+
+namespace {
+
+constexpr const char* kControlIndexProperty = "kvrControlIndex";
+
+// Shows a key press to `handler`. Returns the event the control should go on with: the same
+// event, a replacement for a changed key code, or null for a dropped key.
+QKeyEvent* FilterKey(const KeyHandler& handler, QKeyEvent* event,
+                           std::optional<QKeyEvent>& replacement) {
+    if (!handler) return event;
+    const std::optional<int> code = KeyCodeOf(*event);
+    if (!code) return event;
+    int key = *code;
+    handler(key);
+    if (key == 0) {
+        event->accept();
+        return nullptr;
+    }
+    if (key == *code) return event;
+    replacement.emplace(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                        QString(QChar(static_cast<char16_t>(key))));
+    return &*replacement;
+}
+
+void Run(const Handler& handler) {
+    if (handler) handler();
+}
+
+}  // namespace
+
+std::optional<int> KeyCodeOf(const QKeyEvent& event) {
+    const bool control = event.modifiers().testFlag(Qt::ControlModifier);
+    switch (event.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Backspace: return control ? 127 : 8;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Tab: return 9;
+        default: break;
+    }
+    if (control && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
+        return event.key() - Qt::Key_A + 1;
+    }
+    const QString text = event.text();
+    if (text.isEmpty()) return std::nullopt;
+    const char16_t c = text.at(0).unicode();
+    if (c < 32 || c == 127) return std::nullopt;
+    return static_cast<int>(c);
+}
+
+void Beep() { CurrentServices().bell->Ring(); }
+
+void SetControlIndex(QWidget* control, int index) {
+    control->setProperty(kControlIndexProperty, index);
+}
+
+std::optional<int> ControlIndex(const QWidget* control) {
+    const QVariant index = control->property(kControlIndexProperty);
+    if (!index.isValid()) return std::nullopt;
+    return index.toInt();
+}
+
+bool MoveFocusTo(QWidget* control) {
+    if (!control->isVisible() || !control->isEnabled() ||
+        control->focusPolicy() == Qt::NoFocus) {
+        return false;
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void SetBackColor(QWidget* control, const QColor& color) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Button, color);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+// ---- OptionButton ----
+
+OptionButton::OptionButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {
+    connect(this, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Run(onClick);
+    });
+}
+
+void OptionButton::setValue(bool on) {
+    if (on || !isChecked()) {
+        setChecked(on);
+        return;
+    }
+    // An option of a group cannot otherwise be switched off: leave none of the group on.
+    const bool exclusive = autoExclusive();
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(exclusive);
+}
+
+void OptionButton::keyPressEvent(QKeyEvent* event) {
+    std::optional<QKeyEvent> replacement;
+    if (QKeyEvent* routed = FilterKey(onKeyPress, event, replacement)) QRadioButton::keyPressEvent(routed);
+}
+void OptionButton::focusInEvent(QFocusEvent* event) {
+    QRadioButton::focusInEvent(event);
+    Run(onGotFocus);
+}
+void OptionButton::focusOutEvent(QFocusEvent* event) {
+    QRadioButton::focusOutEvent(event);
+    Run(onLostFocus);
+}
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
+    connect(this, &QCheckBox::toggled, this, [this] { Run(onClick); });
+}
+
+void CheckBox::keyPressEvent(QKeyEvent* event) {
+    std::optional<QKeyEvent> replacement;
+    if (QKeyEvent* routed = FilterKey(onKeyPress, event, replacement)) QCheckBox::keyPressEvent(routed);
+}
+void CheckBox::focusInEvent(QFocusEvent* event) {
+    QCheckBox::focusInEvent(event);
+    Run(onGotFocus);
+}
+void CheckBox::focusOutEvent(QFocusEvent* event) {
+    QCheckBox::focusOutEvent(event);
+    Run(onLostFocus);
+}
+
+// ---- CommandButton ----
+
+CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { Run(onClick); });
+}
+
+void CommandButton::focusInEvent(QFocusEvent* event) {
+    QPushButton::focusInEvent(event);
+    Run(onGotFocus);
+}
+void CommandButton::focusOutEvent(QFocusEvent* event) {
+    QPushButton::focusOutEvent(event);
+    Run(onLostFocus);
+}
+
+// ---- TextBox ----
+
+// Keeps typed and pasted text within the box's greatest length; text set in code passes.
+class TextBox::LengthLimit : public QValidator {
+public:
+    explicit LengthLimit(TextBox* box) : QValidator(box), box_(box) {}
+
+    State validate(QString& input, int& pos) const override {
+        const int limit = box_->maxTypedLength_;
+        if (box_->settingInCode_ || limit <= 0) return Acceptable;
+        const qsizetype allowed = std::max<qsizetype>(limit, box_->textBeforeEdit_.size());
+        const qsizetype excess = input.size() - allowed;
+        if (excess <= 0) return Acceptable;
+        if (pos < excess) return Invalid;
+        // Cut what was just inserted (it ends at the cursor), as a paste that does not fit.
+        input.remove(pos - excess, excess);
+        pos -= static_cast<int>(excess);
+        return Acceptable;
+    }
+
+private:
+    TextBox* box_;
+};
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new LengthLimit(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        textBeforeEdit_ = text;
+        Run(onChange);
+    });
+}
+
+TextBox::~TextBox() = default;
+
+void TextBox::setText(const QString& text) {
+    if (text == QLineEdit::text()) return;
+    settingInCode_ = true;
+    QLineEdit::setText(text);
+    settingInCode_ = false;
+}
+
+void TextBox::setMaxTypedLength(int length) { maxTypedLength_ = length; }
+
+void TextBox::selectAllText() { setSelection(0, static_cast<int>(QLineEdit::text().size())); }
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    std::optional<QKeyEvent> replacement;
+    if (QKeyEvent* routed = FilterKey(onKeyPress, event, replacement)) QLineEdit::keyPressEvent(routed);
+}
+void TextBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    Run(onGotFocus);
+}
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    Run(onLostFocus);
+}
+
+// ---- ListBox ----
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::selectionMoved);
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { lastIndex_ = listIndex(); });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { lastIndex_ = listIndex(); });
+}
+
+void ListBox::addItem(const QString& text) { QListWidget::addItem(text); }
+
+void ListBox::clear() {
+    clearing_ = true;
+    QListWidget::clear();
+    clearing_ = false;
+    lastIndex_ = -1;
+}
+
+int ListBox::listIndex() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.constFirst());
+}
+
+void ListBox::setListIndex(int index) {
+    if (index < 0 || index >= count()) {
+        clearSelection();
+        setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    } else {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+QString ListBox::itemText(int index) const {
+    const QListWidgetItem* entry = item(index);
+    return entry ? entry->text() : QString();
+}
+
+QString ListBox::text() const { return itemText(listIndex()); }
+
+void ListBox::selectionMoved() {
+    const int index = listIndex();
+    if (index == lastIndex_) return;
+    lastIndex_ = index;
+    if (clearing_ || count() == 0) return;
+    Run(onClick);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    std::optional<QKeyEvent> replacement;
+    if (QKeyEvent* routed = FilterKey(onKeyPress, event, replacement)) QListWidget::keyPressEvent(routed);
+}
+void ListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    Run(onGotFocus);
+}
+void ListBox::focusOutEvent(QFocusEvent* event) {
+    QListWidget::focusOutEvent(event);
+    Run(onLostFocus);
+}
+
+// ---- ComboBox ----
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, &ComboBox::indexMoved);
+}
+
+void ComboBox::addItem(const QString& text) {
+    // A drop-down list selects its first item by itself; filling a list selects nothing here.
+    const bool wasEmpty = count() == 0;
+    quiet_ = true;
+    QComboBox::addItem(text);
+    if (wasEmpty) QComboBox::setCurrentIndex(-1);
+    quiet_ = false;
+}
+
+void ComboBox::clear() {
+    quiet_ = true;
+    QComboBox::clear();
+    quiet_ = false;
+}
+
+void ComboBox::setListIndex(int index) {
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+void ComboBox::indexMoved(int) {
+    if (quiet_ || count() == 0) return;
+    Run(onClick);
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* event) {
+    std::optional<QKeyEvent> replacement;
+    if (QKeyEvent* routed = FilterKey(onKeyPress, event, replacement)) QComboBox::keyPressEvent(routed);
+}
+void ComboBox::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    Run(onGotFocus);
+}
+void ComboBox::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    Run(onLostFocus);
+}
+
+}  // namespace kvr

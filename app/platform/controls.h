@@ -1,0 +1,193 @@
+#pragma once
+
+// The controls every window is built from. Their handlers run on changes made in code just as
+// on the user's changes:
+//  - an option button switched on runs `onClick`; one already on, or switched off, runs nothing;
+//  - a check box whose value changes runs `onClick`;
+//  - a text box given a different text runs `onChange` (the same text runs nothing);
+//  - a list or drop-down list whose selected item changes runs `onClick`; emptying it runs
+//    nothing, and filling it selects nothing.
+// Key handlers get the typed key as a key code (digits 48-57, Backspace 8, Enter 13, Ctrl+V 22,
+// Ctrl+Backspace 127, ...) by reference; setting it to 0 drops the key. Keys that type no
+// character (arrows, Delete, Home, ...) are not shown to the key handler.
+// A window sets the handlers it needs; an unset handler does nothing.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
+#include <optional>
+
+class QColor;
+class QKeyEvent;
+
+namespace kvr {
+
+using Handler = std::function<void()>;
+using KeyHandler = std::function<void(int& keyCode)>;
+
+// The key code of a key press, or nothing for a key that types no character.
+std::optional<int> KeyCodeOf(const QKeyEvent& event);
+
+// Sounds the beep of a dropped key (through the bell service, so tests can count beeps).
+void Beep();
+
+// A control that is one element of a control array carries its index; the layout tells
+// elements of one name apart by it.
+void SetControlIndex(QWidget* control, int index);
+std::optional<int> ControlIndex(const QWidget* control);
+
+// Moves the focus to `control` if it can take it (shown and enabled); returns whether it did.
+bool MoveFocusTo(QWidget* control);
+
+// Background colour of any control or label (the focus highlight).
+void SetBackColor(QWidget* control, const QColor& color);
+
+class OptionButton : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit OptionButton(const QString& caption = {}, QWidget* parent = nullptr);
+    bool value() const { return isChecked(); }
+    // Switching on switches off the other options of the same container.
+    void setValue(bool on);
+
+    Handler onClick;
+    KeyHandler onKeyPress;
+    Handler onGotFocus;
+    Handler onLostFocus;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit CheckBox(const QString& caption = {}, QWidget* parent = nullptr);
+    bool value() const { return isChecked(); }
+    void setValue(bool on) { setChecked(on); }
+
+    Handler onClick;
+    KeyHandler onKeyPress;
+    Handler onGotFocus;
+    Handler onLostFocus;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CommandButton(const QString& caption = {}, QWidget* parent = nullptr);
+
+    Handler onClick;  // also run by click() from code
+    Handler onGotFocus;
+    Handler onLostFocus;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+    ~TextBox() override;
+
+    // Runs `onChange` when `text` differs from the box's text. Never cut by the typed limit.
+    void setText(const QString& text);
+    // Greatest length of typed or pasted text (0: no limit). A paste is cut to fit; a text set
+    // in code may be longer, and the user can then shorten it but not lengthen it.
+    void setMaxTypedLength(int length);
+    int maxTypedLength() const { return maxTypedLength_; }
+    void selectAllText();
+
+    Handler onChange;
+    KeyHandler onKeyPress;
+    Handler onGotFocus;
+    Handler onLostFocus;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    class LengthLimit;
+    friend class LengthLimit;
+    int maxTypedLength_ = 0;
+    bool settingInCode_ = false;
+    QString textBeforeEdit_;
+};
+
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+
+    void addItem(const QString& text);
+    // Empties the list without running `onClick`.
+    void clear();
+    // The selected item's position, -1 for none.
+    int listIndex() const;
+    // Runs `onClick` when the selection changes.
+    void setListIndex(int index);
+    QString itemText(int index) const;
+    // The selected item's text, empty for none.
+    QString text() const;
+
+    Handler onClick;
+    KeyHandler onKeyPress;
+    Handler onGotFocus;
+    Handler onLostFocus;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void selectionMoved();
+    int lastIndex_ = -1;
+    bool clearing_ = false;
+};
+
+// A drop-down list (no typing).
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+
+    void addItem(const QString& text);
+    void clear();
+    int listIndex() const { return currentIndex(); }
+    void setListIndex(int index);
+    QString itemText(int index) const { return QComboBox::itemText(index); }
+    QString text() const { return currentText(); }
+
+    Handler onClick;
+    KeyHandler onKeyPress;
+    Handler onGotFocus;
+    Handler onLostFocus;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void indexMoved(int index);
+    bool quiet_ = false;
+};
+
+}  // namespace kvr

@@ -1,0 +1,128 @@
+#include "model_run.h"
+
+#include "exchange_files.h"
+#include "shell_and_wait.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kvr {
+
+namespace {
+
+bool modelRunning = false;
+
+class RunningGuard {
+public:
+    RunningGuard() { modelRunning = true; }
+    ~RunningGuard() { modelRunning = false; }
+    RunningGuard(const RunningGuard&) = delete;
+    RunningGuard& operator=(const RunningGuard&) = delete;
+};
+
+QString Quoted(const std::string& path) { return "\"" + QFile::decodeName(path.c_str()) + "\""; }
+
+bool WriteFile(const std::string& path, const std::string& bytes, QString* error) {
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+            static_cast<qint64>(bytes.size()) &&
+        file.commit()) {
+        return true;
+    }
+    *error = "The model exchange file " + Quoted(path) + " could not be written: " +
+             file.errorString();
+    return false;
+}
+
+ModelRunResult Failure(QString message) {
+    ModelRunResult result;
+    result.status = ModelRunStatus::Failed;
+    result.message = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+QString ModelTitle(std::string_view modelName) {
+    const QString name = QString::fromLatin1(modelName.data(), static_cast<qsizetype>(modelName.size()));
+    if (modelName == kSoftwoodModelName) return "The softwood model " + name;
+    if (modelName == kHardwoodModelName) return "The hardwood model " + name;
+    return "The model " + name;
+}
+
+ModelRunService::ModelRunService(QString programFolder)
+    : programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                             : std::move(programFolder)) {}
+
+bool ModelRunService::IsBusy() { return modelRunning; }
+
+ModelRunResult ModelRunService::Run(const ModelRunRequest& request) {
+    if (modelRunning) {
+        ModelRunResult busy;
+        busy.status = ModelRunStatus::Busy;
+        busy.message = "A model run is already in progress.";
+        return busy;
+    }
+    RunningGuard guard;
+    const QString title = ModelTitle(request.modelName);
+
+    const std::string folder = QFile::encodeName(programFolder_).toStdString();
+    const std::string pathsPath = ExchangePath(folder, kPathsFileName);
+    const std::string inputPath = ExchangePath(folder, request.inputFileName);
+    const std::string outputPath = ExchangePath(folder, request.outputFileName);
+    const std::string scriptPath = ExchangePath(folder, kRunScriptName);
+    const std::string modelPath = ExchangePath(folder, request.modelName);
+    for (const std::string* path : {&pathsPath, &inputPath, &outputPath, &scriptPath}) {
+        if (path->size() > kMaxExchangePathBytes) {
+            return Failure(title + " cannot be run from this folder: the path " + Quoted(*path) +
+                           " is longer than 255 characters. Move the program to a folder with "
+                           "a shorter path.");
+        }
+    }
+    const QFileInfo model(QFile::decodeName(modelPath.c_str()));
+    if (!model.isFile() || !model.isExecutable()) {
+        return Failure(title + " could not be started: " + Quoted(modelPath) +
+                       " was not found or is not a program.");
+    }
+
+    QString error;
+    if (!WriteFile(inputPath, request.inputText, &error) ||
+        !WriteFile(pathsPath, PathsFileText(inputPath, outputPath), &error) ||
+        !WriteFile(scriptPath, RunScriptText(folder, request.modelName), &error)) {
+        return Failure(title + " could not be started. " + error);
+    }
+    // An output left by an earlier run must never pass for this run's.
+    QFile output(QFile::decodeName(outputPath.c_str()));
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return Failure(title + " could not be started: the output file " + Quoted(outputPath) +
+                       " could not be emptied (" + output.errorString() + ").");
+    }
+    output.close();
+
+    ProgramCommand command;
+    command.program = "/bin/sh";
+    command.arguments = {QFile::decodeName(scriptPath.c_str())};
+    command.workingDirectory = programFolder_;
+    const WaitResult wait = ShellAndWait(command, request.mode);
+    if (!wait.started) return Failure(title + " could not be started: " + wait.error);
+    if (!wait.finished) return Failure(title + " did not finish: " + wait.error);
+    if (wait.exitCode != 0) {
+        return Failure(title + " failed (exit status " + QString::number(wait.exitCode) +
+                       "). No results were produced.");
+    }
+
+    if (!output.open(QIODevice::ReadOnly)) {
+        return Failure(title + " ended, but its output file " + Quoted(outputPath) +
+                       " could not be read (" + output.errorString() + ").");
+    }
+    const QByteArray bytes = output.readAll();
+    ModelRunResult result;
+    result.status = ModelRunStatus::Completed;
+    result.output.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return result;
+}
+
+}  // namespace kvr

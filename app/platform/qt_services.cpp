@@ -1,0 +1,196 @@
+#include "qt_services.h"
+
+#include "shell_and_wait.h"
+#include "text_editor_window.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTextBrowser>
+
+namespace kvr {
+
+MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& request) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (request.icon) {
+        case MessageIcon::None: icon = QMessageBox::NoIcon; break;
+        case MessageIcon::Information: icon = QMessageBox::Information; break;
+        case MessageIcon::Exclamation: icon = QMessageBox::Warning; break;
+        case MessageIcon::Critical: icon = QMessageBox::Critical; break;
+        case MessageIcon::Question: icon = QMessageBox::Question; break;
+    }
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton first = QMessageBox::Ok;
+    switch (request.buttons) {
+        case MessageButtons::Ok: break;
+        case MessageButtons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
+        case MessageButtons::YesNo:
+            buttons = QMessageBox::Yes | QMessageBox::No;
+            first = QMessageBox::Yes;
+            break;
+        case MessageButtons::YesNoCancel:
+            buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            first = QMessageBox::Yes;
+            break;
+    }
+    QMessageBox box(icon, request.title, request.text, buttons, parent);
+    box.setDefaultButton(first);
+    switch (box.exec()) {
+        case QMessageBox::Ok: return MessageAnswer::Ok;
+        case QMessageBox::Yes: return MessageAnswer::Yes;
+        case QMessageBox::No: return MessageAnswer::No;
+        default:
+            return request.buttons == MessageButtons::YesNo ? MessageAnswer::No
+                   : request.buttons == MessageButtons::Ok  ? MessageAnswer::Ok
+                                                            : MessageAnswer::Cancel;
+    }
+}
+
+namespace {
+
+FileDialogResult RunFileDialog(QWidget* parent, const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(parent, request.title, request.startFolder);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.filters.isEmpty()) {
+        dialog.setNameFilters(request.filters);
+        if (request.filterIndex >= 0 && request.filterIndex < request.filters.size()) {
+            dialog.selectNameFilter(request.filters[request.filterIndex]);
+        }
+    }
+    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    FileDialogResult result;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+    result.path = dialog.selectedFiles().constFirst();
+    result.filterIndex = static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter()));
+    return result;
+}
+
+}  // namespace
+
+FileDialogResult QtFileDialogService::Open(QWidget* parent, const FileDialogRequest& request) {
+    return RunFileDialog(parent, request, false);
+}
+
+FileDialogResult QtFileDialogService::Save(QWidget* parent, const FileDialogRequest& request) {
+    return RunFileDialog(parent, request, true);
+}
+
+std::optional<QString> QtInputBoxService::Ask(QWidget* parent, const QString& prompt,
+                                              const QString& title, const QString& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        parent, title.isEmpty() ? QCoreApplication::applicationName() : title, prompt,
+        QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+UrlOpenResult QtUrlOpener::Open(const QUrl& url) {
+    if (!IsOpenableUrl(url)) return UrlOpenResult::NotAllowed;
+#if defined(Q_OS_LINUX)
+    if (!url.isLocalFile() && QStandardPaths::findExecutable("xdg-open").isEmpty()) {
+        return UrlOpenResult::NoBrowser;
+    }
+#endif
+    return QDesktopServices::openUrl(url) ? UrlOpenResult::Opened : UrlOpenResult::Failed;
+}
+
+namespace {
+
+class HelpWindow : public QTextBrowser {
+public:
+    HelpWindow() {
+        setWindowTitle(QCoreApplication::applicationName() + " Help");
+        setOpenLinks(false);
+        resize(720, 560);
+        connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+            const QUrl target = source().resolved(link);
+            if (target.isLocalFile() && target.toLocalFile() == source().toLocalFile()) {
+                scrollToAnchor(target.fragment());
+            } else if (target.isLocalFile() && target.path().endsWith(".html")) {
+                setSource(target);
+            } else {
+                CurrentServices().urls->Open(target);
+            }
+        });
+    }
+};
+
+}  // namespace
+
+bool QtHelpViewer::Show(const QString& htmlPath) {
+    if (!QFileInfo(htmlPath).isReadable()) return false;
+    static QPointer<HelpWindow> window;
+    if (!window) window = new HelpWindow;
+    window->setSource(QUrl::fromLocalFile(QFileInfo(htmlPath).absoluteFilePath()));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+PrintResult QtPrinterService::Print(const QString& documentName, const PagePainter& paint) {
+    PrintResult result;
+    std::unique_ptr<QPrinter> printer;
+    if (pdfPath_.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            result.error = "No printer is available.";
+            return result;
+        }
+        printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    } else {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdfPath_);
+    }
+    printer->setDocName(documentName);
+    QPainter painter;
+    if (!painter.begin(printer.get())) {
+        result.error = "The printer could not be used.";
+        return result;
+    }
+    paint(painter, QRect(0, 0, printer->width(), printer->height()));
+    result.printed = painter.end();
+    if (!result.printed) result.error = "The printout could not be finished.";
+    return result;
+}
+
+void QtBell::Ring() { QApplication::beep(); }
+
+Services QtServices() {
+    static QtMessageBoxService messages;
+    static QtFileDialogService files;
+    static QtInputBoxService input;
+    static QtUrlOpener urls;
+    static QtHelpViewer help;
+    static QtPrinterService printer;
+    static QtTextEditorService editor;
+    static QtBell bell;
+    static QtProgramLauncher launcher;
+    Services services;
+    services.messages = &messages;
+    services.files = &files;
+    services.input = &input;
+    services.urls = &urls;
+    services.help = &help;
+    services.printer = &printer;
+    services.editor = &editor;
+    services.bell = &bell;
+    services.launcher = &launcher;
+    return services;
+}
+
+}  // namespace kvr

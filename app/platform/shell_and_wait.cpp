@@ -1,0 +1,65 @@
+#include "shell_and_wait.h"
+
+#include <QEventLoop>
+#include <QProcess>
+
+namespace kvr {
+
+WaitResult ShellAndWait(const ProgramCommand& command, WindowMode mode) {
+    return CurrentServices().launcher->RunAndWait(command, mode);
+}
+
+WaitResult QtProgramLauncher::RunAndWait(const ProgramCommand& command, WindowMode mode) {
+    QProcess process;
+    process.setProgram(command.program);
+    process.setArguments(command.arguments);
+    if (!command.workingDirectory.isEmpty()) process.setWorkingDirectory(command.workingDirectory);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (mode == WindowMode::Hidden) {
+        // No pipe at all, so none can fill up unread.
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    } else {
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+
+    QEventLoop loop;
+    bool done = false;
+    bool failedToStart = false;
+    QObject::connect(&process, &QProcess::finished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(&process, &QProcess::errorOccurred, &loop,
+                     [&](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;
+                         failedToStart = true;
+                         done = true;
+                         loop.quit();
+                     });
+    process.start();
+    if (!done) loop.exec();
+
+    WaitResult result;
+    if (failedToStart) {
+        result.error = process.errorString();
+        return result;
+    }
+    result.started = true;
+    if (!done) {
+        // The program is ending while we wait: do not leave the child behind.
+        process.kill();
+        process.waitForFinished(3000);
+        result.error = "The wait was cut off because the program is ending.";
+        return result;
+    }
+    if (process.exitStatus() == QProcess::CrashExit) {
+        result.error = "The program ended abnormally.";
+        return result;
+    }
+    result.finished = true;
+    result.exitCode = process.exitCode();
+    return result;
+}
+
+}  // namespace kvr

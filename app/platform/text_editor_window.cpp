@@ -1,0 +1,133 @@
+#include "text_editor_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+TextEditorWindow::TextEditorWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      editor_(new QPlainTextEdit(this)),
+      saveButton_(new QPushButton("&Save", this)),
+      closeButton_(new QPushButton("&Close", this)) {
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font("Monospace");
+    font.setStyleHint(QFont::TypeWriter);
+    editor_->setFont(font);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(closeButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(editor_);
+    layout->addLayout(buttons);
+    resize(640, 480);
+    connect(saveButton_, &QPushButton::clicked, this, &TextEditorWindow::saveAndReport);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(editor_->document(), &QTextDocument::modificationChanged, this,
+            &TextEditorWindow::updateTitle);
+}
+
+bool TextEditorWindow::openFile(const QString& path, QString* error) {
+    path_ = path;
+    QByteArray bytes;
+    QFile file(path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error) *error = "The file \"" + path + "\" could not be opened: " + file.errorString();
+            return false;
+        }
+        bytes = file.readAll();
+    }
+    QString text = QString::fromLatin1(bytes);
+    lineEnd_ = (text.contains(u'\n') && !text.contains("\r\n")) ? "\n" : "\r\n";
+    text.replace("\r\n", "\n");
+    editor_->setPlainText(text);
+    editor_->document()->setModified(false);
+    updateTitle();
+    return true;
+}
+
+bool TextEditorWindow::save(QString* error) {
+    QString text = editor_->toPlainText();
+    text.replace(u'\n', lineEnd_);
+    const QByteArray bytes = text.toLatin1();
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error) *error = "The file \"" + path_ + "\" could not be saved: " + file.errorString();
+        return false;
+    }
+    editor_->document()->setModified(false);
+    return true;
+}
+
+QString TextEditorWindow::text() const { return editor_->toPlainText(); }
+
+void TextEditorWindow::setText(const QString& text) { editor_->setPlainText(text); editor_->document()->setModified(true); }
+
+bool TextEditorWindow::isModified() const { return editor_->document()->isModified(); }
+
+void TextEditorWindow::saveAndReport() {
+    QString error;
+    if (!save(&error)) ShowMessage(this, {error, "Save Error", MessageIcon::Exclamation});
+}
+
+void TextEditorWindow::updateTitle() {
+    setWindowTitle((isModified() ? "*" : "") + QFileInfo(path_).fileName() + " - " +
+                   QCoreApplication::applicationName());
+}
+
+void TextEditorWindow::closeEvent(QCloseEvent* event) {
+    if (isModified()) {
+        const MessageAnswer answer = ShowMessage(
+            this, {"Do you want to save the changes to \"" + QFileInfo(path_).fileName() + "\"?",
+                   {}, MessageIcon::Question, MessageButtons::YesNoCancel});
+        if (answer == MessageAnswer::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == MessageAnswer::Yes) {
+            QString error;
+            if (!save(&error)) {
+                ShowMessage(this, {error, "Save Error", MessageIcon::Exclamation});
+                event->ignore();
+                return;
+            }
+        }
+    }
+    event->accept();
+    emit closed();
+}
+
+bool QtTextEditorService::EditAndWait(const QString& path, QString* error) {
+    QPointer<TextEditorWindow> window = new TextEditorWindow;
+    if (!window->openFile(path, error)) {
+        delete window;
+        return false;
+    }
+    QEventLoop loop;
+    QObject::connect(window, &TextEditorWindow::closed, &loop, &QEventLoop::quit);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    loop.exec();
+    // The program may be ending while the editor is open; the window goes either way.
+    delete window;
+    return true;
+}
+
+bool EditTextFileAndWait(const QString& path, QString* error) {
+    return CurrentServices().editor->EditAndWait(path, error);
+}
+
+}  // namespace kvr

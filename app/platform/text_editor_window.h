@@ -1,0 +1,56 @@
+#pragma once
+
+// KVR's own plain-text editor ("notepad"): one file, Save and Close. The file is read and
+// written as Latin-1 bytes and keeps its line ends (CR LF unless the file used LF alone);
+// saving replaces the file atomically, so a failed save leaves the old file as it was.
+
+#include "services.h"
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kvr {
+
+class TextEditorWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TextEditorWindow(QWidget* parent = nullptr);
+
+    // Loads `path`; a file that does not exist yet starts empty and is created by Save.
+    bool openFile(const QString& path, QString* error);
+    bool save(QString* error);
+
+    const QString& path() const { return path_; }
+    QString text() const;
+    void setText(const QString& text);
+    bool isModified() const;
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void saveAndReport();
+    void updateTitle();
+
+    QPlainTextEdit* editor_;
+    QPushButton* saveButton_;
+    QPushButton* closeButton_;
+    QString path_;
+    QString lineEnd_ = "\r\n";
+};
+
+// Edits a file in a TextEditorWindow of its own and waits until that window closes.
+class QtTextEditorService : public TextEditorService {
+public:
+    bool EditAndWait(const QString& path, QString* error) override;
+};
+
+// Edits `path` through the current text editor service and waits.
+bool EditTextFileAndWait(const QString& path, QString* error);
+
+}  // namespace kvr

@@ -1,0 +1,321 @@
+// The control layer's event rules: which changes made in code (and by the user) run a
+// control's handler, key codes and their filtering, and typed length limits.
+#include "controls.h"
+#include "fake_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace kvr {
+namespace {
+
+void Type(QWidget* target, Qt::Key key, const QString& text = {},
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+}
+
+struct OptionCase {
+    const char* what;
+    bool startOn;
+    bool setTo;
+    int expectedClicks;
+    bool expectedOn;
+};
+
+TEST(OptionButtonTest, RunsClickOnlyWhenSwitchedOn) {
+    const OptionCase cases[] = {
+        {"switched on", false, true, 1, true},
+        {"already on", true, true, 0, true},
+        {"switched off", true, false, 0, false},
+        {"off stays off", false, false, 0, false},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget frame;
+        OptionButton option("A", &frame);
+        OptionButton other("B", &frame);
+        if (c.startOn) option.setValue(true);
+        int clicks = 0;
+        option.onClick = [&] { ++clicks; };
+        option.setValue(c.setTo);
+        EXPECT_EQ(clicks, c.expectedClicks);
+        EXPECT_EQ(option.value(), c.expectedOn);
+        EXPECT_FALSE(other.value());
+    }
+}
+
+TEST(OptionButtonTest, SwitchingOneOnSwitchesTheOthersOffSilently) {
+    QWidget frame;
+    OptionButton softwood("Softwood", &frame);
+    OptionButton hardwood("Hardwood", &frame);
+    int softClicks = 0, hardClicks = 0;
+    softwood.onClick = [&] { ++softClicks; };
+    hardwood.onClick = [&] { ++hardClicks; };
+    softwood.setValue(true);
+    hardwood.setValue(true);
+    EXPECT_FALSE(softwood.value());
+    EXPECT_TRUE(hardwood.value());
+    EXPECT_EQ(softClicks, 1);
+    EXPECT_EQ(hardClicks, 1);
+    // The user's click runs the same handler.
+    QTest::mouseClick(&softwood, Qt::LeftButton);
+    EXPECT_EQ(softClicks, 2);
+    EXPECT_TRUE(softwood.value());
+}
+
+TEST(OptionButtonTest, HandlerMayReassertTheGroupWithoutRunningAgain) {
+    // A click handler that switches its partner off and itself on (as the step options do)
+    // runs once.
+    QWidget frame;
+    OptionButton metric("Metric", &frame);
+    OptionButton imperial("Imperial", &frame);
+    int clicks = 0;
+    metric.onClick = [&] {
+        ++clicks;
+        imperial.setValue(false);
+        metric.setValue(true);
+    };
+    metric.setValue(true);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(metric.value());
+}
+
+TEST(CheckBoxTest, RunsClickWhenItsValueChanges) {
+    struct Case {
+        bool start;
+        bool setTo;
+        int clicks;
+    } cases[] = {{false, true, 1}, {true, false, 1}, {true, true, 0}, {false, false, 0}};
+    for (const Case& c : cases) {
+        CheckBox box("HTML");
+        box.setValue(c.start);
+        int clicks = 0;
+        box.onClick = [&] { ++clicks; };
+        box.setValue(c.setTo);
+        EXPECT_EQ(clicks, c.clicks) << c.start << " -> " << c.setTo;
+    }
+}
+
+TEST(TextBoxTest, RunsChangeWhenTheTextDiffers) {
+    struct Case {
+        const char* start;
+        const char* setTo;
+        int changes;
+    } cases[] = {{"", "12", 1}, {"12", "12", 0}, {"12", "", 1}, {"", "", 0}, {"1.5", "1.50", 1}};
+    for (const Case& c : cases) {
+        TextBox box;
+        box.setText(c.start);
+        int changes = 0;
+        box.onChange = [&] { ++changes; };
+        box.setText(c.setTo);
+        EXPECT_EQ(changes, c.changes) << c.start << " -> " << c.setTo;
+        EXPECT_EQ(box.text(), c.setTo);
+    }
+}
+
+TEST(TextBoxTest, TypingRunsChangePerKey) {
+    TextBox box;
+    int changes = 0;
+    box.onChange = [&] { ++changes; };
+    QTest::keyClicks(&box, "42");
+    EXPECT_EQ(box.text(), "42");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(TextBoxTest, TypedLengthLimitNeverCutsTextSetInCode) {
+    TextBox box;
+    box.setMaxTypedLength(4);
+    box.setText("123456");
+    EXPECT_EQ(box.text(), "123456");
+    // Typing cannot lengthen it, but Backspace shortens it.
+    QTest::keyClicks(&box, "7");
+    EXPECT_EQ(box.text(), "123456");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), "12345");
+}
+
+TEST(TextBoxTest, TypingAndPastingStopAtTheLimit) {
+    struct Case {
+        const char* start;
+        const char* typed;
+        const char* pasted;
+        const char* expected;
+    } cases[] = {
+        {"", "12345", "", "1234"},
+        {"", "", "987654", "9876"},
+        {"12", "", "3456", "1234"},
+        {"1234", "5", "6", "1234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TextBox box;
+        box.setMaxTypedLength(4);
+        box.setText(c.start);
+        box.end(false);
+        QTest::keyClicks(&box, c.typed);
+        if (*c.pasted) {
+            QApplication::clipboard()->setText(c.pasted);
+            box.paste();
+        }
+        EXPECT_EQ(box.text(), c.expected);
+    }
+}
+
+TEST(KeyCodeTest, KeysGiveTheirCharacterCodes) {
+    struct Case {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+        int code;  // -1: not shown to key handlers
+    } cases[] = {
+        {Qt::Key_5, "5", Qt::NoModifier, 53},
+        {Qt::Key_Period, ".", Qt::NoModifier, 46},
+        {Qt::Key_Minus, "-", Qt::NoModifier, 45},
+        {Qt::Key_Backspace, "\b", Qt::NoModifier, 8},
+        {Qt::Key_Backspace, "", Qt::ControlModifier, 127},
+        {Qt::Key_Return, "\r", Qt::NoModifier, 13},
+        {Qt::Key_Enter, "\r", Qt::KeypadModifier, 13},
+        {Qt::Key_V, "\x16", Qt::ControlModifier, 22},
+        {Qt::Key_V, "", Qt::ControlModifier, 22},
+        {Qt::Key_A, "a", Qt::NoModifier, 97},
+        {Qt::Key_Left, "", Qt::NoModifier, -1},
+        {Qt::Key_Delete, "", Qt::NoModifier, -1},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+        EXPECT_EQ(KeyCodeOf(event).value_or(-1), c.code) << c.key;
+    }
+}
+
+TEST(TextBoxTest, KeyHandlerDropsKeysAndBeeps) {
+    FakePlatform fakes;
+    TextBox box;
+    std::vector<int> seen;
+    box.onKeyPress = [&](int& key) {
+        seen.push_back(key);
+        if (key < '0' || key > '9') {
+            key = 0;
+            Beep();
+        }
+    };
+    QTest::keyClicks(&box, "1a2-");
+    Type(&box, Qt::Key_V, QString(), Qt::ControlModifier);
+    QApplication::clipboard()->setText("99");
+    EXPECT_EQ(box.text(), "12");
+    EXPECT_EQ(seen, (std::vector<int>{'1', 'a', '2', '-', 22}));
+    EXPECT_EQ(fakes.bell.rings, 3);
+    // Keys that type nothing still reach the box.
+    QTest::keyClick(&box, Qt::Key_Home);
+    EXPECT_EQ(box.cursorPosition(), 0);
+}
+
+TEST(TextBoxTest, KeyHandlerMayReplaceTheKey) {
+    TextBox box;
+    box.onKeyPress = [](int& key) {
+        if (key == ',') key = '.';
+    };
+    QTest::keyClicks(&box, "1,5");
+    EXPECT_EQ(box.text(), "1.5");
+}
+
+TEST(ListBoxTest, RunsClickWhenTheSelectionChanges) {
+    struct Case {
+        const char* what;
+        int start;
+        std::function<void(ListBox&)> act;
+        int clicks;
+        int index;
+    };
+    const Case cases[] = {
+        {"select from none", -1, [](ListBox& l) { l.setListIndex(1); }, 1, 1},
+        {"select another", 0, [](ListBox& l) { l.setListIndex(2); }, 1, 2},
+        {"select the same", 1, [](ListBox& l) { l.setListIndex(1); }, 0, 1},
+        {"deselect", 1, [](ListBox& l) { l.setListIndex(-1); }, 1, -1},
+        {"empty the list", 1, [](ListBox& l) { l.clear(); }, 0, -1},
+        {"fill an empty list", -1, [](ListBox& l) { l.addItem("d"); }, 0, -1},
+        {"user moves down", 0, [](ListBox& l) { QTest::keyClick(&l, Qt::Key_Down); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListBox list;
+        list.addItem("a");
+        list.addItem("b");
+        list.addItem("c");
+        list.setListIndex(c.start);
+        int clicks = 0;
+        list.onClick = [&] { ++clicks; };
+        c.act(list);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(list.listIndex(), c.index);
+    }
+}
+
+TEST(ListBoxTest, RefilledListSelectsAgainWithClick) {
+    ListBox list;
+    list.addItem("Black Spruce");
+    list.setListIndex(0);
+    int clicks = 0;
+    list.onClick = [&] { ++clicks; };
+    list.clear();
+    list.addItem("Black Spruce");
+    list.setListIndex(0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list.text(), "Black Spruce");
+}
+
+TEST(ListBoxTest, EnterReachesTheKeyHandler) {
+    ListBox list;
+    list.addItem("a");
+    int enters = 0;
+    list.onKeyPress = [&](int& key) {
+        if (key == 13) ++enters;
+    };
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(enters, 1);
+}
+
+TEST(ComboBoxTest, FillingSelectsNothingAndChangesRunClick) {
+    ComboBox combo;
+    int clicks = 0;
+    combo.onClick = [&] { ++clicks; };
+    combo.addItem("SAGE");
+    combo.addItem("TDBH");
+    EXPECT_EQ(combo.listIndex(), -1);
+    combo.setListIndex(1);
+    combo.setListIndex(1);
+    EXPECT_EQ(combo.text(), "TDBH");
+    combo.clear();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ControlsTest, FocusMovesOnlyToAControlThatCanTakeIt) {
+    QWidget window;
+    TextBox box(&window);
+    box.hide();
+    window.show();
+    EXPECT_FALSE(MoveFocusTo(&box));
+    box.show();
+    box.setEnabled(false);
+    EXPECT_FALSE(MoveFocusTo(&box));
+    box.setEnabled(true);
+    EXPECT_TRUE(MoveFocusTo(&box));
+}
+
+TEST(ControlsTest, ControlArrayIndex) {
+    CheckBox box;
+    EXPECT_FALSE(ControlIndex(&box).has_value());
+    SetControlIndex(&box, 2);
+    EXPECT_EQ(ControlIndex(&box), 2);
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,0 +1,164 @@
+// The model run with a fake model program: the exchange files it writes, output from an
+// earlier run never passing for this run's, failures naming the model, the path limit, and
+// one run at a time.
+#include "exchange_files.h"
+#include "fake_services.h"
+#include "model_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kvr {
+namespace {
+
+std::string ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll().toStdString();
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// A model that reads the paths file in its working folder and writes its input, then "RUN",
+// to its output; `extra` runs first.
+void InstallModel(const QString& folder, const char* name, const std::string& extra = "") {
+    const QString path = folder + "/" + name;
+    WriteBytes(path,
+               "#!/bin/sh\n" + extra +
+                   "\nin=$(sed -n 1p _PATHINF.TMP | tr -d '\\r')\n"
+                   "out=$(sed -n 2p _PATHINF.TMP | tr -d '\\r')\n"
+                   "cat \"$in\" > \"$out\"\necho RUN >> \"$out\"\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+ModelRunRequest SoftwoodRun(std::string input = "plot line\r\n") {
+    ModelRunRequest request;
+    request.modelName = std::string(kSoftwoodModelName);
+    request.inputFileName = std::string(kSingleInputName);
+    request.outputFileName = std::string(kSingleOutputName);
+    request.inputText = std::move(input);
+    return request;
+}
+
+class ModelRunTest : public ::testing::Test {
+protected:
+    QString folder() const { return dir_.path(); }
+    QString file(std::string_view name) const {
+        return folder() + "/" + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    QTemporaryDir dir_;
+    CountingProgramLauncher launcher_;
+    ScopedServices services_{[this] {
+        Services s;
+        s.launcher = &launcher_;
+        return s;
+    }()};
+};
+
+TEST_F(ModelRunTest, WritesTheExchangeFilesRunsTheModelAndReturnsItsOutput) {
+    InstallModel(folder(), "SWKVR");
+    ModelRunService service(folder());
+    const ModelRunResult result = service.Run(SoftwoodRun());
+    ASSERT_TRUE(result.completed()) << result.message.toStdString();
+    EXPECT_EQ(result.output, "plot line\r\nRUN\n");
+    const std::string folderBytes = QFile::encodeName(folder()).toStdString();
+    EXPECT_EQ(ReadBytes(file(kPathsFileName)),
+              PathsFileText(ExchangePath(folderBytes, kSingleInputName),
+                            ExchangePath(folderBytes, kSingleOutputName)));
+    EXPECT_EQ(ReadBytes(file(kRunScriptName)), RunScriptText(folderBytes, kSoftwoodModelName));
+    EXPECT_EQ(launcher_.starts, 1);
+    EXPECT_FALSE(ModelRunService::IsBusy());
+}
+
+TEST_F(ModelRunTest, BatchFileNamesAndTheHardwoodModel) {
+    InstallModel(folder(), "HWKVR");
+    ModelRunRequest request = SoftwoodRun("1\tH\r\n");
+    request.modelName = std::string(kHardwoodModelName);
+    request.inputFileName = std::string(kHardInputName);
+    request.outputFileName = std::string(kHardOutputName);
+    const ModelRunResult result = ModelRunService(folder()).Run(request);
+    ASSERT_TRUE(result.completed()) << result.message.toStdString();
+    EXPECT_EQ(ReadBytes(file(kHardOutputName)), "1\tH\r\nRUN\n");
+    EXPECT_EQ(ReadBytes(file(kHardInputName)), "1\tH\r\n");
+}
+
+TEST_F(ModelRunTest, OutputOfAnEarlierRunIsNeverRead) {
+    // The model ends well but writes nothing: the old output must not come back.
+    InstallModel(folder(), "SWKVR", "exit 0");
+    WriteBytes(file(kSingleOutputName), "STALE RESULTS\r\n");
+    const ModelRunResult result = ModelRunService(folder()).Run(SoftwoodRun());
+    ASSERT_TRUE(result.completed());
+    EXPECT_EQ(result.output, "");
+}
+
+TEST_F(ModelRunTest, FailuresNameTheModel) {
+    struct Case {
+        const char* what;
+        const char* modelScript;  // null: no model installed
+        const char* expectedStart;
+        int expectedStarts;
+    };
+    const Case cases[] = {
+        {"failing model", "exit 2", "The softwood model SWKVR failed (exit status 2)", 1},
+        {"crashing model", "kill -9 $$", "The softwood model SWKVR failed", 1},
+        {"missing model", nullptr, "The softwood model SWKVR could not be started", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        if (c.modelScript) InstallModel(dir.path(), "SWKVR", c.modelScript);
+        WriteBytes(dir.path() + "/_OUTPUT.TMP", "STALE");
+        launcher_.starts = 0;
+        const ModelRunResult result = ModelRunService(dir.path()).Run(SoftwoodRun());
+        EXPECT_EQ(result.status, ModelRunStatus::Failed);
+        EXPECT_TRUE(result.message.startsWith(c.expectedStart)) << result.message.toStdString();
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(launcher_.starts, c.expectedStarts);
+        if (c.expectedStarts) {
+            EXPECT_EQ(ReadBytes(dir.path() + "/_OUTPUT.TMP"), "");
+        }
+    }
+}
+
+TEST_F(ModelRunTest, RefusesPathsLongerThan255Bytes) {
+    // The folder itself is 245 bytes long; "_PATHINF.TMP" takes the path past the limit.
+    QString deep = folder();
+    while (QFile::encodeName(deep).size() < 245) deep += "/" + QString(20, u'd');
+    deep = deep.left(deep.size() - (QFile::encodeName(deep).size() - 245));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    InstallModel(deep, "SWKVR");
+    const ModelRunResult result = ModelRunService(deep).Run(SoftwoodRun());
+    EXPECT_EQ(result.status, ModelRunStatus::Failed);
+    EXPECT_TRUE(result.message.contains("longer than 255")) << result.message.toStdString();
+    EXPECT_EQ(launcher_.starts, 0);
+    EXPECT_FALSE(QFile::exists(deep + "/_INPUT.TMP"));
+}
+
+TEST_F(ModelRunTest, ASecondRunWhileOneRunsIsToldTheServiceIsBusy) {
+    InstallModel(folder(), "SWKVR", "sleep 0.4");
+    ModelRunService service(folder());
+    ModelRunResult second;
+    bool busyDuringRun = false;
+    QTimer::singleShot(100, [&] {
+        busyDuringRun = ModelRunService::IsBusy();
+        second = service.Run(SoftwoodRun("other\r\n"));
+    });
+    const ModelRunResult first = service.Run(SoftwoodRun());
+    EXPECT_TRUE(busyDuringRun);
+    EXPECT_EQ(second.status, ModelRunStatus::Busy);
+    ASSERT_TRUE(first.completed());
+    EXPECT_EQ(first.output, "plot line\r\nRUN\n");
+    EXPECT_EQ(launcher_.starts, 1);
+    EXPECT_FALSE(ModelRunService::IsBusy());
+}
+
+}  // namespace
+}  // namespace kvr
