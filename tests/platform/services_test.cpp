@@ -1,1 +1,148 @@
+// The service registry, its recording fakes and the parts of the Qt services that need no
+// user: message titles, filter conversion, which addresses may be opened, the help window and
+// printing into a PDF file.
+#include "fake_services.h"
+#include "qt_services.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
 #include <gtest/gtest.h>
+
+namespace kvr {
+namespace {
+
+TEST(ServicesTest, FakesAreInstalledForTheirLifetimeOnly) {
+    const MessageBoxService* program = CurrentServices().messages;
+    {
+        FakePlatform fakes;
+        EXPECT_EQ(CurrentServices().messages, &fakes.messages);
+        EXPECT_EQ(CurrentServices().launcher, &fakes.launcher);
+        {
+            FakeBell inner;
+            Services only;
+            only.bell = &inner;
+            ScopedServices scoped(only);
+            EXPECT_EQ(CurrentServices().bell, &inner);
+            EXPECT_EQ(CurrentServices().messages, &fakes.messages);
+        }
+        EXPECT_EQ(CurrentServices().bell, &fakes.bell);
+    }
+    EXPECT_EQ(CurrentServices().messages, program);
+}
+
+TEST(ServicesTest, AMessageWithoutTitleOfItsOwnShowsTheApplicationsName) {
+    FakePlatform fakes;
+    fakes.messages.answers = {MessageAnswer::No};
+    EXPECT_EQ(ShowMessage(nullptr, {"Save changes?", {}, MessageIcon::Question,
+                                    MessageButtons::YesNo}),
+              MessageAnswer::No);
+    EXPECT_EQ(ShowMessage(nullptr, {"Bad input", "Input Error", MessageIcon::Exclamation}),
+              MessageAnswer::Ok);
+    // Unscripted questions take their first button.
+    EXPECT_EQ(ShowMessage(nullptr, {"Again?", {}, MessageIcon::Question, MessageButtons::YesNo}),
+              MessageAnswer::Yes);
+    ASSERT_EQ(fakes.messages.shown.size(), 3u);
+    EXPECT_EQ(fakes.messages.shown[0].title, QApplication::applicationName());
+    EXPECT_EQ(fakes.messages.shown[1].title, "Input Error");
+    EXPECT_EQ(fakes.messages.shown[1].icon, MessageIcon::Exclamation);
+}
+
+TEST(ServicesTest, FileFiltersInQtsForm) {
+    EXPECT_EQ(FileFilters("Text (*.txt)|*.txt|HTML (*.html)|*.html"),
+              (QStringList{"Text (*.txt)", "HTML (*.html)"}));
+    EXPECT_EQ(FileFilters("Run Files|*.kvn|Pictures|*.bmp;*.jpg"),
+              (QStringList{"Run Files (*.kvn)", "Pictures (*.bmp *.jpg)"}));
+    EXPECT_TRUE(FileFilters("").isEmpty());
+}
+
+TEST(ServicesTest, FakeDialogsAnswerInOrderThenCancel) {
+    FakePlatform fakes;
+    fakes.files.results = {{"/tmp/a.kvn", 0}};
+    fakes.input.answers = {QString("Chart 1"), std::nullopt};
+    FileDialogRequest request;
+    request.filters = FileFilters("Run Files (*.kvn)|*.kvn");
+    EXPECT_EQ(CurrentServices().files->Open(nullptr, request).path, "/tmp/a.kvn");
+    EXPECT_TRUE(CurrentServices().files->Save(nullptr, request).cancelled());
+    ASSERT_EQ(fakes.files.calls.size(), 2u);
+    EXPECT_TRUE(fakes.files.calls[1].save);
+    EXPECT_EQ(CurrentServices().input->Ask(nullptr, "Title?", {}, {}), QString("Chart 1"));
+    EXPECT_FALSE(CurrentServices().input->Ask(nullptr, "Title?", {}, {}).has_value());
+    EXPECT_FALSE(CurrentServices().input->Ask(nullptr, "Title?", {}, {}).has_value());
+}
+
+TEST(ServicesTest, OnlyWebAddressesAndLocalFilesAreOpened) {
+    struct Case {
+        const char* url;
+        bool openable;
+    } cases[] = {
+        {"http://example.org/", true},   {"https://example.org/a?b=c", true},
+        {"file:///tmp/report.html", true}, {"ftp://example.org/", false},
+        {"javascript:alert(1)", false},  {"mailto:a@b.c", false},
+        {"", false},
+    };
+    QtUrlOpener opener;
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsOpenableUrl(QUrl(c.url)), c.openable) << c.url;
+        // The program's opener refuses without starting anything.
+        if (!c.openable) {
+            EXPECT_EQ(opener.Open(QUrl(c.url)), UrlOpenResult::NotAllowed) << c.url;
+        }
+    }
+}
+
+TEST(ServicesTest, HelpWindowShowsTheHtmlFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kvrhelp.html");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><h1>Defining a stand</h1></body></html>");
+    file.close();
+    QtHelpViewer viewer;
+    EXPECT_FALSE(viewer.Show(dir.filePath("missing.html")));
+    ASSERT_TRUE(viewer.Show(path));
+    QTextBrowser* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* browser = qobject_cast<QTextBrowser*>(window); browser && browser->isVisible()) {
+            shown = browser;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->toPlainText().contains("Defining a stand"));
+    shown->close();
+}
+
+void PaintBox(QPainter& painter, const QRect& page) {
+    painter.fillRect(QRect(page.topLeft(), page.size() / 2), Qt::black);
+}
+
+TEST(ServicesTest, PrintsIntoAPdfFile) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("chart.pdf");
+    const PrintResult result = QtPrinterService(pdf).Print("Chart", PaintBox);
+    EXPECT_TRUE(result.printed) << result.error.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+}
+
+TEST(ServicesTest, FakePrinterWithoutPrinterPrintsNothing) {
+    FakePlatform fakes;
+    fakes.printer.printerAvailable = false;
+    PrintResult result = CurrentServices().printer->Print("Chart", PaintBox);
+    EXPECT_FALSE(result.printed);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_TRUE(fakes.printer.documents.empty());
+    fakes.printer.printerAvailable = true;
+    result = CurrentServices().printer->Print("Chart", PaintBox);
+    EXPECT_TRUE(result.printed);
+    ASSERT_NE(fakes.printer.lastPage, nullptr);
+    EXPECT_EQ(fakes.printer.lastPage->pixelColor(10, 10), QColor(Qt::black));
+    EXPECT_EQ(fakes.printer.lastPage->pixelColor(700, 1000), QColor(Qt::white));
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,1 +1,120 @@
+// The text editor: bytes and line ends survive an edit, saves are atomic, and a waited edit
+// returns when its window closes while other work goes on.
+#include "fake_services.h"
+#include "text_editor_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+namespace kvr {
+namespace {
+
+std::string ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll().toStdString();
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+TEST(TextEditorWindowTest, KeepsLatin1BytesAndLineEnds) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;  // after appending "3" at the end of the text
+    } cases[] = {
+        {"CR LF", "1\tS\t\xe6\r\n2\r\n", "1\tS\t\xe6\r\n2\r\n3"},
+        {"LF alone", "a\nb", "a\nb3"},
+        {"new file", "", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("batch.kvb");
+        if (!c.before.empty()) WriteBytes(path, c.before);
+        TextEditorWindow editor;
+        QString error;
+        ASSERT_TRUE(editor.openFile(path, &error));
+        EXPECT_FALSE(editor.isModified());
+        editor.setText(editor.text() + "3");
+        ASSERT_TRUE(editor.save(&error)) << error.toStdString();
+        EXPECT_EQ(ReadBytes(path), c.after);
+        EXPECT_FALSE(editor.isModified());
+    }
+}
+
+TEST(TextEditorWindowTest, AFailedSaveIsReportedAndNothingIsWritten) {
+    QTemporaryDir dir;
+    TextEditorWindow editor;
+    QString error;
+    ASSERT_TRUE(editor.openFile(dir.filePath("no/such/folder/file.txt"), &error));
+    editor.setText("text");
+    EXPECT_FALSE(editor.save(&error));
+    EXPECT_TRUE(error.contains("could not be saved"));
+    EXPECT_TRUE(editor.isModified());
+}
+
+TEST(TextEditorWindowTest, ClosingWithChangesAsksFirst) {
+    struct Case {
+        MessageAnswer answer;
+        bool closes;
+        std::string saved;
+    } cases[] = {
+        {MessageAnswer::Yes, true, "new"},
+        {MessageAnswer::No, true, "old"},
+        {MessageAnswer::Cancel, false, "old"},
+    };
+    for (const Case& c : cases) {
+        FakePlatform fakes;
+        fakes.messages.answers = {c.answer};
+        QTemporaryDir dir;
+        const QString path = dir.filePath("f.txt");
+        WriteBytes(path, "old");
+        TextEditorWindow editor;
+        QString error;
+        ASSERT_TRUE(editor.openFile(path, &error));
+        editor.show();
+        editor.setText("new");
+        EXPECT_EQ(editor.close(), c.closes);
+        EXPECT_EQ(ReadBytes(path), c.saved);
+        EXPECT_EQ(fakes.messages.shown.size(), 1u);
+    }
+}
+
+TEST(TextEditorWindowTest, WaitedEditReturnsWhenTheWindowClosesWhileTimersRun) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("seq.kvb");
+    WriteBytes(path, "line\r\n");
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    bool edited = false;
+    QTimer::singleShot(100, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* editor = qobject_cast<TextEditorWindow*>(window);
+            if (!editor || !editor->isVisible()) continue;
+            editor->setText(editor->text() + "more");
+            editor->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)->click();
+            editor->close();
+            edited = true;
+        }
+    });
+    QString error;
+    EXPECT_TRUE(QtTextEditorService().EditAndWait(path, &error));
+    EXPECT_TRUE(edited);
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(ReadBytes(path), "line\r\nmore");
+}
+
+}  // namespace
+}  // namespace kvr
