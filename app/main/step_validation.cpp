@@ -1,0 +1,321 @@
+#include "step_validation.h"
+
+#include <cmath>
+
+#include "number_text.h"
+#include "step_values.h"
+
+namespace kvr {
+namespace {
+
+constexpr const char* kClearTimeHint =
+    "If you do not wish to specify a treatment, clear the time specified in Age or DBH.";
+constexpr const char* kBasalAreaRange = "Basal Area Reduction must be in the range of 10 to 60 percent.";
+constexpr const char* kBlackSpruceThinning = "Black Spruce Commercial Thinnings not simulated.";
+
+// Starts a check: clears the result; true when the rules are to be tried.
+bool Begin(const ValidationContext& ctx, ValidationResult& result) {
+    result.ErrFlag = false;
+    result.ErrMsg.clear();
+    return !ctx.advancedMode;
+}
+
+void Fail(ValidationResult& result, std::int16_t step, std::string message) {
+    result.ErrFlag = true;
+    result.ErrMsg = std::move(message);
+    result.ErrStep = step;
+}
+
+bool NotExactlyOne(bool a, bool b) { return a == b; }
+
+bool IsMetric(const ValidationContext& ctx) { return ctx.unitSystem == kMetric; }
+
+bool IsSoftwood(const ValidationContext& ctx) { return ctx.definition.ModelType == kSoftwood; }
+bool IsHardwood(const ValidationContext& ctx) { return ctx.definition.ModelType == kHardwood; }
+
+bool OutOfRange(double value, double low, double high) { return value < low || value > high; }
+
+// The precommercial spacing range of treatment 1; empty when the spacing passes.
+std::string SpacingRangeMessage(const StepInputs& in, const ValidationContext& ctx, double s1) {
+    const bool metric = IsMetric(ctx);
+    if (in.softwood) {
+        if (metric ? OutOfRange(s1, 1.2, 3.0) : OutOfRange(s1, 4, 10))
+            return metric ? "Spacing for precommercial thinning must be in the range of 1.2 to 3.0 meters."
+                          : "Spacing for precommercial thinning must be in the range of 4 to 10 feet.";
+        return {};
+    }
+    if (metric ? OutOfRange(s1, 1.8, 3.0) : OutOfRange(s1, 6, 10))
+        return metric ? "Spacing for precommercial thinning must be in the range of 1.8 to 3.0 meters."
+                      : "Spacing for precommercial thinning must be in the range of 6 to 10 feet.";
+    return {};
+}
+
+// Phase A: the timing of the treatments against the simulation length. True when it failed.
+bool CheckTiming(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
+    const RunDefinition& def = ctx.definition;
+    const double a1 = ValueOf(in.age1), d1 = ValueOf(in.dbh1), a2 = ValueOf(in.age2);
+    if (IsSoftwood(ctx)) {
+        if (a1 == 0 && d1 == 0) return false;
+        if (a1 > def.RotAge || d1 > def.RotDBH) {
+            Fail(result, 7,
+                 "Age or DBH entered for treatment #1 must not exceed the length of the simulation specified in step 6.");
+            return true;
+        }
+    } else if (IsHardwood(ctx)) {
+        if (a1 == 0) return false;
+        if (a1 > def.RotAge) {
+            Fail(result, 7, "Age entered for treatment #1 must not exceed the length of the simulation specified in step 6.");
+            return true;
+        }
+    } else {
+        return false;
+    }
+    if (in.ba1.empty() && in.spacing.empty() && (in.ba1Enabled || in.spacingEnabled)) {
+        Fail(result, 7, "A B.A. Reduction or Spacing parameter is required for treatment #1.");
+        return true;
+    }
+    if (!in.ba1Enabled && !in.spacingEnabled) {
+        Fail(result, 7,
+             "Treatment #1 parameters are not valid because neither treatment type is possible at the time specified.");
+        return true;
+    }
+    if (!in.age2.empty() && a1 > a2) {
+        Fail(result, 7, "Age entered for treatment #2 must not be sooner than that specified in treatment #1.");
+        return true;
+    }
+    if (!in.age2.empty() && a2 > def.RotAge) {
+        Fail(result, 7, "Age entered for treatment #2 must not exceed the length of the simulation specified in step 6.");
+        return true;
+    }
+    return false;
+}
+
+// Phase B: the kind and values of treatment 1, by which kinds are possible. True when it failed.
+bool CheckTreatment1(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
+    const double b1 = ValueOf(in.ba1), s1 = ValueOf(in.spacing);
+    if (in.ba1Enabled && !in.spacingEnabled) {
+        if (in.ba1.empty()) {
+            Fail(result, 7,
+                 std::string("Please enter a % Basal Area Reduction for a commercial thinning treatment.  ") + kClearTimeHint);
+            return true;
+        }
+        if (OutOfRange(b1, 10, 60)) {
+            Fail(result, 7, kBasalAreaRange);
+            return true;
+        }
+        if (in.speciesCaption == "Black Spruce") {
+            Fail(result, 7, kBlackSpruceThinning);
+            return true;
+        }
+        return false;
+    }
+    if (!in.ba1Enabled && in.spacingEnabled) {
+        if (in.spacing.empty()) {
+            Fail(result, 7, std::string("Please enter a spacing for precommercial thinning treatment.  ") + kClearTimeHint);
+            return true;
+        }
+        if (std::string message = SpacingRangeMessage(in, ctx, s1); !message.empty()) {
+            Fail(result, 7, message);
+            return true;
+        }
+        // Stems left by the spacing must not exceed the stems present. Without a positive stem
+        // count (the pre-run always leaves one when a spacing is possible) there is nothing
+        // to compare against.
+        const double area = IsMetric(ctx) ? 10000.0 : 43560.0;
+        const double tf = ValueOf(in.stemsAtTreatment1);
+        if (tf > 0 && tf < area / (s1 * s1)) {
+            Fail(result, 7, "Enter Spacing Greater Than  " + GeneralForm(RoundHalfEven(std::sqrt(area / tf), 2)));
+            return true;
+        }
+        return false;
+    }
+    if (in.ba1Enabled && in.spacingEnabled) {
+        if (in.spacing.empty() == in.ba1.empty()) {
+            Fail(result, 7,
+                 "This error should never occur, but if it has, ensure that exactly one of either a commercial "
+                 "thinning or a spacing is specified, not both.");
+            return true;
+        }
+        if (!in.spacing.empty()) {
+            if (std::string message = SpacingRangeMessage(in, ctx, s1); !message.empty()) {
+                Fail(result, 7, message);
+                return true;
+            }
+        }
+        if (!in.ba1.empty() && OutOfRange(b1, 10, 60)) {
+            Fail(result, 7, kBasalAreaRange);
+            return true;
+        }
+        return false;
+    }
+    if (!in.age1.empty() || !in.dbh1.empty()) {
+        Fail(result, 7,
+             "No treatment can be made at time specified for optional treatment #1.  "
+             "Either clear the entry or specify a time that allows for one of the possible treatment types.");
+        return true;
+    }
+    return false;
+}
+
+// Phase C: treatment 2, always a commercial thinning.
+void CheckTreatment2(const StepInputs& in, ValidationResult& result) {
+    if (!in.ba2Enabled) {
+        if (!in.age2.empty())
+            Fail(result, 7,
+                 "No treatment can be made at time specified for optional treatment #2.  "
+                 "Either clear the entry or specify a time that allows for a commerical thinning (BA% reduction).");
+        return;
+    }
+    if (in.ba2.empty()) {
+        Fail(result, 7,
+             std::string("Please enter a % Basal Area Reduction for a commercial thinning in treatment #2.  ") +
+                 kClearTimeHint);
+    } else if (OutOfRange(ValueOf(in.ba2), 10, 60)) {
+        Fail(result, 7, "Basal Area Reduction for treatment #2 must be in the range of 10 to 60 percent.");
+    } else if (in.speciesCaption == "Black Spruce") {
+        Fail(result, 7, kBlackSpruceThinning);
+    }
+}
+
+}  // namespace
+
+void ValidateStep1(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
+    if (!Begin(ctx, result)) return;
+    if (NotExactlyOne(in.softwood, in.hardwood))
+        Fail(result, 1, "Please select exactly one wood type to model");
+    else if (NotExactlyOne(in.metric, in.imperial))
+        Fail(result, 1, "Please select exactly one measurement system");
+}
+
+RegenerationReset ValidateStep2(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
+    RegenerationReset reset;
+    if (!Begin(ctx, result)) return reset;
+    if (IsHardwood(ctx)) {
+        // Hardwood stands are always naturally regenerated.
+        reset.switchToNatural = in.plantation || !in.natural;
+        reset.emptySpacings = !in.spacingX.empty() || !in.spacingY.empty();
+        return reset;
+    }
+    if (NotExactlyOne(in.natural, in.plantation)) {
+        Fail(result, 2, "Please select select either Plantation or Natural Regeneration");
+        return reset;
+    }
+    if (in.natural) return reset;
+    if (in.spacingX.empty() || in.spacingY.empty()) {
+        Fail(result, 2, "Please enter a spacing value for both dimensions");
+        return reset;
+    }
+    const double x = ValueOf(in.spacingX), y = ValueOf(in.spacingY);
+    if (IsMetric(ctx)) {
+        if (x < 1.2 || y < 1.2 || x > 3.0 || y > 3.0) {
+            Fail(result, 2, "Please ensure that both plantation spacing dimensions are within 1.2 to 3.0 meters");
+            return reset;
+        }
+    } else if (x < 4 || y < 4 || x > 10 || y > 10) {
+        Fail(result, 2, "Please ensure that both plantation spacing dimensions are within 4 to 10 feet");
+        return reset;
+    }
+    if (x / y > 2)
+        Fail(result, 2,
+             "The plantation X spacing is more than twice the size of the Y spacing: Please decrease X spacing or "
+             "increase Y spacing");
+    else if (y / x > 2)
+        Fail(result, 2,
+             "The plantation Y spacing is more than twice the size of the X spacing: Please decrease Y spacing or "
+             "increase X spacing");
+    return reset;
+}
+
+void ValidateStep3(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
+    if (!Begin(ctx, result)) return;
+    if (!in.speciesSelected) Fail(result, 3, "Please select a tree species to model");
+}
+
+void ValidateStep4(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
+    if (!Begin(ctx, result)) return;
+    if (NotExactlyOne(in.landCap, in.siteIndex)) {
+        Fail(result, 4, "Please select a Land Capability Index or enter a Site Index");
+        return;
+    }
+    if (in.landCap) {
+        if (!in.classSelected) Fail(result, 4, "Please select a Land Capability Index");
+        return;
+    }
+    if (in.site.empty()) {
+        Fail(result, 4, "Please enter a Site Index");
+        return;
+    }
+    const double s = ValueOf(in.site);
+    const bool metric = IsMetric(ctx);
+    double low, high;
+    const char* message;
+    if (IsSoftwood(ctx)) {
+        low = metric ? 6 : 19.7;
+        high = metric ? 30 : 98.4;
+        message = metric ? "Please enter a site index between 6 meters and 30 meters"
+                         : "Please enter a site index between 19.7 feet and 98.4 feet";
+    } else if (in.speciesCaption == "White Birch" || in.speciesCaption == "Red Maple") {
+        low = metric ? 8 : 26.2;
+        high = metric ? 20 : 65.6;
+        message = metric ? "Please enter a site index between 8 meters and 20 meters"
+                         : "Please enter a site index between 26.2 feet and 65.6 feet";
+    } else {
+        low = metric ? 8 : 26.2;
+        high = metric ? 24 : 78.7;
+        message = metric ? "Please enter a site index between 8 meters and 24 meters"
+                         : "Please enter a site index between 26.2 feet and 78.7 feet";
+    }
+    if (OutOfRange(s, low, high)) Fail(result, 4, message);
+}
+
+void ValidateStep5(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
+    if (!Begin(ctx, result)) return;
+    if (in.stocking.empty())
+        Fail(result, 5, "Please enter a Stocking Index between 1% and 100%");
+    else if (OutOfRange(ValueOf(in.stocking), 1, 100))
+        Fail(result, 5,
+             "The Stocking index is outside the valid range: Please enter a Stocking Index between 1% and 100%");
+}
+
+void ValidateStep6(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
+    if (!Begin(ctx, result)) return;
+    if (NotExactlyOne(in.byRotAge, in.byRotDBH)) {
+        Fail(result, 6, "Please enter simulation length in terms of an age or a DBH");
+    } else if (in.byRotAge) {
+        if (in.rotAge.empty())
+            Fail(result, 6, "Please enter a Rotation Age");
+        else if (OutOfRange(ValueOf(in.rotAge), 20, 120))
+            Fail(result, 6, "Please ensure that the Rotation Age is within 20 to 120 years");
+    } else if (in.rotDBH.empty()) {
+        Fail(result, 6, "Please enter a Rotation DBH");
+    } else if (IsMetric(ctx)) {
+        if (OutOfRange(ValueOf(in.rotDBH), 10, 50))
+            Fail(result, 6, "Please ensure that the Rotation DBH entered is within 10 to 50 centimeters");
+    } else if (OutOfRange(ValueOf(in.rotDBH), 4, 20)) {
+        Fail(result, 6, "Please ensure that the Rotation DBH entered is within 4 to 20 inches");
+    }
+}
+
+void ValidateStep7(const StepInputs& in, const ValidationContext& ctx, std::int16_t mode, ValidationResult& result) {
+    if (!Begin(ctx, result)) return;
+    if (mode != 1 && CheckTiming(in, ctx, result)) return;
+    if (CheckTreatment1(in, ctx, result)) return;
+    if (mode != 1) CheckTreatment2(in, result);
+}
+
+RegenerationReset ValidateSteps(std::int16_t n, const StepInputs& in, const ValidationContext& ctx,
+                                ValidationResult& result) {
+    RegenerationReset reset;
+    result.ErrFlag = false;
+    if (ctx.advancedMode) return reset;
+    if (n >= 1 && !result.ErrFlag) ValidateStep1(in, ctx, result);
+    if (n >= 2 && !result.ErrFlag) reset = ValidateStep2(in, ctx, result);
+    if (n >= 3 && !result.ErrFlag) ValidateStep3(in, ctx, result);
+    if (n >= 4 && !result.ErrFlag) ValidateStep4(in, ctx, result);
+    if (n >= 5 && !result.ErrFlag) ValidateStep5(in, ctx, result);
+    if (n >= 6 && !result.ErrFlag) ValidateStep6(in, ctx, result);
+    if (n >= 7 && !result.ErrFlag) ValidateStep7(in, ctx, 0, result);
+    return reset;
+}
+
+}  // namespace kvr
