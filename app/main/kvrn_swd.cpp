@@ -1,0 +1,127 @@
+// The main window's creation and its start state.
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "guidance_text.h"
+#include "kvr_version.h"
+#include "kvrn_swd.h"
+#include "step_values.h"
+
+namespace kvr {
+
+KvrnSwd& KvrnSwd::Instance() {
+    // Lives for the whole program; never destroyed after the application object.
+    static KvrnSwd* window = [] {
+        auto* created = new KvrnSwd;
+        created->Form_Load();
+        return created;
+    }();
+    return *window;
+}
+
+KvrnSwd::KvrnSwd(QWidget* parent) : QMainWindow(parent) {
+    BuildWindow();
+    ConnectHandlers();
+    HelpLabels[4]->setText(QString::fromLatin1(kStockingHelpText));
+}
+
+void KvrnSwd::Form_Load() {
+    Adv_Mode->setChecked(false);
+    setWindowTitle(QStringLiteral("Quelmora %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch));
+    HighlightColor = 0x00FFFF00;
+    NormalBackColor = 0x8000000F;
+    ResetRunDefinition();
+}
+
+void KvrnSwd::ResetRunDefinition() {
+    StepReached = 0;
+    Dirty = false;
+    BatchModified = false;
+    RunFilePath.clear();
+    BatchSavePath.clear();
+    TreatmentsChecked = true;
+
+    HideStepPanels();
+    Options_Help->show();
+
+    Validation = ValidationResult{};
+
+    Run_Definition = RunDefinition{};
+    UnitSystem.clear();
+
+    // Step 1
+    Choose_Swd->setValue(true);
+    Choose_Hwd->setValue(false);
+    choose_Metric->setValue(true);
+    choose_Imperial->setValue(false);
+    // The options' own handlers have just collected step 1 while the other unit or model
+    // option was still on; start again from an empty type and unit system so that step 1
+    // is collected with Softwood and Metric.
+    Run_Definition.ModelType.clear();
+    UnitSystem.clear();
+    ApplyStep1();
+    HelpLabels[0]->clear();
+
+    // Step 2
+    chkNat->setValue(true);
+    chkPlant->setValue(false);
+    spac1->setText(QString());
+    spac2->setText(QString());
+    RefreshStep2();
+    HelpLabels[1]->clear();
+
+    // Step 3
+    lstSpecies->setListIndex(-1);
+    lstSpecies->clear();
+    LoadSpeciesTables(kSoftwood);
+    for (const SpeciesEntry& species : SpeciesTable)
+        lstSpecies->addItem(QString::fromLatin1(species.name.data(), static_cast<qsizetype>(species.name.size())));
+    RefreshStep3();
+    HelpLabels[2]->setText(QString::fromLatin1(kSpeciesHelpText));
+
+    // Step 4
+    choose_Land->setValue(true);
+    choose_Site->setValue(false);
+    Lcap->clear();
+    for (const std::string& entry : LandCapEntries(13)) Lcap->addItem(QString::fromStdString(entry));
+    Site->setText(QString());
+    RefreshStep4();
+    HelpLabels[3]->clear();
+
+    // Step 5
+    Stocking_Index->setText(QString());
+    RefreshStep5();
+    HelpLabels[4]->setText(QString::fromLatin1(kStockingHelpText));
+
+    // Step 6
+    Step6_opt1->setValue(true);
+    Step6_opt2->setValue(false);
+    txtRotAge->setText(QString());
+    txtRotDBH->setText(QString());
+    RefreshStep6();
+
+    // Step 7
+    Step7_T1Age->setValue(true);
+    Step7_T1DBH->setValue(false);
+    for (TextBox* box : {Age1, DBH1, BA1, Spacing, Age2, BA2}) box->setText(QString());
+    for (TextBox* box : {BA1, BA2, Spacing}) box->setEnabled(false);
+    RefreshStep7();
+    HelpLabels[6]->setText(QString::fromLatin1(kResetTreatmentHelpText));
+
+    Options_Help->setText(QString::fromLatin1(kOptionsHelpText));
+    Options_Help->show();
+    Options->setTitle(QStringLiteral("Options:"));
+    EnableSteps(1);
+    Progress->setEnabled(true);
+    // The refreshes above mark the definition as changed; a reset one is unchanged.
+    Dirty = false;
+}
+
+void KvrnSwd::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+}  // namespace kvr

@@ -1,0 +1,211 @@
+#pragma once
+
+// The main window: the single-run panel with its seven steps, the summary of the definition
+// beside the step buttons, the guidance of each step, and the menus. The step logic lives in
+// plain functions (step_validation.h, step_collection.h, step_navigation.h, guidance_text.h);
+// this class reads the controls into a snapshot, calls that logic and sets the controls.
+//
+// Setting a control from code runs its handler exactly as a user's change does; the reset,
+// the application of step 1 and the refresh routines rely on it.
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "controls.h"
+#include "run_definition.h"
+#include "step_inputs.h"
+#include "step_validation.h"
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+
+namespace kvr {
+
+class KvrnSwd : public QMainWindow {
+    Q_OBJECT
+public:
+    // The one main window of the program, created (and loaded) on first use.
+    static KvrnSwd& Instance();
+
+    // ---- Run definition and checks ----
+    RunDefinition Run_Definition;
+    std::string UnitSystem;         // "Metric" or "Imperial" once step 1 is collected
+    ValidationResult Validation;    // ErrMsg, ErrFlag, ErrStep of the last check
+    std::span<const SpeciesEntry> SpeciesTable;  // the table last loaded
+
+    void LoadSpeciesTables(std::string_view modelType);
+    // The code of a species name, the name of a code, or the empty text (current table).
+    std::string Species(std::string_view nameOrCode) const;
+
+    StepInputs CurrentInputs() const;
+    void GetStep1();
+    void GetStep2();
+    void GetStep3();
+    void GetStep4();
+    void GetStep5();
+    void GetStep6();
+    void GetStep7();
+    void ValidateStep1();
+    void ValidateStep2();
+    void ValidateStep3();
+    void ValidateStep4();
+    void ValidateStep5();
+    void ValidateStep6();
+    void ValidateStep7(std::int16_t mode);
+    void ValidateSteps(std::int16_t n);
+
+    // ---- Step state ----
+    void ApplyStep1();
+    void RefreshStep2();
+    void RefreshStep3();
+    void RefreshStep4();
+    void RefreshStep5();
+    void RefreshStep6();
+    void RefreshStep7();
+    void EnableSteps(std::int16_t n);
+    void ShowErrorStep();
+
+    // ---- Navigation and guidance ----
+    void Step1_Btn_Click();
+    void Step2_Btn_Click();
+    void Step3_Btn_Click();
+    void Step4_Btn_Click();
+    void Step5_Btn_Click();
+    void Step6_Btn_Click();
+    void Step7_Btn_Click();
+    void StepButtonClick(int n);
+    void StepEdited(std::int16_t n);
+    void Clear_Click();
+    void HideStepPanels();
+    void ShowStepPanel(std::int16_t n);
+    void UpdateHelp1() {}
+    void UpdateHelp2();
+    void UpdateHelp3();
+    void UpdateHelp4();
+    void UpdateHelp5() {}
+    void UpdateHelp6();
+    void UpdateHelp7();
+    void Adv_Mode_Click();
+    bool AdvancedMode() const;
+
+    // ---- Start state ----
+    void Form_Load();
+    void Form_Resize();
+    void ResetRunDefinition();
+
+    // ---- Hooks filled in by the treatment pre-run, the single run and the file commands ----
+    // Decides which treatments are possible at the treatment times (stand-in: all of them).
+    void UpdateTreatmentOptions();
+    void Run_Click();
+    void Append_Btn_Click();
+    void CancelAppend_Click();
+    void New_Mnu_Click();
+    void Open_Mnu_Click();
+    void Save_Mnu_Click();
+    void SaveAs_Mnu_Click();
+    void AppendToBatch_Mnu_Click();
+    void Close_Mnu_Click();
+    void Exit_Program_Click();
+    void Batch_Mnu_Click();
+    void Single_Mnu_Click();
+    void Help_Click();
+    void Definitions_Mnu_Click();
+    void NSpruceHelp_Click();
+    void Help4a_Click();
+
+    // ---- Window-level fields ----
+    std::uint32_t HighlightColor = 0x00FFFF00;   // 00BBGGRR: cyan
+    std::uint32_t NormalBackColor = 0x8000000F;  // the system colour of button faces
+    std::int16_t StepReached = 0;
+    bool Dirty = false;
+    std::string RunFilePath;
+    bool BatchModified = false;
+    std::string BatchSavePath;
+    bool TreatmentsChecked = true;
+
+    // ---- Controls ----
+    QGroupBox* Kvrn = nullptr;
+    QGroupBox* Batch = nullptr;
+    QGroupBox* Progress = nullptr;
+    QGroupBox* Steps = nullptr;
+    QGroupBox* Options = nullptr;
+    QGroupBox* HelpFrame = nullptr;
+    std::array<QFrame*, 7> StepFrames{};  // Step1 ... Step7
+    std::array<CommandButton*, 7> StepButtons{};  // Step1_Btn ... Step7_Btn
+    std::array<QLabel*, 7> HelpLabels{};  // Help1 ... Help7
+    QLabel* Options_Help = nullptr;
+    QLabel* NSpruceHelp = nullptr;
+    QLabel* Help4a = nullptr;
+    CommandButton* Clear = nullptr;
+    CommandButton* Run = nullptr;
+    CommandButton* Append_Btn = nullptr;
+    CommandButton* CancelAppend = nullptr;
+    TextBox* tf_textbox = nullptr;
+
+    // Summary labels: titles and values.
+    QLabel *Step1_lbl1 = nullptr, *Step1_lbl2 = nullptr, *Step1_Type = nullptr, *Step1_Unit = nullptr;
+    QLabel *Step2_lbl1 = nullptr, *Step2_lbl2 = nullptr, *s2l1 = nullptr, *s2l2 = nullptr, *Step4_lbl3 = nullptr;
+    QLabel *Step2_Nat = nullptr, *Step2_Plant = nullptr, *Step2_Spac1 = nullptr, *Step2_Spac2 = nullptr,
+           *Step4_Freq = nullptr;
+    QLabel *Step3_lbl = nullptr, *Step3_Spec = nullptr;
+    QLabel *Step4_lbl2 = nullptr, *Step4_lbl1 = nullptr, *Step4_Land = nullptr, *Step4_Site = nullptr;
+    QLabel *step5_lbl = nullptr, *step5_lbl2 = nullptr, *Step5_Stock = nullptr;
+    QLabel *Step6_lbl1 = nullptr, *Step6_lbl2 = nullptr, *Step6_lbl3 = nullptr, *Step6_Age = nullptr,
+           *Step6_DBH = nullptr;
+    QLabel *Step7_lbl1 = nullptr, *Step7_lbl2 = nullptr, *Step7_lbl3 = nullptr, *Step7_lbl4 = nullptr,
+           *Step7_lbl5 = nullptr, *Step7_lbl6 = nullptr;
+    QLabel *Step7_Age1 = nullptr, *Step7_DBH1 = nullptr, *Step7_BA1 = nullptr, *Step7_Spac = nullptr,
+           *Step7_Age2 = nullptr, *Step7_BA2 = nullptr;
+
+    // Step inputs.
+    QGroupBox *Step1a = nullptr, *Step1b = nullptr;
+    OptionButton *Choose_Swd = nullptr, *Choose_Hwd = nullptr, *choose_Metric = nullptr, *choose_Imperial = nullptr;
+    OptionButton *chkNat = nullptr, *chkPlant = nullptr;
+    QLabel *lbl2_2 = nullptr, *lbl2_3 = nullptr;
+    TextBox *spac1 = nullptr, *spac2 = nullptr;
+    ListBox* lstSpecies = nullptr;
+    OptionButton *choose_Land = nullptr, *choose_Site = nullptr;
+    ListBox* Lcap = nullptr;
+    TextBox* Site = nullptr;
+    QLabel* Stocking_lbl = nullptr;  // "Expected Stocking:" inside step 5
+    TextBox* Stocking_Index = nullptr;
+    OptionButton *Step6_opt1 = nullptr, *Step6_opt2 = nullptr;
+    TextBox *txtRotAge = nullptr, *txtRotDBH = nullptr;
+    QGroupBox *Treatment1 = nullptr, *Treatment2 = nullptr;
+    OptionButton *Step7_T1Age = nullptr, *Step7_T1DBH = nullptr;
+    TextBox *Age1 = nullptr, *DBH1 = nullptr, *BA1 = nullptr, *Spacing = nullptr, *Age2 = nullptr, *BA2 = nullptr;
+    QLabel *BA1_lbl = nullptr, *Spac1_lbl = nullptr, *Age2_lbl = nullptr, *BA2_lbl = nullptr;
+
+    // Menus.
+    QMenu *File_Mnu = nullptr, *Run_Mnu = nullptr, *HelpMain = nullptr;
+    QAction *New_Mnu = nullptr, *Open_Mnu = nullptr, *Save_Mnu = nullptr, *SaveAs_Mnu = nullptr,
+            *AppendToBatch_Mnu = nullptr, *Close_Mnu = nullptr, *Exit_Program = nullptr;
+    QAction *Batch_Mnu = nullptr, *Single_Mnu = nullptr, *Adv_Mode = nullptr;
+    QAction *Help = nullptr, *Definitions_Mnu = nullptr;
+
+    explicit KvrnSwd(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildWindow();
+    void BuildSummary();
+    void BuildStepFrames();
+    void BuildMenus();
+    void ConnectHandlers();
+    void ConnectFocusHighlights();
+    // Sets a hardwood stand's regeneration back to natural, once a check has reported it.
+    void ApplyRegenerationReset(const RegenerationReset& reset);
+    ValidationContext Context() const;
+    void Highlight(std::initializer_list<QWidget*> controls, bool on);
+};
+
+}  // namespace kvr

@@ -1,0 +1,268 @@
+// The handlers of the step inputs: clicks and changes refresh their step and re-check the
+// steps, keys are filtered (Enter moves on), and the focus highlights the input's labels.
+
+#include <QAction>
+#include <QColor>
+#include <QLabel>
+#include <QPalette>
+
+#include "key_filters.h"
+#include "kvrn_swd.h"
+
+namespace kvr {
+namespace {
+
+std::function<void()> BeepHook() {
+    return [] { Beep(); };
+}
+
+// Applies a key filter to the key code of a key handler.
+void DecimalFilter(int& key, const TextBox* box) {
+    auto code = static_cast<std::int16_t>(key);
+    key = FilterDecimalKey(code, box->text().toStdString(), BeepHook());
+}
+
+void IntegerFilter(int& key) {
+    auto code = static_cast<std::int16_t>(key);
+    key = FilterIntegerKey(code, BeepHook());
+}
+
+// The toolkit's colours: 00BBGGRR, or a system colour when the high bit is set.
+QColor ToolkitColor(std::uint32_t value, const QWidget* control) {
+    if (value & 0x80000000u) return control->palette().color(QPalette::Button);
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+}  // namespace
+
+void KvrnSwd::Highlight(std::initializer_list<QWidget*> controls, bool on) {
+    for (QWidget* control : controls) SetBackColor(control, ToolkitColor(on ? HighlightColor : NormalBackColor, this));
+}
+
+void KvrnSwd::ConnectHandlers() {
+    for (std::size_t i = 0; i < StepButtons.size(); ++i)
+        StepButtons[i]->onClick = [this, i] { StepButtonClick(static_cast<int>(i) + 1); };
+    Clear->onClick = [this] { Clear_Click(); };
+    Run->onClick = [this] { Run_Click(); };
+    Append_Btn->onClick = [this] { Append_Btn_Click(); };
+    CancelAppend->onClick = [this] { CancelAppend_Click(); };
+
+    // Step 1
+    auto pair = [this](OptionButton* on, OptionButton* off) {
+        return [this, on, off] {
+            off->setValue(false);
+            on->setValue(true);
+            ApplyStep1();
+            StepEdited(1);
+        };
+    };
+    Choose_Swd->onClick = pair(Choose_Swd, Choose_Hwd);
+    Choose_Hwd->onClick = pair(Choose_Hwd, Choose_Swd);
+    choose_Metric->onClick = pair(choose_Metric, choose_Imperial);
+    choose_Imperial->onClick = pair(choose_Imperial, choose_Metric);
+
+    // Step 2
+    chkPlant->onClick = [this] {
+        chkPlant->setValue(true);
+        chkNat->setValue(false);
+        RefreshStep2();
+        UpdateHelp2();
+        if (!spac2->isHidden()) MoveFocusTo(spac1);
+        StepEdited(2);
+    };
+    chkNat->onClick = [this] {
+        chkNat->setValue(true);
+        chkPlant->setValue(false);
+        RefreshStep2();
+        UpdateHelp2();
+        StepEdited(2);
+    };
+    spac1->onChange = spac2->onChange = [this] {
+        RefreshStep2();
+        StepEdited(2);
+    };
+    spac1->onKeyPress = [this](int& key) {
+        if (key == kKeyEnter) MoveFocusTo(spac2);
+        DecimalFilter(key, spac1);
+    };
+    spac2->onKeyPress = [this](int& key) {
+        if (key == kKeyEnter) Step3_Btn_Click();
+        DecimalFilter(key, spac2);
+    };
+
+    // Step 3
+    lstSpecies->onClick = [this] {
+        RefreshStep3();
+        StepEdited(3);
+        UpdateHelp3();
+    };
+    lstSpecies->onKeyPress = [this](int& key) {
+        if (key == kKeyEnter) Step4_Btn_Click();
+    };
+
+    // Step 4
+    Lcap->onClick = [this] {
+        RefreshStep4();
+        StepEdited(4);
+    };
+    Lcap->onKeyPress = [this](int& key) {
+        if (key == kKeyEnter) Step5_Btn_Click();
+    };
+    choose_Land->onClick = [this] {
+        RefreshStep4();
+        if (!Lcap->isHidden()) MoveFocusTo(Lcap);
+        StepEdited(4);
+    };
+    choose_Site->onClick = [this] {
+        RefreshStep4();
+        if (!Site->isHidden()) MoveFocusTo(Site);
+        StepEdited(4);
+    };
+    Site->onChange = [this] {
+        RefreshStep4();
+        StepEdited(4);
+    };
+    Site->onKeyPress = [this](int& key) {
+        if (key == kKeyEnter) Step5_Btn_Click();
+        DecimalFilter(key, Site);
+    };
+
+    // Step 5
+    Stocking_Index->onChange = [this] {
+        RefreshStep5();
+        StepEdited(5);
+    };
+    Stocking_Index->onKeyPress = [this](int& key) {
+        if (key == kKeyEnter) Step6_Btn_Click();
+        IntegerFilter(key);
+    };
+
+    // Step 6
+    Step6_opt1->onClick = [this] {
+        Step6_opt1->setValue(true);
+        Step6_opt2->setValue(false);
+        RefreshStep6();
+        if (!txtRotAge->isHidden()) MoveFocusTo(txtRotAge);
+        StepEdited(6);
+    };
+    Step6_opt2->onClick = [this] {
+        Step6_opt2->setValue(true);
+        Step6_opt1->setValue(false);
+        RefreshStep6();
+        if (!txtRotDBH->isHidden()) MoveFocusTo(txtRotDBH);
+        StepEdited(6);
+    };
+    txtRotAge->onChange = txtRotDBH->onChange = [this] {
+        RefreshStep6();
+        StepEdited(6);
+    };
+    txtRotAge->onKeyPress = [this](int& key) {
+        if (key == kKeyEnter) Step7_Btn_Click();
+        IntegerFilter(key);
+    };
+    txtRotDBH->onKeyPress = [this](int& key) {
+        if (key == kKeyEnter) Step7_Btn_Click();
+        DecimalFilter(key, txtRotDBH);
+    };
+
+    // Step 7
+    Step7_T1Age->onClick = [this] {
+        Step7_T1Age->setValue(true);
+        Step7_T1DBH->setValue(false);
+        RefreshStep7();
+        if (!Age1->isHidden()) MoveFocusTo(Age1);
+    };
+    Step7_T1DBH->onClick = [this] {
+        Step7_T1Age->setValue(false);
+        Step7_T1DBH->setValue(true);
+        RefreshStep7();
+        if (!DBH1->isHidden()) MoveFocusTo(DBH1);
+    };
+    Age1->onChange = Age2->onChange = DBH1->onChange = [this] {
+        TreatmentsChecked = false;
+        RefreshStep7();
+        UpdateTreatmentOptions();
+    };
+    BA1->onChange = Spacing->onChange = [this] {
+        RefreshStep7();
+        UpdateTreatmentOptions();
+    };
+    BA2->onChange = [this] { RefreshStep7(); };
+    // The timing boxes take no keys while the pre-run that their last change started runs.
+    auto locked = [this](int& key) {
+        if (TreatmentsChecked) return false;
+        key = 0;
+        return true;
+    };
+    Age1->onKeyPress = [locked](int& key) {
+        if (!locked(key)) IntegerFilter(key);
+    };
+    Age2->onKeyPress = [locked](int& key) {
+        if (!locked(key)) IntegerFilter(key);
+    };
+    DBH1->onKeyPress = [this, locked](int& key) {
+        if (!locked(key)) DecimalFilter(key, DBH1);
+    };
+    BA1->onKeyPress = [this](int& key) { DecimalFilter(key, BA1); };
+    Spacing->onKeyPress = [this](int& key) { DecimalFilter(key, Spacing); };
+    BA2->onKeyPress = [this](int& key) { DecimalFilter(key, BA2); };
+
+    // Menus: the items' checks are set by their handlers, not by the click itself.
+    auto item = [this](QAction* action, void (KvrnSwd::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            if (action->isCheckable()) action->setChecked(!action->isChecked());
+            (this->*handler)();
+        });
+    };
+    item(New_Mnu, &KvrnSwd::New_Mnu_Click);
+    item(Open_Mnu, &KvrnSwd::Open_Mnu_Click);
+    item(Save_Mnu, &KvrnSwd::Save_Mnu_Click);
+    item(SaveAs_Mnu, &KvrnSwd::SaveAs_Mnu_Click);
+    item(AppendToBatch_Mnu, &KvrnSwd::AppendToBatch_Mnu_Click);
+    item(Close_Mnu, &KvrnSwd::Close_Mnu_Click);
+    item(Exit_Program, &KvrnSwd::Exit_Program_Click);
+    item(Batch_Mnu, &KvrnSwd::Batch_Mnu_Click);
+    item(Single_Mnu, &KvrnSwd::Single_Mnu_Click);
+    item(Adv_Mode, &KvrnSwd::Adv_Mode_Click);
+    item(Help, &KvrnSwd::Help_Click);
+    item(Definitions_Mnu, &KvrnSwd::Definitions_Mnu_Click);
+
+    ConnectFocusHighlights();
+}
+
+void KvrnSwd::ConnectFocusHighlights() {
+    auto on = [this](auto* input, std::initializer_list<QWidget*> controls, bool selects) {
+        std::vector<QWidget*> list(controls);
+        input->onGotFocus = [this, input, list, selects] {
+            for (QWidget* control : list) Highlight({control}, true);
+            if constexpr (std::is_same_v<std::remove_pointer_t<decltype(input)>, TextBox>) {
+                if (selects) input->selectAllText();
+            }
+        };
+        input->onLostFocus = [this, list] {
+            for (QWidget* control : list) Highlight({control}, false);
+        };
+    };
+    on(Choose_Swd, {Choose_Swd, Step1_Type}, false);
+    on(Choose_Hwd, {Choose_Hwd, Step1_Type}, false);
+    on(choose_Metric, {choose_Metric, Step1_Unit}, false);
+    on(choose_Imperial, {choose_Imperial, Step1_Unit}, false);
+    on(chkNat, {Step2_Nat, chkNat}, false);
+    on(spac1, {lbl2_2, Step2_Spac1, chkPlant, Step2_Plant}, true);
+    on(spac2, {lbl2_3, Step2_Spac2, chkPlant, Step2_Plant}, true);
+    on(lstSpecies, {Step3_Spec}, false);
+    on(Lcap, {Step4_Land, choose_Land}, false);
+    on(Site, {choose_Site, Step4_Site}, true);
+    on(Stocking_Index, {Stocking_lbl, Step5_Stock}, true);
+    on(txtRotAge, {Step6_opt1, Step6_Age}, true);
+    on(txtRotDBH, {Step6_opt2, Step6_DBH}, true);
+    on(Age1, {Step7_T1Age, Step7_Age1}, true);
+    on(DBH1, {Step7_T1DBH, Step7_DBH1}, true);
+    on(BA1, {BA1_lbl, Step7_BA1}, true);
+    on(Spacing, {Spac1_lbl, Step7_Spac}, true);
+    on(Age2, {Age2_lbl, Step7_Age2}, true);
+    on(BA2, {BA2_lbl, Step7_BA2}, true);
+}
+
+}  // namespace kvr

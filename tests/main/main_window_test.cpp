@@ -1,0 +1,397 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "fake_services.h"
+#include "kvrn_swd.h"
+
+namespace kvr {
+namespace {
+
+// The one main window, put back into its start state before each test.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w.Adv_Mode->setChecked(false);
+        w.Batch->hide();
+        w.Kvrn->show();
+        w.show();
+        w.ResetRunDefinition();
+        fakes.messages.shown.clear();
+        fakes.bell.rings = 0;
+    }
+
+    // Steps 1 to 6 of a valid softwood metric stand, reached through the step buttons.
+    void ValidStandThroughStep6() {
+        w.Step1_Btn_Click();
+        w.Step2_Btn_Click();
+        w.Step3_Btn_Click();
+        w.lstSpecies->setListIndex(0);
+        w.Step4_Btn_Click();
+        w.Lcap->setListIndex(4);
+        w.Step5_Btn_Click();
+        w.Stocking_Index->setText("80");
+        w.Step6_Btn_Click();
+        w.txtRotAge->setText("60");
+    }
+
+    std::vector<bool> EnabledStepButtons() const {
+        std::vector<bool> enabled;
+        for (CommandButton* button : w.StepButtons) enabled.push_back(button->isEnabled());
+        return enabled;
+    }
+
+    static std::vector<QString> Entries(const ListBox* list) {
+        std::vector<QString> entries;
+        for (int i = 0; i < list->count(); ++i) entries.push_back(list->itemText(i));
+        return entries;
+    }
+
+    FakePlatform fakes;
+    KvrnSwd& w = KvrnSwd::Instance();
+};
+
+using Enabled = std::vector<bool>;
+
+TEST_F(MainWindow, StartScreenAfterTheReset) {
+    EXPECT_EQ(w.windowTitle(), "Quelmora 1.0.0");
+    EXPECT_EQ(EnabledStepButtons(), Enabled({true, false, false, false, false, false, false}));
+    EXPECT_FALSE(w.Run->isEnabled());
+    EXPECT_TRUE(w.Clear->isEnabled());
+    EXPECT_TRUE(w.Append_Btn->isHidden());
+    EXPECT_TRUE(w.CancelAppend->isHidden());
+    EXPECT_TRUE(w.tf_textbox->isHidden());
+    EXPECT_EQ(w.Options->title(), "Options:");
+    EXPECT_FALSE(w.Options_Help->isHidden());
+    for (QLabel* help : w.HelpLabels) EXPECT_TRUE(help->isHidden());
+    EXPECT_EQ(w.Kvrn->title(), "Quelmora Models: Softwood");
+    EXPECT_EQ(w.Step1_Type->text(), "Softwood");
+    EXPECT_EQ(w.Step1_Unit->text(), "Metric");
+    EXPECT_EQ(w.Run_Definition.ModelType, "Softwood");
+    EXPECT_EQ(w.UnitSystem, "Metric");
+
+    const std::vector<QString> classes = Entries(w.Lcap);
+    ASSERT_EQ(classes.size(), 13u);
+    EXPECT_EQ(classes.front(), " 1");
+    EXPECT_EQ(classes.back(), " 13");
+    EXPECT_EQ(w.Lcap->listIndex(), -1);
+    EXPECT_EQ(w.lstSpecies->count(), 8);
+    EXPECT_EQ(w.lstSpecies->listIndex(), -1);
+
+    EXPECT_TRUE(w.Choose_Swd->value());
+    EXPECT_TRUE(w.choose_Metric->value());
+    EXPECT_TRUE(w.chkNat->value());
+    EXPECT_TRUE(w.choose_Land->value());
+    EXPECT_TRUE(w.Step6_opt1->value());
+    EXPECT_TRUE(w.Step7_T1Age->value());
+    EXPECT_EQ(w.StepReached, 0);
+    EXPECT_FALSE(w.Dirty);
+    EXPECT_TRUE(w.TreatmentsChecked);
+    EXPECT_EQ(w.HelpLabels[3]->text(), "");
+    EXPECT_TRUE(w.HelpLabels[5]->text().endsWith("Rotation Age: Minimum = 20 years, Maximum = 120 years"));
+    EXPECT_EQ(w.HighlightColor, 0x00FFFF00u);
+    EXPECT_EQ(fakes.messages.shown.size(), 0u);
+}
+
+TEST_F(MainWindow, SwitchingToHardwoodSetsUpTheHardwoodModel) {
+    w.Choose_Hwd->setValue(true);
+    EXPECT_EQ(w.Run_Definition.ModelType, "Hardwood");
+    EXPECT_EQ(w.Kvrn->title(), "Quelmora Models: Hardwood");
+    std::vector<QString> names = Entries(w.lstSpecies);
+    ASSERT_EQ(names.size(), 9u);
+    EXPECT_EQ(names.front(), "Red Oak");
+    EXPECT_EQ(names.back(), "White Ash");
+    EXPECT_EQ(w.lstSpecies->listIndex(), -1);
+    EXPECT_EQ(Entries(w.Lcap), std::vector<QString>({" 1", " 2", " 3", " 4"}));
+    EXPECT_TRUE(w.chkNat->value());
+    EXPECT_FALSE(w.chkPlant->isEnabled());
+    EXPECT_TRUE(w.Step6_opt1->value());
+    EXPECT_TRUE(w.Step6_opt2->isHidden());
+    EXPECT_TRUE(w.txtRotDBH->isHidden());
+    EXPECT_TRUE(w.Step7_T1DBH->isHidden());
+    EXPECT_TRUE(w.DBH1->isHidden());
+    EXPECT_EQ(w.Species("RO"), "Red Oak");
+
+    // Classes follow the species.
+    w.lstSpecies->setListIndex(4);  // White Birch
+    EXPECT_EQ(w.Lcap->count(), 3);
+    w.lstSpecies->setListIndex(7);  // Trembling Aspen
+    EXPECT_EQ(w.Lcap->count(), 5);
+    EXPECT_EQ(w.Lcap->listIndex(), -1);
+
+    w.Choose_Swd->setValue(true);
+    EXPECT_EQ(w.lstSpecies->count(), 8);
+    EXPECT_EQ(w.Lcap->count(), 13);
+    EXPECT_TRUE(w.chkPlant->isEnabled());
+    EXPECT_FALSE(w.Step7_T1DBH->isHidden());
+}
+
+TEST_F(MainWindow, UnitsThenModelTypeStillSetsUpTheHardwoodModel) {
+    w.txtRotAge->setText("60");
+    w.choose_Imperial->setValue(true);
+    EXPECT_EQ(w.UnitSystem, "Metric") << "the unit system changes when step 1 is collected";
+    w.Choose_Hwd->setValue(true);
+    EXPECT_EQ(w.Run_Definition.ModelType, "Hardwood");
+    EXPECT_EQ(w.UnitSystem, "Imperial");
+    EXPECT_EQ(w.lstSpecies->count(), 9);
+    EXPECT_EQ(w.Kvrn->title(), "Quelmora Models: Hardwood");
+    EXPECT_FALSE(w.chkPlant->isEnabled());
+    EXPECT_TRUE(w.DBH1->isHidden());
+    EXPECT_EQ(w.txtRotAge->text(), "60");
+}
+
+TEST_F(MainWindow, ResetFromImperialHardwoodCollectsSoftwoodMetric) {
+    w.choose_Imperial->setValue(true);
+    w.Choose_Hwd->setValue(true);
+    w.Step1_Btn_Click();
+    ASSERT_EQ(w.UnitSystem, "Imperial");
+    w.Clear_Click();
+    EXPECT_EQ(w.UnitSystem, "Metric");
+    EXPECT_EQ(w.Run_Definition.ModelType, "Softwood");
+    EXPECT_TRUE(w.choose_Metric->value());
+    EXPECT_FALSE(w.Dirty);
+}
+
+TEST_F(MainWindow, SwitchingUnitsEmptiesTheUnitDependentInputs) {
+    w.chkPlant->setValue(true);
+    w.spac1->setText("2");
+    w.spac2->setText("2");
+    w.Stocking_Index->setText("80");
+    w.txtRotAge->setText("60");
+    w.Age1->setText("30");
+    w.BA1->setText("20");
+    w.Age2->setText("40");
+    w.BA2->setText("20");
+    w.choose_Imperial->setValue(true);
+    EXPECT_EQ(w.spac1->text(), "");
+    EXPECT_EQ(w.spac2->text(), "");
+    EXPECT_EQ(w.BA1->text(), "");
+    EXPECT_EQ(w.BA2->text(), "");
+    EXPECT_EQ(w.Stocking_Index->text(), "80");
+    EXPECT_EQ(w.txtRotAge->text(), "60");
+    EXPECT_EQ(w.Age1->text(), "30");
+    EXPECT_EQ(w.Age2->text(), "40");
+    EXPECT_EQ(w.UnitSystem, "Metric");
+}
+
+TEST_F(MainWindow, ImperialPlantationShowsItsDensity) {
+    w.choose_Imperial->setValue(true);
+    w.Step1_Btn_Click();
+    w.Step2_Btn_Click();
+    EXPECT_EQ(w.UnitSystem, "Imperial");
+    w.chkPlant->setValue(true);
+    w.spac1->setText("10");
+    w.spac2->setText("8");
+    EXPECT_EQ(w.Step4_Freq->text(), "544.6");
+    EXPECT_EQ(w.Step2_Spac1->text(), "10");
+    EXPECT_TRUE(w.StepButtons[2]->isEnabled());
+    w.GetStep2();
+    EXPECT_EQ(w.Run_Definition.PlantDensity, 544.6);
+
+    w.spac1->setText("3");
+    EXPECT_EQ(w.Step4_Freq->text(), "544.6") << "a failing spacing keeps the last density";
+    EXPECT_FALSE(w.StepButtons[2]->isEnabled());
+    EXPECT_EQ(w.HelpLabels[1]->text().left(40), "Please enter X and Y dimension spacings ");
+}
+
+TEST_F(MainWindow, StepButtonsAndTheirFloors) {
+    w.Step1_Btn_Click();
+    EXPECT_EQ(EnabledStepButtons(), Enabled({true, true, true, false, false, false, false}));
+    EXPECT_EQ(w.Options->title(), "Step 1:");
+    EXPECT_FALSE(w.StepFrames[0]->isHidden());
+    EXPECT_TRUE(fakes.messages.shown.empty());
+
+    ValidStandThroughStep6();
+    EXPECT_EQ(w.StepReached, 7) << "button 6 counts step 7 as reached";
+    EXPECT_EQ(EnabledStepButtons(), Enabled(7, true));
+    EXPECT_TRUE(w.Run->isEnabled());
+    EXPECT_TRUE(w.Append_Btn->isEnabled());
+
+    // A later step failing: button 4 opens its step with the buttons up to the failure.
+    w.Stocking_Index->setText("0");
+    EXPECT_EQ(EnabledStepButtons(), Enabled({true, true, true, true, true, false, false}));
+    w.Step4_Btn_Click();
+    EXPECT_EQ(w.Options->title(), "Step 4:");
+    EXPECT_EQ(EnabledStepButtons(), Enabled({true, true, true, true, true, false, false}));
+    EXPECT_TRUE(fakes.messages.shown.empty());
+
+    // An earlier step failing: reported, and that step comes up.
+    w.Step6_Btn_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Input Error");
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "The Stocking index is outside the valid range: Please enter a Stocking Index between 1% and 100%");
+    EXPECT_EQ(w.Options->title(), "Step 5:");
+}
+
+TEST_F(MainWindow, EnterInTheYSpacingRunsStepButton3EvenWhenDisabled) {
+    w.Step1_Btn_Click();
+    w.Step2_Btn_Click();
+    w.chkPlant->setValue(true);
+    w.spac1->setText("2");
+    w.spac2->setText("9");
+    EXPECT_FALSE(w.StepButtons[2]->isEnabled());
+    fakes.bell.rings = 0;
+    QTest::keyClick(w.spac2, Qt::Key_Return);
+    EXPECT_GE(w.StepReached, 3);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Please ensure that both plantation spacing dimensions are within 1.2 to 3.0 meters");
+    EXPECT_EQ(w.Options->title(), "Step 2:");
+    EXPECT_EQ(fakes.bell.rings, 1) << "the Enter key itself is then dropped";
+}
+
+TEST_F(MainWindow, KeyFiltersOnTheBoxes) {
+    w.chkPlant->setValue(true);
+    QTest::keyClicks(w.spac1, "1.5");
+    EXPECT_EQ(w.spac1->text(), "1.5");
+    EXPECT_EQ(fakes.bell.rings, 0);
+    QTest::keyClicks(w.spac1, ".-,a");
+    EXPECT_EQ(w.spac1->text(), "1.5");
+    EXPECT_EQ(fakes.bell.rings, 4);
+
+    QApplication::clipboard()->setText("7");
+    QTest::keyClick(w.spac2, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.spac2->text(), "");
+    EXPECT_EQ(fakes.bell.rings, 5);
+
+    QTest::keyClicks(w.Stocking_Index, "8.0");
+    EXPECT_EQ(w.Stocking_Index->text(), "80");
+    EXPECT_EQ(fakes.bell.rings, 6);
+    QTest::keyClicks(w.Stocking_Index, "55");
+    EXPECT_EQ(w.Stocking_Index->text(), "805") << "three characters at most";
+
+    // The species list knows Enter: step button 4, no beep.
+    w.chkNat->setValue(true);
+    w.lstSpecies->setListIndex(1);
+    fakes.bell.rings = 0;
+    QTest::keyClick(w.lstSpecies, Qt::Key_Return);
+    EXPECT_EQ(fakes.bell.rings, 0);
+    EXPECT_EQ(w.Options->title(), "Step 4:");
+}
+
+TEST_F(MainWindow, TimingBoxesDropKeysWhileTheirPreRunIsPending) {
+    w.TreatmentsChecked = false;
+    w.BA1->setEnabled(true);
+    QTest::keyClicks(w.Age1, "12x");
+    EXPECT_EQ(w.Age1->text(), "");
+    EXPECT_EQ(fakes.bell.rings, 0) << "the lock drops keys silently";
+    QTest::keyClicks(w.BA1, "2x");
+    EXPECT_EQ(w.BA1->text(), "2");
+    EXPECT_EQ(fakes.bell.rings, 1);
+
+    w.TreatmentsChecked = true;
+    QTest::keyClicks(w.Age1, "3");
+    EXPECT_EQ(w.Age1->text(), "3");
+    EXPECT_TRUE(w.TreatmentsChecked) << "the change ran the treatment options, which checked them";
+}
+
+TEST_F(MainWindow, FocusHighlightsTheInputsLabels) {
+    w.activateWindow();
+    w.Step1_Btn_Click();
+    w.Step2_Btn_Click();
+    w.chkPlant->setValue(true);
+    w.spac1->setText("2.5");
+    w.chkPlant->click();
+    w.spac1->setFocus();
+    QApplication::processEvents();
+    if (!w.spac1->hasFocus()) GTEST_SKIP() << "this platform gives no focus offscreen";
+    const QColor cyan(0, 255, 255);
+    EXPECT_EQ(w.lbl2_2->palette().color(w.lbl2_2->backgroundRole()), cyan);
+    EXPECT_EQ(w.Step2_Plant->palette().color(w.Step2_Plant->backgroundRole()), cyan);
+    EXPECT_EQ(w.spac1->selectedText(), "2.5");
+    w.spac2->setFocus();
+    QApplication::processEvents();
+    EXPECT_NE(w.lbl2_2->palette().color(w.lbl2_2->backgroundRole()), cyan);
+    EXPECT_EQ(w.lbl2_3->palette().color(w.lbl2_3->backgroundRole()), cyan);
+}
+
+TEST_F(MainWindow, HardwoodRegenerationIsForcedAfterTheCheck) {
+    w.Choose_Hwd->setValue(true);
+    w.chkPlant->setEnabled(true);
+    w.chkPlant->setValue(true);
+    EXPECT_TRUE(w.chkNat->value());
+    EXPECT_FALSE(w.chkPlant->value());
+    EXPECT_EQ(w.spac1->text(), "");
+    EXPECT_EQ(w.Step2_Nat->text(), "Yes");
+    EXPECT_FALSE(w.Validation.ErrFlag);
+}
+
+TEST_F(MainWindow, SpeciesGuidanceAndStep1AppliedAgain) {
+    w.Step1_Btn_Click();
+    w.Step2_Btn_Click();
+    w.Step3_Btn_Click();
+    w.lstSpecies->setListIndex(5);  // Norway Spruce
+    EXPECT_FALSE(w.NSpruceHelp->isHidden());
+    EXPECT_TRUE(w.HelpLabels[2]->text().contains('\n'));
+    w.lstSpecies->setListIndex(0);
+    EXPECT_TRUE(w.NSpruceHelp->isHidden());
+
+    w.Age2->setText("40");
+    w.BA2->setText("20");
+    w.Step1_Btn_Click();
+    EXPECT_EQ(w.Age2->text(), "");
+    EXPECT_EQ(w.BA2->text(), "");
+}
+
+TEST_F(MainWindow, ErrorStepLeavesTheBatchPanel) {
+    w.Batch->show();
+    w.Kvrn->hide();
+    w.Validation.ErrStep = 4;
+    w.ShowErrorStep();
+    EXPECT_TRUE(w.Batch->isHidden());
+    EXPECT_FALSE(w.Kvrn->isHidden());
+    EXPECT_EQ(w.Options->title(), "Step 4:");
+}
+
+TEST_F(MainWindow, AdvancedModeAsksThenResetsAndOpensEverything) {
+    w.Stocking_Index->setText("80");
+    fakes.messages.answers = {MessageAnswer::No};
+    w.Adv_Mode->trigger();
+    EXPECT_FALSE(w.AdvancedMode());
+    EXPECT_EQ(w.Stocking_Index->text(), "80");
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Confirm selection");
+    EXPECT_EQ(fakes.messages.shown[0].buttons, MessageButtons::YesNo);
+
+    fakes.messages.answers = {MessageAnswer::Yes};
+    w.Adv_Mode->trigger();
+    EXPECT_TRUE(w.AdvancedMode());
+    EXPECT_EQ(w.Stocking_Index->text(), "");
+    EXPECT_EQ(EnabledStepButtons(), Enabled(7, true));
+    EXPECT_TRUE(w.Run->isEnabled());
+    EXPECT_TRUE(w.Append_Btn->isEnabled());
+
+    w.Step5_Btn_Click();
+    EXPECT_EQ(w.Options->title(), "Step 5:");
+    w.Stocking_Index->setText("500");
+    EXPECT_EQ(EnabledStepButtons(), Enabled(7, true)) << "no checks in advanced mode";
+    EXPECT_EQ(fakes.messages.shown.size(), 2u);
+
+    w.Choose_Hwd->setValue(true);
+    EXPECT_EQ(w.Lcap->count(), 5);
+    w.lstSpecies->setListIndex(4);
+    EXPECT_EQ(w.Lcap->count(), 5) << "the class list stays in advanced mode";
+
+    // A plantation with a zero spacing collects a density of 0.
+    w.Choose_Swd->setValue(true);
+    w.Step1_Btn_Click();
+    w.chkPlant->setValue(true);
+    w.spac1->setText("0");
+    w.spac2->setText("8");
+    w.GetStep2();
+    EXPECT_EQ(w.Run_Definition.PlantDensity, 0);
+
+    w.Adv_Mode->trigger();
+    EXPECT_FALSE(w.AdvancedMode());
+    EXPECT_EQ(EnabledStepButtons(), Enabled({true, false, false, false, false, false, false}));
+    EXPECT_EQ(fakes.messages.shown.size(), 2u) << "switching off asks nothing";
+}
+
+}  // namespace
+}  // namespace kvr
