@@ -1,0 +1,113 @@
+#include "hardwood_equations.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvr {
+
+double PublishedSiteHeight(const HardwoodSpecies& s, double siteIndex, double age) {
+    if (siteIndex <= 0 || age <= 0) return 0;
+    const double shape = s.siteB4 * std::pow(siteIndex, s.siteB5);
+    return s.siteB1 * std::pow(siteIndex, s.siteB2) *
+           std::pow(1 - std::exp(s.siteB3 * age), shape);
+}
+
+double TopHeight(const HardwoodSpecies& s, double siteIndex, double age) {
+    const double at50 = PublishedSiteHeight(s, siteIndex, 50);
+    if (age <= 0 || at50 <= 0) return kBreastHeightFt;
+    if (age == 50) return siteIndex;
+    return kBreastHeightFt +
+           (siteIndex - kBreastHeightFt) * PublishedSiteHeight(s, siteIndex, age) / at50;
+}
+
+double YearsToBreastHeight(const HardwoodSpecies& s, double siteIndex) {
+    if (siteIndex <= 0) return 15;
+    return std::clamp(s.yearsToBreastHeightAt60 * 60 / siteIndex, 1.0, 15.0);
+}
+
+double RegionalDbhForHeight(const HardwoodSpecies& s, double height) {
+    constexpr double kLargest = 40;
+    if (height <= kBreastHeightFt) return 0;
+    const double denominator = std::log(height - kBreastHeightFt) - s.ht1;
+    if (denominator >= 0) return kLargest;
+    return std::clamp(s.ht2 / denominator - 1, 0.0, kLargest);
+}
+
+double SelfThinningStems(const HardwoodSpecies& s, double dbh) {
+    if (dbh <= 0) return 0;
+    return kSelfThinningShare * s.sdiMax * std::pow(dbh / 10, kReinekeSlope);
+}
+
+double AnnualBasalAreaGrowth(const HardwoodSpecies& s, double siteIndex, double dbh,
+                             double basalAreaLarger) {
+    if (dbh <= 0 || siteIndex <= 0) return 0;
+    return s.g1 * siteIndex * (1 - std::exp(-s.g2 * dbh)) *
+           std::exp(-s.g3 * std::max(0.0, basalAreaLarger));
+}
+
+double TreeVolumeCubicFeet(const HardwoodSpecies& s, double dbhIn, double heightFt) {
+    if (dbhIn <= 0 || heightFt <= 0) return 0;
+    const double divisor = s.honerC1 + s.honerC2 / heightFt;
+    return divisor > 0 ? dbhIn * dbhIn / divisor : 0;
+}
+
+double HonerBarkFactor(const HardwoodSpecies& s) { return 1 - 0.04365 * s.barkB2; }
+
+double TreeVolumeCubicMetres(const HardwoodSpecies& s, double dbhCm, double heightM) {
+    if (dbhCm <= 0 || heightM <= 0) return 0;
+    const double k = HonerBarkFactor(s);
+    const double divisor = s.honerC1 + 0.3048 * s.honerC2 / heightM;
+    return divisor > 0 ? 0.0043891 * dbhCm * dbhCm * k * k / divisor : 0;
+}
+
+double MerchantableRatio(const HardwoodSpecies& s, double x) {
+    return std::max(0.0, s.ratio1 + s.ratio2 * x + s.ratio3 * x * x);
+}
+
+double BoardFootRatio(double x) { return std::max(0.0, 5.4332 - 1.6281 * x - 4.471 * x * x); }
+
+namespace {
+
+// Series of the regularized lower incomplete gamma P(a, x), for x < a + 1.
+double LowerGammaSeries(double a, double x) {
+    double term = 1 / a;
+    double sum = term;
+    for (int n = 1; n < 500; ++n) {
+        term *= x / (a + n);
+        sum += term;
+        if (std::fabs(term) < std::fabs(sum) * 1e-15) break;
+    }
+    return sum * std::exp(-x + a * std::log(x) - std::lgamma(a));
+}
+
+// Continued fraction of Q(a, x) (modified Lentz), for x >= a + 1.
+double UpperGammaFraction(double a, double x) {
+    constexpr double kTiny = 1e-300;
+    double b = x + 1 - a;
+    double c = 1 / kTiny;
+    double d = 1 / b;
+    double h = d;
+    for (int i = 1; i < 500; ++i) {
+        const double an = -i * (i - a);
+        b += 2;
+        d = an * d + b;
+        if (std::fabs(d) < kTiny) d = kTiny;
+        c = b + an / c;
+        if (std::fabs(c) < kTiny) c = kTiny;
+        d = 1 / d;
+        const double delta = d * c;
+        h *= delta;
+        if (std::fabs(delta - 1) < 1e-15) break;
+    }
+    return std::exp(-x + a * std::log(x) - std::lgamma(a)) * h;
+}
+
+}  // namespace
+
+double UpperIncompleteGammaQ(double a, double x) {
+    if (x <= 0) return 1;
+    if (x < a + 1) return std::clamp(1 - LowerGammaSeries(a, x), 0.0, 1.0);
+    return std::clamp(UpperGammaFraction(a, x), 0.0, 1.0);
+}
+
+}  // namespace kvr

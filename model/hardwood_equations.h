@@ -1,0 +1,56 @@
+#pragma once
+
+// The single-tree and stand equations of the hardwood model, each a small pure function.
+// Imperial units: DBH in inches, heights in feet, basal area in square feet per acre, stems
+// per acre, ages in years; breast-height age is stump age minus the years to breast height.
+
+#include "hardwood_species.h"
+
+namespace kvr {
+
+inline constexpr double kBreastHeightFt = 4.5;
+inline constexpr double kReinekeSlope = -1.605;
+// Natural stands self-thin along this share of the species' SDI maximum: the relative
+// density at which the Forest Vegetation Simulator starts density-dependent mortality.
+inline constexpr double kSelfThinningShare = 0.55;
+// Basal area (ft2) of a tree of 1 in DBH.
+inline constexpr double kBasalAreaFactor = 0.005454154;
+
+// The published site curve: top height (ft) at breast-height age A for site index SI (ft).
+double PublishedSiteHeight(const HardwoodSpecies& species, double siteIndex, double age);
+
+// The site curve anchored at the site index: breast height at breast-height age 0, exactly
+// SI at age 50, the published curve's shape in between and beyond. Breast height for A <= 0.
+double TopHeight(const HardwoodSpecies& species, double siteIndex, double age);
+
+// Years from stump to breast height (assumed: inversely proportional to the site index,
+// from the species' years on a site index of 60 ft, between 1 and 15 years).
+double YearsToBreastHeight(const HardwoodSpecies& species, double siteIndex);
+
+// DBH (in) of a tree of height H (ft) on the regional height-diameter curve; 0 at or below
+// breast height, and at most 40 in where the curve's asymptote is approached.
+double RegionalDbhForHeight(const HardwoodSpecies& species, double height);
+
+// Stems per acre on the self-thinning line at quadratic mean DBH D (in).
+double SelfThinningStems(const HardwoodSpecies& species, double dbh);
+
+// Annual basal-area growth (ft2) of a tree of DBH D with BAL ft2/acre in larger trees.
+double AnnualBasalAreaGrowth(const HardwoodSpecies& species, double siteIndex, double dbh,
+                             double basalAreaLarger);
+
+// Honer's total inside-bark tree volume: ft3 from D (in) and H (ft) ...
+double TreeVolumeCubicFeet(const HardwoodSpecies& species, double dbhIn, double heightFt);
+// ... and m3 from D (cm) and H (m), with the metric bark term.
+double TreeVolumeCubicMetres(const HardwoodSpecies& species, double dbhCm, double heightM);
+// The metric bark factor K = 1 - 0.04365 b2.
+double HonerBarkFactor(const HardwoodSpecies& species);
+// Honer's merchantable ratio r1 + r2 X + r3 X^2 for X, never below 0.
+double MerchantableRatio(const HardwoodSpecies& species, double x);
+// The board feet per cubic foot of total volume for X (the published board-foot ratio in the
+// merchantable-ratio form), never below 0.
+double BoardFootRatio(double x);
+
+// The regularized upper incomplete gamma function Q(a, x), a > 0, x >= 0.
+double UpperIncompleteGammaQ(double a, double x);
+
+}  // namespace kvr

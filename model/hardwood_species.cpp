@@ -1,0 +1,61 @@
+#include "hardwood_species.h"
+
+#include <array>
+
+namespace kvr {
+namespace {
+
+using G = HardwoodSiteGroup;
+
+// Site curve and SDI max, height-diameter, growth and volume coefficients per species. Large-
+// tooth aspen shares the aspen site curve and growth row, white ash's height-diameter row and
+// trembling aspen's volume row; white ash takes beech's volume row (neither is in Honer).
+constexpr std::array<HardwoodSpecies, 9> kSpecies = {{
+    {"RO", 1.5403, 1.0006, -0.0216, 1.0616, -0.0044, 5.0, 414, 4.5202, -4.8896,
+     0.0008920, 0.0979702, 0.018024, 1.512, 336.509, 0.9057, -0.0708, -0.8375, 0.145, G::Tolerant},
+    {"RM", 2.9435, 0.9132, -0.0141, 1.6580, -0.1095, 4.0, 421, 4.3379, -3.8214,
+     0.0007906, 0.0651982, 0.016191, 1.046, 383.972, 0.9057, -0.0708, -0.8375, 0.145, G::BirchMaple},
+    {"SM", 3.3721, 0.8407, -0.0150, 2.6208, -0.2661, 6.0, 371, 4.4834, -4.5431,
+     0.0007439, 0.0706905, 0.016240, 1.046, 383.972, 0.9057, -0.0708, -0.8375, 0.145, G::Tolerant},
+    {"YB", 2.2835, 0.9794, -0.0054, 0.5819, -0.0281, 5.0, 369, 4.4388, -4.0872,
+     0.0006668, 0.0768212, 0.019046, 1.449, 344.754, 0.8778, -0.2417, -0.5247, 0.181, G::Tolerant},
+    {"WB", 1.7902, 0.9522, -0.0173, 1.1668, -0.1206, 4.0, 466, 4.4388, -4.0872,
+     0.0009766, 0.0832328, 0.023978, 2.222, 300.373, 0.9087, -0.3049, -0.5107, 0.176, G::BirchMaple},
+    {"AB", 29.7300, 0.3631, -0.0127, 16.7616, -0.6804, 7.0, 364, 4.4772, -4.7206,
+     0.0006911, 0.0730441, 0.013029, 0.959, 334.829, 0.9057, -0.0708, -0.8375, 0.145, G::Tolerant},
+    {"LA", 5.2188, 0.6855, -0.0301, 50.0071, -0.8695, 2.0, 520, 4.5959, -6.4497,
+     0.0011885, 0.0920050, 0.016877, -0.312, 436.683, 0.9354, 0.0957, -1.1613, 0.127, G::Aspen},
+    {"TA", 5.2188, 0.6855, -0.0301, 50.0071, -0.8695, 2.0, 562, 4.5128, -4.9918,
+     0.0011885, 0.0920050, 0.016877, -0.312, 436.683, 0.9354, 0.0957, -1.1613, 0.127, G::Aspen},
+    {"WA", 1.5768, 0.9978, -0.0156, 0.6705, 0.0182, 5.0, 408, 4.5959, -6.4497,
+     0.0008992, 0.0925395, 0.015004, 0.959, 334.829, 0.9057, -0.0708, -0.8375, 0.145, G::Tolerant},
+}};
+
+// Site index of classes 1 to 5 per group; 0 marks a class the group lacks.
+struct ClassRow {
+    std::array<double, 5> metres;
+    std::array<double, 5> feet;
+};
+constexpr ClassRow kTolerantClasses = {{9.3, 13.2, 17.2, 21.8, 28.3}, {30.5, 43.3, 56.4, 71.5, 92.8}};
+constexpr ClassRow kAspenClasses = {{8.6, 11.6, 14.6, 17.5, 20.5}, {28.2, 38.1, 47.9, 57.4, 67.3}};
+constexpr ClassRow kBirchMapleClasses = {{9.5, 13.9, 18.8, 25.9, 0}, {31.2, 45.6, 61.7, 85, 0}};
+
+}  // namespace
+
+const HardwoodSpecies* FindHardwoodSpecies(std::string_view code) {
+    for (const HardwoodSpecies& species : kSpecies)
+        if (species.code == code) return &species;
+    return nullptr;
+}
+
+std::optional<double> HardwoodClassSiteIndex(HardwoodSiteGroup group, int siteClass, bool metric) {
+    if (siteClass < 1 || siteClass > 5) return std::nullopt;
+    const ClassRow& row = group == G::Tolerant ? kTolerantClasses
+                          : group == G::Aspen  ? kAspenClasses
+                                               : kBirchMapleClasses;
+    const double value = (metric ? row.metres : row.feet)[static_cast<std::size_t>(siteClass - 1)];
+    if (value <= 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace kvr

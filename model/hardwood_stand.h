@@ -1,0 +1,103 @@
+#pragma once
+
+// The hardwood stand: its stems and quadratic mean DBH, the Weibull distribution of DBH
+// around that mean, the stand's height-diameter curve, one year of growth, the two kinds of
+// thinning and the description of the whole stand and its merchantable and sawlog parts.
+// Imperial units (in, ft, ft2 and stems per acre) except where a name says otherwise.
+
+#include "hardwood_species.h"
+
+namespace kvr {
+
+// Shape of the Weibull distribution of DBH: right-skewed, as in even-aged hardwood stands.
+inline constexpr double kWeibullShape = 2.5;
+// Stems per acre that define the top height: the 100 largest trees per hectare.
+inline constexpr double kTopHeightStemsPerAcre = 100 / 2.47105;
+// A commercial thinning removes trees whose quadratic mean DBH is this share of the stand's.
+inline constexpr double kThinningDiameterRatio = 0.85;
+// Trees that die in self-thinning have this share of the stand's quadratic mean DBH.
+inline constexpr double kMortalityDiameterRatio = 0.75;
+
+// Two-parameter Weibull distribution of DBH of `stems` trees with quadratic mean `qmd`.
+class DbhDistribution {
+public:
+    DbhDistribution(double stems, double qmd);
+
+    double Stems() const { return stems_; }
+    // Stems and basal area of the trees above DBH d.
+    double StemsAbove(double d) const;
+    double BasalAreaAbove(double d) const;
+    // Quadratic mean DBH of the `count` largest trees (the stand's when count >= stems).
+    double QmdOfLargest(double count) const;
+    // The share of the basal area in trees larger than the quadratic mean tree.
+    double BasalAreaShareAboveQmd() const;
+    // The DBH at or above which a share `share` of the stems lies.
+    double DbhWithShareAbove(double share) const;
+
+private:
+    double stems_;
+    double qmd_;
+    double scale_;
+};
+
+// The stand's height-diameter curve: the regional curve's shape through the top height at
+// the dominant trees' DBH.
+struct StandHeightCurve {
+    double topHeight;
+    double dominantDbh;
+    double ht2;
+    double HeightAt(double dbh) const;
+};
+
+struct StandPart {
+    double stems = 0;
+    double basalArea = 0;
+    double dbh = 0;
+    double height = 0;
+};
+
+// A stand at one time, per area and before stocking: the parts in imperial units, the
+// volumes in the record's units (m3/ha, or ft3/acre and sawlog board feet per acre).
+struct StandDescription {
+    StandPart total;
+    StandPart merchantable;
+    StandPart sawlog;
+    double totalVolume = 0;
+    double merchantableVolume = 0;
+    double sawlogVolume = 0;
+};
+
+struct HardwoodStand {
+    double stems = 0;  // per acre
+    double qmd = 0;    // in
+
+    double BasalArea() const;
+};
+
+// The stand at breast-height age `age` as the site curve and the regional height-diameter
+// curve describe it: dominant DBH from the top height, stems on the self-thinning line.
+HardwoodStand InitialStand(const HardwoodSpecies& species, double siteIndex, double age);
+
+// One year of growth: Teck & Hilt basal-area growth of the mean tree, then self-thinning.
+HardwoodStand GrowOneYear(const HardwoodSpecies& species, double siteIndex, const HardwoodStand& stand);
+
+// A commercial thinning removing `percent` of the basal area.
+HardwoodStand CommercialThinning(const HardwoodStand& stand, double percent);
+// A precommercial thinning from below to `spacingFt`; nothing changes when the stand is
+// already that open.
+HardwoodStand PrecommercialThinning(const HardwoodStand& stand, double spacingFt);
+
+// The stand's height-diameter curve at top height `topHeight`.
+StandHeightCurve HeightCurve(const HardwoodSpecies& species, const HardwoodStand& stand, double topHeight);
+
+// The lower DBH limits (in) of the merchantable and sawlog parts: 9 and 25 cm in metric
+// records, 3.5 and 10 in in imperial ones.
+double MerchantableLimit(bool metric);
+double SawlogLimit(bool metric);
+
+// Parts and volumes of the stand; `metric` chooses the part limits (9 and 25 cm, or 3.5 and
+// 10 in), the volume tops and the volume units.
+StandDescription DescribeStand(const HardwoodSpecies& species, const HardwoodStand& stand,
+                               double topHeight, bool metric);
+
+}  // namespace kvr
