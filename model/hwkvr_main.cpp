@@ -1,0 +1,3 @@
+#include "hwkvr_record.h"
+
+int main() { return kvr::RunModelProgram("HWKVR", kvr::SimulateHardwoodRecord); }

@@ -1,0 +1,153 @@
+// The hardwood model's equations and stand pieces: the anchored site curves, the site-class
+// tables, the Weibull parts and the thinnings.
+
+#include "hardwood_equations.h"
+#include "hardwood_simulation.h"
+#include "hardwood_species.h"
+#include "hardwood_stand.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace kvr {
+namespace {
+
+const char* const kCodes[] = {"RO", "RM", "SM", "YB", "WB", "AB", "LA", "TA", "WA"};
+
+TEST(HardwoodEquations, SiteCurvePassesTheSiteIndexAtFiftyAndRisesFromBreastHeight) {
+    for (const char* code : kCodes) {
+        const HardwoodSpecies& s = *FindHardwoodSpecies(code);
+        for (double siteIndexM = 8; siteIndexM <= 24; siteIndexM += 0.5) {
+            const double si = siteIndexM * 3.28084;
+            SCOPED_TRACE(std::string(code) + " SI " + std::to_string(siteIndexM));
+            EXPECT_NEAR(TopHeight(s, si, 50), si, 1e-9);
+            EXPECT_NEAR(TopHeight(s, si, 49.999), si, 0.01);
+            EXPECT_DOUBLE_EQ(TopHeight(s, si, 0), kBreastHeightFt);
+            double previous = kBreastHeightFt;
+            for (double age = 1; age <= 150; age += 1) {
+                const double h = TopHeight(s, si, age);
+                EXPECT_GT(h, previous);
+                previous = h;
+            }
+        }
+    }
+}
+
+TEST(HardwoodEquations, PublishedCurvesMissTheSiteIndexWhereTheAnchorMatters) {
+    // Beech on a good site and the aspens on a poor one: the raw curve is off by over 1 ft.
+    EXPECT_GT(std::fabs(PublishedSiteHeight(*FindHardwoodSpecies("AB"), 80, 50) - 80), 1.0);
+    EXPECT_GT(std::fabs(PublishedSiteHeight(*FindHardwoodSpecies("TA"), 30, 50) - 30), 1.0);
+}
+
+TEST(HardwoodEquations, YearsToBreastHeightFallWithTheSite) {
+    const HardwoodSpecies& maple = *FindHardwoodSpecies("SM");
+    EXPECT_DOUBLE_EQ(YearsToBreastHeight(maple, 60), 6);
+    EXPECT_GT(YearsToBreastHeight(maple, 30), YearsToBreastHeight(maple, 70));
+    EXPECT_DOUBLE_EQ(YearsToBreastHeight(maple, 5), 15);
+    EXPECT_DOUBLE_EQ(YearsToBreastHeight(*FindHardwoodSpecies("TA"), 200), 1);
+}
+
+TEST(HardwoodEquations, IncompleteGammaMatchesClosedForms) {
+    for (double x : {0.0, 0.1, 0.5, 1.0, 2.0, 5.0, 20.0}) {
+        EXPECT_NEAR(UpperIncompleteGammaQ(1, x), std::exp(-x), 1e-12);
+        EXPECT_NEAR(UpperIncompleteGammaQ(0.5, x), std::erfc(std::sqrt(x)), 1e-12);
+        EXPECT_NEAR(UpperIncompleteGammaQ(2, x), (1 + x) * std::exp(-x), 1e-12);
+    }
+}
+
+TEST(HardwoodEquations, HonerVolumesAndRatios) {
+    const HardwoodSpecies& oak = *FindHardwoodSpecies("RO");
+    EXPECT_NEAR(TreeVolumeCubicFeet(oak, 10, 60), 100 / (1.512 + 336.509 / 60), 1e-9);
+    const double k = 1 - 0.04365 * 0.145;
+    EXPECT_NEAR(TreeVolumeCubicMetres(oak, 25, 18), 0.0043891 * 625 * k * k / (1.512 + 0.3048 * 336.509 / 18), 1e-12);
+    EXPECT_DOUBLE_EQ(MerchantableRatio(oak, 0), 0.9057);
+    EXPECT_DOUBLE_EQ(MerchantableRatio(oak, 2), 0);  // never negative
+    EXPECT_DOUBLE_EQ(BoardFootRatio(0), 5.4332);
+    EXPECT_DOUBLE_EQ(BoardFootRatio(2), 0);
+}
+
+TEST(HardwoodSpeciesTable, EveryCodeAndOnlyThose) {
+    for (const char* code : kCodes) EXPECT_NE(FindHardwoodSpecies(code), nullptr) << code;
+    for (const char* code : {"WP", "ro", "", "R", "ROX"}) EXPECT_EQ(FindHardwoodSpecies(code), nullptr) << code;
+}
+
+TEST(HardwoodSpeciesTable, SiteClassesByGroupAsTheWindowTitleShowsThem) {
+    struct Case {
+        const char* code;
+        int siteClass;
+        double metres;
+        double feet;
+    };
+    const Case cases[] = {
+        {"AB", 1, 9.3, 30.5}, {"RO", 2, 13.2, 43.3}, {"WA", 3, 17.2, 56.4}, {"YB", 4, 21.8, 71.5},
+        {"SM", 5, 28.3, 92.8}, {"TA", 1, 8.6, 28.2}, {"LA", 3, 14.6, 47.9}, {"TA", 5, 20.5, 67.3},
+        {"WB", 1, 9.5, 31.2}, {"RM", 3, 18.8, 61.7}, {"WB", 4, 25.9, 85},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " class " + std::to_string(c.siteClass));
+        EXPECT_DOUBLE_EQ(HardwoodSiteIndex(c.code, c.siteClass, 0, true), c.metres);
+        EXPECT_DOUBLE_EQ(HardwoodSiteIndex(c.code, c.siteClass, 0, false), c.feet);
+        EXPECT_DOUBLE_EQ(HardwoodSiteIndex(c.code, 0, -c.siteClass - 0.7, true), c.metres);  // SIB -n.7
+    }
+    // Classes a group lacks, and a given site index that wins over the class.
+    EXPECT_EQ(HardwoodSiteIndex("RM", 5, 0, true), 0);
+    EXPECT_EQ(HardwoodSiteIndex("SM", 0, 0, true), 0);
+    EXPECT_EQ(HardwoodSiteIndex("SM", 6, 0, false), 0);
+    EXPECT_EQ(HardwoodSiteIndex("XX", 2, 0, true), 0);
+    EXPECT_DOUBLE_EQ(HardwoodSiteIndex("RM", 5, 16.5, true), 16.5);
+}
+
+TEST(HardwoodStandParts, WeibullPartsAddUpAndAreConsistent) {
+    const DbhDistribution d(1000, 6);
+    const double ba = kBasalAreaFactor * 36 * 1000;
+    EXPECT_NEAR(d.StemsAbove(0), 1000, 1e-9);
+    EXPECT_NEAR(d.BasalAreaAbove(0), ba, 1e-9);
+    EXPECT_NEAR(d.QmdOfLargest(1000), 6, 1e-12);
+    EXPECT_NEAR(d.QmdOfLargest(2000), 6, 1e-12);
+    double previous = 6;
+    for (double count : {900.0, 500.0, 100.0, 40.0, 5.0}) {
+        const double largest = d.QmdOfLargest(count);
+        EXPECT_GT(largest, previous);
+        previous = largest;
+    }
+    // The trees above a limit have a quadratic mean above it.
+    const double stems = d.StemsAbove(10);
+    const double meanDbh = std::sqrt(d.BasalAreaAbove(10) / (kBasalAreaFactor * stems));
+    EXPECT_GT(meanDbh, 10);
+    EXPECT_LT(stems, 1000);
+    // A stand whose every tree is above the limit is its own part.
+    EXPECT_NEAR(d.QmdOfLargest(d.StemsAbove(10)), meanDbh, 1e-9);
+}
+
+TEST(HardwoodStandParts, ThinningsRemoveWhatTheySay) {
+    const HardwoodStand stand{800, 6};
+    const HardwoodStand thinned = CommercialThinning(stand, 30);
+    EXPECT_NEAR(thinned.BasalArea(), 0.7 * stand.BasalArea(), 1e-9);
+    EXPECT_GT(thinned.qmd, stand.qmd);  // smaller trees than the mean go
+    EXPECT_LT(thinned.stems, 0.7 * stand.stems);
+
+    const HardwoodStand spaced = PrecommercialThinning({5000, 1.5}, 8);
+    EXPECT_NEAR(spaced.stems, 43560.0 / 64, 1e-9);
+    EXPECT_GT(spaced.qmd, 1.5);  // from below
+    const HardwoodStand open{300, 4};
+    EXPECT_EQ(PrecommercialThinning(open, 8).stems, 300);
+}
+
+TEST(HardwoodStandParts, GrowthKeepsTheStandUnderItsDensityLine) {
+    const HardwoodSpecies& s = *FindHardwoodSpecies("RM");
+    HardwoodStand stand = InitialStand(s, 60, 15);
+    ASSERT_GT(stand.qmd, 0);
+    EXPECT_NEAR(stand.stems, SelfThinningStems(s, stand.qmd), 1e-6 * stand.stems);
+    for (int year = 0; year < 100; ++year) {
+        const HardwoodStand next = GrowOneYear(s, 60, stand);
+        EXPECT_GT(next.qmd, stand.qmd);
+        EXPECT_LE(next.stems, stand.stems);
+        EXPECT_LE(next.stems, SelfThinningStems(s, next.qmd) * (1 + 1e-9));
+        stand = next;
+    }
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,0 +1,328 @@
+// Yield tables of the hardwood model: every species, unit system, site class and a range of
+// site indices give sound tables; thinnings lay out as in the softwood model; records the
+// model cannot simulate still give one (empty) table.
+
+#include "hardwood_simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace kvr {
+namespace {
+
+struct SpeciesClasses {
+    const char* code;
+    int classes;  // the classes KVR offers for the species
+};
+const SpeciesClasses kSpecies[] = {{"RO", 4}, {"RM", 3}, {"SM", 4}, {"YB", 4}, {"WB", 3},
+                                   {"AB", 4}, {"LA", 5}, {"TA", 5}, {"WA", 4}};
+
+HardwoodRecord Stand(const char* code, bool metric, double siteIndex, int siteClass = 0) {
+    HardwoodRecord r;
+    r.metric = metric;
+    r.species = code;
+    r.landCapability = siteClass;
+    r.siteIndex = siteIndex;
+    r.stems = 1;
+    r.rotationAge = 120;
+    r.stockingPercent = 100;
+    return r;
+}
+
+std::string Describe(const HardwoodRecord& r) {
+    return r.species + (r.metric ? " metric" : " imperial") + " SI " + std::to_string(r.siteIndex) +
+           " LC " + std::to_string(r.landCapability) + " RAGE " + std::to_string(r.rotationAge) +
+           " T1 " + std::to_string(r.t1Age) + "/" + std::to_string(r.t1Removal) + "/" +
+           std::to_string(r.precommercialSpacing) + " T2 " + std::to_string(r.t2Age);
+}
+
+// The checks every table of a simulated stand passes.
+void ExpectSoundTable(const HardwoodRecord& r, const HardwoodTable& t) {
+    SCOPED_TRACE(Describe(r));
+    ASSERT_TRUE(t.error.empty()) << t.error;
+    ASSERT_GE(t.rows.size(), 1u);
+    ASSERT_LE(t.rows.size(), 25u);
+    EXPECT_GE(t.yearsToBreastHeight, 1);
+    const double merchantableLimit = r.metric ? 9 : 3.5;
+    const double sawlogLimit = r.metric ? 25 : 10;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+        const HardwoodRow& row = t.rows[i];
+        SCOPED_TRACE("row " + std::to_string(i + 1) + " age " + std::to_string(row[kSage]));
+        for (double value : row) ASSERT_TRUE(std::isfinite(value));
+        for (double value : row) EXPECT_GE(value, 0);
+        EXPECT_GE(row[kSage], 1);
+        EXPECT_LE(row[kMf], row[kTf]);
+        EXPECT_LE(row[kSf], row[kMf]);
+        EXPECT_LE(row[kMba], row[kTba] * (1 + 1e-12));
+        EXPECT_LE(row[kSba], row[kMba] * (1 + 1e-12));
+        EXPECT_LE(row[kMvol], row[kTvol]);
+        if (r.metric) { EXPECT_LE(row[kSvol], row[kMvol]); }
+        EXPECT_TRUE(row[kMdbh] == 0 || row[kMdbh] >= merchantableLimit) << row[kMdbh];
+        EXPECT_TRUE(row[kSdbh] == 0 || row[kSdbh] >= sawlogLimit) << row[kSdbh];
+        EXPECT_EQ(row[kMdbh] == 0, row[kMf] == 0);
+        EXPECT_EQ(row[kSdbh] == 0, row[kSf] == 0);
+        EXPECT_GT(row[kTdbh], 0);
+        EXPECT_GT(row[kTh], 0);
+        if (row[kMf] > 0) { EXPECT_GE(row[kMdbh], row[kTdbh]); }
+        if (row[kMf] > 0) { EXPECT_GE(row[kMh], row[kTh]); }
+        EXPECT_NEAR(row[kTmai], row[kTvol] / row[kSage], 1e-9);
+        EXPECT_NEAR(row[kCsmai], row[kCsvol] / row[kSage], 1e-9);
+        EXPECT_GE(row[kCtvol], row[kTvol]);
+        if (i == 0) continue;
+        const HardwoodRow& before = t.rows[i - 1];
+        if (row[kSage] == before[kSage]) continue;  // the row right after a thinning
+        EXPECT_EQ(row[kSage], before[kSage] + 5);
+        // Without a thinning nothing of size falls and nothing removed is lost.
+        EXPECT_GE(row[kTdbh], before[kTdbh]);
+        EXPECT_GE(row[kTh], before[kTh]);
+        EXPECT_LE(row[kTf], before[kTf] * (1 + 1e-12));
+        if (before[kMf] > 0) { EXPECT_GE(row[kMdbh], before[kMdbh]); }
+        if (before[kSf] > 0) { EXPECT_GE(row[kSdbh], before[kSdbh]); }
+        if (before[kMf] > 0) { EXPECT_GE(row[kMh], before[kMh]); }
+        if (before[kSf] > 0) { EXPECT_GE(row[kSh], before[kSh]); }
+        EXPECT_NEAR(row[kCtvol] - row[kTvol], before[kCtvol] - before[kTvol], 1e-9);
+    }
+}
+
+TEST(HardwoodSimulation, EverySpeciesUnitClassAndSiteGivesASoundTable) {
+    for (const SpeciesClasses& s : kSpecies) {
+        for (bool metric : {true, false}) {
+            std::vector<HardwoodRecord> records;
+            for (int c = 1; c <= s.classes; ++c) records.push_back(Stand(s.code, metric, 0, c));
+            for (double siteIndexM = 8; siteIndexM <= 24; siteIndexM += 2)
+                records.push_back(Stand(s.code, metric, metric ? siteIndexM : siteIndexM * 3.28084));
+            for (HardwoodRecord& r : records) {
+                ExpectSoundTable(r, SimulateHardwoodStand(r));
+                r.rotationAge = 63;  // ages keep the rotation age's remainder
+                const HardwoodTable t = SimulateHardwoodStand(r);
+                ExpectSoundTable(r, t);
+                EXPECT_EQ(t.rows.back()[kSage], 63);
+                EXPECT_EQ(std::fmod(t.rows.front()[kSage], 5.0), 3);
+            }
+        }
+    }
+}
+
+TEST(HardwoodSimulation, TablesRunFiveYearlyToTheRotationAgeInAtMost25Rows) {
+    HardwoodRecord r = Stand("SM", true, 18);
+    r.rotationAge = 120;
+    HardwoodTable t = SimulateHardwoodStand(r);
+    ASSERT_FALSE(t.rows.empty());
+    EXPECT_EQ(t.rows.back()[kSage], 120);
+    r.rotationAge = 150;  // 25 rows from age 30
+    t = SimulateHardwoodStand(r);
+    ASSERT_EQ(t.rows.size(), 25u);
+    EXPECT_EQ(t.rows.front()[kSage], 30);
+    EXPECT_EQ(t.rows.back()[kSage], 150);
+    r.rotationAge = 10;  // before the stand can be described: one row at its first age
+    t = SimulateHardwoodStand(r);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_GT(t.rows[0][kSage], 10);
+    r.rotationAge = 0;  // by DBH: ends at the first row reaching it, at 120 at the latest
+    r.rotationDbh = 20;
+    t = SimulateHardwoodStand(r);
+    EXPECT_GE(t.rows.back()[kTdbh], 20);
+    EXPECT_LT(t.rows[t.rows.size() - 2][kTdbh], 20);
+}
+
+// The first stored age at which a column's condition holds; 0 when none.
+double FirstAge(const HardwoodTable& t, bool (*condition)(const HardwoodRow&)) {
+    for (const HardwoodRow& row : t.rows)
+        if (condition(row)) return row[kSage];
+    return 0;
+}
+
+TEST(HardwoodSimulation, TypicalSitesReachThePrecommercialWindowAndMerchantableSizeInTime) {
+    // Classes 2 and 3 of every species, metric: a row's mean height lies in the pre-run's
+    // precommercial window of 6 to 9 m, and later the merchantable DBH reaches 14 cm, at ages
+    // of managed hardwood stands; the better class gets there sooner.
+    struct Bounds {
+        int siteClass;
+        double windowFrom, windowTo, merchantableFrom, merchantableTo;
+    };
+    for (const SpeciesClasses& s : kSpecies) {
+        double previousWindow = 1000;
+        double previousMerchantable = 1000;
+        for (const Bounds& b : {Bounds{2, 25, 55, 30, 70}, Bounds{3, 15, 40, 25, 50}}) {
+            const HardwoodRecord r = Stand(s.code, true, 0, b.siteClass);
+            SCOPED_TRACE(Describe(r));
+            const HardwoodTable t = SimulateHardwoodStand(r);
+            const double window = FirstAge(t, [](const HardwoodRow& row) { return row[kTh] >= 6 && row[kTh] <= 9; });
+            const double merchantable = FirstAge(t, [](const HardwoodRow& row) { return row[kMdbh] >= 14; });
+            EXPECT_GE(window, b.windowFrom);
+            EXPECT_LE(window, b.windowTo);
+            EXPECT_GE(merchantable, b.merchantableFrom);
+            EXPECT_LE(merchantable, b.merchantableTo);
+            EXPECT_GT(merchantable, window);
+            EXPECT_LT(window, previousWindow);
+            EXPECT_LT(merchantable, previousMerchantable);
+            previousWindow = window;
+            previousMerchantable = merchantable;
+        }
+    }
+}
+
+// Index of the first row at `age`; fails when there is none.
+std::size_t RowAt(const HardwoodTable& t, double age) {
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+        if (t.rows[i][kSage] == age) return i;
+    ADD_FAILURE() << "no row at age " << age;
+    return 0;
+}
+
+TEST(HardwoodSimulation, CommercialThinningsShowTwiceAndKeepTheCumulativeVolumes) {
+    for (bool metric : {true, false}) {
+        HardwoodRecord r = Stand("RO", metric, metric ? 18 : 59);
+        r.rotationAge = 100;
+        r.t1Age = 48;  // applied at the first stored age from 48 on: 50
+        r.t1Removal = 30;
+        r.t2Age = 70;
+        r.t2Removal = 25;
+        const HardwoodTable t = SimulateHardwoodStand(r);
+        ExpectSoundTable(r, t);
+        for (double age : {50.0, 70.0}) {
+            SCOPED_TRACE(age);
+            const std::size_t i = RowAt(t, age);
+            const HardwoodRow& before = t.rows[i];
+            const HardwoodRow& after = t.rows[i + 1];
+            ASSERT_EQ(after[kSage], age);
+            const double removal = age == 50 ? 0.30 : 0.25;
+            EXPECT_NEAR(after[kTba], before[kTba] * (1 - removal), 1e-9);
+            EXPECT_LT(after[kTf], before[kTf]);
+            EXPECT_GT(after[kTdbh], before[kTdbh]);
+            EXPECT_LE(after[kMf], before[kMf]);
+            EXPECT_LE(after[kMba], before[kMba]);
+            EXPECT_LE(after[kSf], before[kSf]);
+            EXPECT_LE(after[kSba], before[kSba]);
+            EXPECT_LT(after[kTvol], before[kTvol]);
+            for (std::size_t c : {kCtvol, kCmvol, kCsvol, kCtmai, kCmmai, kCsmai})
+                EXPECT_NEAR(after[c], before[c], 1e-9 * (1 + before[c])) << c;
+        }
+        // Removed volume stays counted: cumulative minus standing is what was removed.
+        const HardwoodRow& last = t.rows.back();
+        EXPECT_GT(last[kCtvol] - last[kTvol], 0);
+        HardwoodRecord untreated = r;
+        untreated.t1Age = untreated.t2Age = 0;
+        EXPECT_EQ(t.rows.size(), SimulateHardwoodStand(untreated).rows.size() + 2);
+    }
+}
+
+TEST(HardwoodSimulation, PrecommercialThinningLeavesTheSpacingAndCountsNoRemoval) {
+    HardwoodRecord r = Stand("TA", true, 17.5);
+    r.rotationAge = 60;
+    r.t1Age = 25;
+    r.precommercialSpacing = 2.5;
+    r.stockingPercent = 100;
+    const HardwoodTable t = SimulateHardwoodStand(r);
+    ExpectSoundTable(r, t);
+    const std::size_t i = RowAt(t, 25);
+    ASSERT_EQ(t.rows[i + 1][kSage], 25);
+    EXPECT_NEAR(t.rows[i + 1][kTf], 10000 / 6.25, 0.01);
+    EXPECT_GT(t.rows[i + 1][kTdbh], t.rows[i][kTdbh]);
+    for (const HardwoodRow& row : t.rows) EXPECT_DOUBLE_EQ(row[kCtvol], row[kTvol]);
+    // A second, commercial treatment follows a precommercial first one.
+    r.t2Age = 45;
+    r.t2Removal = 20;
+    const HardwoodTable both = SimulateHardwoodStand(r);
+    ExpectSoundTable(r, both);
+    EXPECT_EQ(both.rows.size(), t.rows.size() + 1);
+}
+
+TEST(HardwoodSimulation, TreatmentsNeedARemovalAndTheSecondNeedsTheFirst) {
+    HardwoodRecord r = Stand("SM", false, 60);
+    r.rotationAge = 90;
+    const std::size_t plain = SimulateHardwoodStand(r).rows.size();
+    r.t1Age = 40;  // no removal and no spacing: no treatment
+    EXPECT_EQ(SimulateHardwoodStand(r).rows.size(), plain);
+    r.t1Age = 0;
+    r.t2Age = 50;  // treatment 2 without treatment 1
+    r.t2Removal = 30;
+    EXPECT_EQ(SimulateHardwoodStand(r).rows.size(), plain);
+    r.t1Age = 50;  // both at one age: three rows there
+    r.t1Removal = 20;
+    const HardwoodTable t = SimulateHardwoodStand(r);
+    ExpectSoundTable(r, t);
+    const std::size_t i = RowAt(t, 50);
+    EXPECT_EQ(t.rows[i + 1][kSage], 50);
+    EXPECT_EQ(t.rows[i + 2][kSage], 50);
+    EXPECT_NEAR(t.rows[i + 2][kTba], t.rows[i][kTba] * 0.8 * 0.7, 1e-9);
+}
+
+TEST(HardwoodSimulation, TheRowLimitEndsAThinnedStandTwoPeriodsEarlier) {
+    HardwoodRecord r = Stand("AB", true, 0, 3);
+    r.rotationAge = 150;
+    r.t1Age = 60;
+    r.t1Removal = 30;
+    r.t2Age = 80;
+    r.t2Removal = 30;
+    const HardwoodTable t = SimulateHardwoodStand(r);
+    ExpectSoundTable(r, t);
+    ASSERT_EQ(t.rows.size(), 25u);
+    EXPECT_EQ(t.rows.back()[kSage], 140);
+}
+
+TEST(HardwoodSimulation, StockingScalesTheAreaColumnsOnly) {
+    HardwoodRecord r = Stand("YB", true, 16);
+    r.t1Age = 50;
+    r.t1Removal = 30;
+    const HardwoodTable full = SimulateHardwoodStand(r);
+    r.stockingPercent = 50;
+    const HardwoodTable half = SimulateHardwoodStand(r);
+    ASSERT_EQ(full.rows.size(), half.rows.size());
+    for (std::size_t i = 0; i < full.rows.size(); ++i) {
+        for (std::size_t c = 0; c < 25; ++c) {
+            const bool scaled = (c >= kTba && c <= kSf) || c >= kTvol;
+            EXPECT_NEAR(half.rows[i][c], full.rows[i][c] * (scaled ? 0.5 : 1), 1e-9 * (1 + full.rows[i][c]))
+                << "row " << i << " column " << c;
+        }
+    }
+}
+
+TEST(HardwoodSimulation, RecordsItCannotSimulateGiveOneEmptyRowAndAReason) {
+    struct Case {
+        const char* code;
+        int siteClass;
+        double siteIndex;
+    };
+    const Case cases[] = {{"XX", 2, 0}, {"WP", 0, 15}, {"RM", 5, 0}, {"SM", 0, 0}, {"SM", 9, 0},
+                          {"TA", 0, -7}, {"RO", 0, 1}, {"RO", 0, double(NAN)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.siteClass) + " " + std::to_string(c.siteIndex));
+        const HardwoodTable t = SimulateHardwoodStand(Stand(c.code, true, c.siteIndex, c.siteClass));
+        EXPECT_FALSE(t.error.empty());
+        ASSERT_EQ(t.rows.size(), 1u);
+        for (double value : t.rows[0]) EXPECT_EQ(value, 0);
+        EXPECT_EQ(t.yearsToBreastHeight, 0);
+    }
+}
+
+TEST(HardwoodSimulation, OddValuesNeverGiveNaNOrEndlessRuns) {
+    HardwoodRecord r = Stand("WA", false, 60);
+    for (double rotation : {-5.0, 0.0, 1.0, 1e6, double(INFINITY), double(NAN)}) {
+        r.rotationAge = rotation;
+        for (double value : {-30.0, 0.0, 1e9, double(NAN)}) {
+            r.t1Age = 30;
+            r.t1Removal = value;
+            r.precommercialSpacing = -value;
+            r.stockingPercent = value;
+            r.t2Age = value;
+            r.t2Removal = value;
+            r.rotationDbh = value;
+            const HardwoodTable t = SimulateHardwoodStand(r);
+            ASSERT_GE(t.rows.size(), 1u);
+            ASSERT_LE(t.rows.size(), 25u);
+            for (const HardwoodRow& row : t.rows)
+                for (double v : row) ASSERT_TRUE(std::isfinite(v)) << Describe(r);
+        }
+    }
+    r = Stand("TA", true, 500);  // far beyond any real site
+    r.rotationAge = 120;
+    for (const HardwoodRow& row : SimulateHardwoodStand(r).rows)
+        for (double v : row) ASSERT_TRUE(std::isfinite(v));
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,0 +1,167 @@
+// The HWKVR program as KVR starts it: in the program folder's place, a temporary folder with
+// the paths file and an input file of many stands, as the single run, the pre-run and the
+// batch runner write them.
+
+#include "exchange_files.h"
+#include "plot_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace kvr {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// A stand as KVR writes it: natural, rotation by age, treatments by age.
+PlotRecord Record(const std::string& met, const std::string& spec, const std::string& lc,
+                  const std::string& sib, const std::string& rage, const std::string& t1Age = "0.0",
+                  const std::string& t1iba = "0.0", const std::string& isd = "0.0",
+                  const std::string& t2Age = "0.0", const std::string& t2iba = "0.0",
+                  const std::string& stocking = "100") {
+    PlotRecord r;
+    const std::string values[] = {met, "Y", spec, lc, sib, "1", "0.0", "0.0", rage, "0.0",
+                                  t1Age, t2Age, "0.0", "0.0", t1iba, t2iba, isd, stocking};
+    for (std::size_t i = 0; i < kPlotFieldCount; ++i) r.fields[i] = values[i];
+    return r;
+}
+
+class HwkvrProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("kvr_hwkvr_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Runs HWKVR in the folder on `input`; returns its exit status.
+    int Run(const std::string& input) {
+        std::ofstream(folder_ / std::string(kPathsFileName), std::ios::binary)
+            << PathsFileText((folder_ / "_HARD.TMP").string(), (folder_ / "_HARDOUT.TMP").string());
+        std::ofstream(folder_ / "_HARD.TMP", std::ios::binary) << input;
+        const std::string command = "cd " + ShellQuote(folder_.string()) + " && " +
+                                    ShellQuote(std::string(KVR_PROGRAM_DIR) + "/HWKVR") +
+                                    " > console.txt 2> errors.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(HwkvrProgramTest, ABatchOfManyStandsGivesOneTablePerLineInOrder) {
+    std::string input;
+    std::vector<int> recids;
+    std::vector<bool> simulated;
+    int recid = 0;
+    const char* const codes[] = {"RO", "RM", "SM", "YB", "WB", "AB", "LA", "TA", "WA"};
+    for (const char* code : codes) {
+        for (const char* met : {"Y", "N"}) {
+            const bool metric = std::string(met) == "Y";
+            input += ModelInputLine(std::to_string(recid), Record(met, code, "2", "0.0", "80"));
+            recids.push_back(recid++);
+            simulated.push_back(true);
+            input += ModelInputLine(std::to_string(recid),
+                                    Record(met, code, "0", metric ? "16.5" : "54", "90", "45.0", "30.0",
+                                           "0.0", "65.0", "25.0", "80"));
+            recids.push_back(recid++);
+            simulated.push_back(true);
+        }
+    }
+    // Stands the model cannot simulate, between others: unknown code, a class the group lacks,
+    // no class and no site index.
+    for (const auto& [code, lc] : {std::pair{"XX", "2"}, std::pair{"RM", "5"}, std::pair{"SM", "0"}}) {
+        input += ModelInputLine(std::to_string(recid), Record("Y", code, lc, "0.0", "60"));
+        recids.push_back(recid++);
+        simulated.push_back(false);
+        input += ModelInputLine(std::to_string(recid), Record("Y", "TA", "1", "0.0", "40", "20.0", "0.0", "2.5"));
+        recids.push_back(recid++);
+        simulated.push_back(true);
+    }
+
+    ASSERT_EQ(Run(input), 0) << ReadFile(folder_ / "errors.txt");
+    const std::vector<std::string> lines = Lines(ReadFile(folder_ / "_HARDOUT.TMP"));
+    std::size_t table = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        ASSERT_FALSE(line.empty());
+        ASSERT_EQ(line.back(), '\r');
+        const std::string text = line.substr(0, line.size() - 1);
+        if (text.size() < 11) {
+            ASSERT_EQ(text.size(), 10u);
+            ++table;
+            continue;
+        }
+        ASSERT_GE(table, 1u);
+        ASSERT_LE(table, recids.size());
+        ASSERT_EQ(text.size(), 287u) << text;
+        EXPECT_EQ(std::stoi(text.substr(0, 10)), recids[table - 1]);
+        const double sage = std::stod(text.substr(11, 10));
+        if (simulated[table - 1]) {
+            EXPECT_GE(sage, 1) << text;
+        } else {
+            EXPECT_EQ(sage, 0) << text;
+        }
+        EXPECT_EQ(text.find('*'), std::string::npos) << text;
+        EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    }
+    EXPECT_EQ(table, recids.size());
+
+    // The console: the frame's lines, one RECID per stand in order, and an error line for each
+    // stand that could not be simulated, before its RECID.
+    const std::vector<std::string> console = Lines(ReadFile(folder_ / "console.txt"));
+    std::vector<std::string> perStand(console.begin() + 5, console.end() - 3);
+    std::size_t next = 0;
+    int errors = 0;
+    for (const std::string& line : perStand) {
+        if (line.rfind(" ERROR... ", 0) == 0) {
+            ++errors;
+            EXPECT_FALSE(simulated[next]) << line;
+            continue;
+        }
+        ASSERT_LT(next, recids.size());
+        EXPECT_EQ(line, " " + std::to_string(recids[next++]));
+    }
+    EXPECT_EQ(next, recids.size());
+    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(console.back(), " Program is complete.");
+}
+
+TEST_F(HwkvrProgramTest, ASingleRunIsOneTableOfRecordZero) {
+    ASSERT_EQ(Run(ModelInputLine("0", Record("N", "RO", "0", "60", "60"))), 0);
+    const std::vector<std::string> lines = Lines(ReadFile(folder_ / "_HARDOUT.TMP"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 11u);
+    EXPECT_EQ(lines[0].substr(8), "5.\r");  // 6 years on site 60 ft rounded
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 10), "         0");
+    EXPECT_EQ(lines.back().substr(11, 10), "       60.");
+}
+
+}  // namespace
+}  // namespace kvr
