@@ -1,6 +1,7 @@
 // The main window's creation and its start state.
 
 #include <QAction>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -117,6 +118,20 @@ void KvrnSwd::ResetRunDefinition() {
     Progress->setEnabled(true);
     // The refreshes above mark the definition as changed; a reset one is unchanged.
     Dirty = false;
+}
+
+bool KvrnSwd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == NSpruceHelp) {
+            NSpruceHelp_Click();
+            return true;
+        }
+        if (watched == Help4a) {
+            Help4a_Click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void KvrnSwd::resizeEvent(QResizeEvent* event) {

@@ -194,6 +194,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Clicks on the two link labels.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildWindow();

@@ -2,6 +2,7 @@
 // steps, keys are filtered (Enter moves on), and the focus highlights the input's labels.
 
 #include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
@@ -28,8 +29,8 @@ void IntegerFilter(int& key) {
 }
 
 // The toolkit's colours: 00BBGGRR, or a system colour when the high bit is set.
-QColor ToolkitColor(std::uint32_t value, const QWidget* control) {
-    if (value & 0x80000000u) return control->palette().color(QPalette::Button);
+QColor ToolkitColor(std::uint32_t value) {
+    if (value & 0x80000000u) return QApplication::palette().color(QPalette::Button);
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                   static_cast<int>((value >> 16) & 0xFF));
 }
@@ -37,7 +38,7 @@ QColor ToolkitColor(std::uint32_t value, const QWidget* control) {
 }  // namespace
 
 void KvrnSwd::Highlight(std::initializer_list<QWidget*> controls, bool on) {
-    for (QWidget* control : controls) SetBackColor(control, ToolkitColor(on ? HighlightColor : NormalBackColor, this));
+    for (QWidget* control : controls) SetBackColor(control, ToolkitColor(on ? HighlightColor : NormalBackColor));
 }
 
 void KvrnSwd::ConnectHandlers() {

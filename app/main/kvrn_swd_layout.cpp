@@ -19,7 +19,6 @@ constexpr int kClientHeight = 7335;
 QLabel* Label(QWidget* parent, const QString& caption, int left, int top, int width, int height = 240) {
     auto* label = new QLabel(caption, parent);
     PlaceInTwips(label, left, top, width, height);
-    label->setAutoFillBackground(true);
     return label;
 }
 
@@ -34,7 +33,7 @@ QLabel* ValueLabel(QWidget* parent, int left, int top, int width) {
 }
 
 QLabel* HelpText(QWidget* parent) {
-    QLabel* label = Label(parent, QString(), 120, 240, 4455, 1620);
+    QLabel* label = Label(parent, QString(), 120, 240, 4455, 2160);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->hide();
@@ -42,7 +41,7 @@ QLabel* HelpText(QWidget* parent) {
 }
 
 QLabel* LinkLabel(QWidget* parent, const QString& caption) {
-    QLabel* label = Label(parent, caption, 120, 1920, 2400);
+    QLabel* label = Label(parent, caption, 120, 2160, 2400);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::blue);
     label->setPalette(palette);
@@ -87,6 +86,7 @@ void KvrnSwd::BuildWindow() {
     font.setPointSize(8);
     setFont(font);
 
+    setObjectName(QStringLiteral("KvrnSwd"));
     auto* interior = new QWidget(this);
     setCentralWidget(interior);
     BuildMenus();
@@ -99,9 +99,9 @@ void KvrnSwd::BuildWindow() {
     Progress = Frame(Batch, QString(), 120, 5400, 8415, 1800);
     Batch->hide();
 
-    Steps = Frame(Kvrn, QStringLiteral("Steps"), 120, 240, 3600, 5880);
+    Steps = Frame(Kvrn, QStringLiteral("Steps"), 120, 240, 3660, 6000);
     Options = Frame(Kvrn, QStringLiteral("Options:"), 3840, 240, 4695, 3360);
-    HelpFrame = Frame(Kvrn, QStringLiteral("Help"), 3840, 3720, 4695, 2400);
+    HelpFrame = Frame(Kvrn, QStringLiteral("Help"), 3840, 3720, 4695, 2520);
 
     BuildSummary();
     BuildStepFrames();
@@ -113,6 +113,8 @@ void KvrnSwd::BuildWindow() {
     for (std::size_t i = 0; i < HelpLabels.size(); ++i) HelpLabels[i] = HelpText(HelpFrame);
     NSpruceHelp = LinkLabel(HelpFrame, QStringLiteral("More Information"));
     Help4a = LinkLabel(HelpFrame, QStringLiteral("Goto Manual Now"));
+    NSpruceHelp->installEventFilter(this);
+    Help4a->installEventFilter(this);
 
     Clear = Button(Kvrn, QStringLiteral("Clear Input"), 3840, 6360, 1455, 480);
     CancelAppend = Button(Kvrn, QStringLiteral("Cancel"), 5460, 6360, 1455, 480);
@@ -131,35 +133,35 @@ void KvrnSwd::BuildSummary() {
         StepButtons[static_cast<std::size_t>(i)] =
             Button(Steps, QString::number(i + 1), 120, kButtonTops[i], 420, 420);
     }
-    constexpr int kTitle = 660, kTitleWidth = 1260, kValue = 1920;
+    constexpr int kTitle = 660, kTitleWidth = 1560, kValue = 2340, kValueWidth = 1260;
 
     Step1_lbl1 = Label(Steps, QStringLiteral("Choose Model:"), kTitle, 240, kTitleWidth);
-    Step1_Type = ValueLabel(Steps, kValue, 240, 1560);
+    Step1_Type = ValueLabel(Steps, kValue, 240, kValueWidth);
     Step1_lbl2 = Label(Steps, QStringLiteral("Unit Type:"), kTitle, 480, kTitleWidth);
-    Step1_Unit = ValueLabel(Steps, kValue, 480, 1560);
+    Step1_Unit = ValueLabel(Steps, kValue, 480, kValueWidth);
 
     Step2_lbl1 = Label(Steps, QStringLiteral("Natural Regen:"), kTitle, 840, kTitleWidth);
-    Step2_Nat = ValueLabel(Steps, kValue, 840, 480);
+    Step2_Nat = ValueLabel(Steps, kValue, 840, 420);
     Step2_lbl2 = Label(Steps, QStringLiteral("Plantation:"), kTitle, 1080, kTitleWidth);
-    Step2_Plant = ValueLabel(Steps, kValue, 1080, 480);
-    s2l1 = Label(Steps, QStringLiteral("X:"), 2460, 840, 240);
-    Step2_Spac1 = ValueLabel(Steps, 2700, 840, 780);
-    s2l2 = Label(Steps, QStringLiteral("Y:"), 2460, 1080, 240);
-    Step2_Spac2 = ValueLabel(Steps, 2700, 1080, 780);
+    Step2_Plant = ValueLabel(Steps, kValue, 1080, 420);
+    s2l1 = Label(Steps, QStringLiteral("X:"), 2760, 840, 240);
+    Step2_Spac1 = ValueLabel(Steps, 3000, 840, 480);
+    s2l2 = Label(Steps, QStringLiteral("Y:"), 2760, 1080, 240);
+    Step2_Spac2 = ValueLabel(Steps, 3000, 1080, 480);
     Step4_lbl3 = Label(Steps, QStringLiteral("Tree Frequency:"), kTitle, 1320, kTitleWidth);
-    Step4_Freq = ValueLabel(Steps, kValue, 1320, 1560);
+    Step4_Freq = ValueLabel(Steps, kValue, 1320, kValueWidth);
 
     Step3_lbl = Label(Steps, QStringLiteral("Dominant Species:"), kTitle, 1740, kTitleWidth);
-    Step3_Spec = ValueLabel(Steps, kValue, 1740, 1560);
+    Step3_Spec = ValueLabel(Steps, kValue, 1740, kValueWidth);
 
     Step4_lbl2 = Label(Steps, QStringLiteral("Land Capability:"), kTitle, 2220, kTitleWidth);
-    Step4_Land = ValueLabel(Steps, kValue, 2220, 1560);
+    Step4_Land = ValueLabel(Steps, kValue, 2220, kValueWidth);
     Step4_lbl1 = Label(Steps, QStringLiteral("Site Index (@50):"), kTitle, 2460, kTitleWidth);
-    Step4_Site = ValueLabel(Steps, kValue, 2460, 1560);
+    Step4_Site = ValueLabel(Steps, kValue, 2460, kValueWidth);
 
     step5_lbl = Label(Steps, QStringLiteral("Expected Stocking:"), kTitle, 2880, kTitleWidth);
-    Step5_Stock = ValueLabel(Steps, kValue, 2880, 600);
-    step5_lbl2 = Label(Steps, QStringLiteral("%"), 2520, 2880, 240);
+    Step5_Stock = ValueLabel(Steps, kValue, 2880, 480);
+    step5_lbl2 = Label(Steps, QStringLiteral("%"), 2760, 2880, 240);
 
     Step6_lbl1 = Label(Steps, QStringLiteral("Simulation Duration: "), kTitle, 3360, 2820);
     Step6_lbl2 = Label(Steps, QStringLiteral("Age:"), 840, 3600, 480);
@@ -167,18 +169,20 @@ void KvrnSwd::BuildSummary() {
     Step6_lbl3 = Label(Steps, QStringLiteral("DBH: "), 2100, 3600, 480);
     Step6_DBH = ValueLabel(Steps, 2640, 3600, 840);
 
+    // The two value columns stand under the digits of the column heading.
+    constexpr int kFirst = 1920, kSecond = 2580, kColumnWidth = 600;
     Step7_lbl1 = Label(Steps, QStringLiteral("Management Options:"), kTitle, 4080, 2820);
     Step7_lbl2 = Label(Steps, QStringLiteral("Treatment:      1        2"), kTitle, 4320, 2820);
-    Step7_lbl3 = Label(Steps, QStringLiteral("Age:"), kTitle, 4560, 780);
-    Step7_Age1 = ValueLabel(Steps, 1500, 4560, 720);
-    Step7_Age2 = ValueLabel(Steps, 2280, 4560, 720);
-    Step7_lbl4 = Label(Steps, QStringLiteral("DBH:"), kTitle, 4800, 780);
-    Step7_DBH1 = ValueLabel(Steps, 1500, 4800, 720);
-    Step7_lbl5 = Label(Steps, QStringLiteral("% B.A."), kTitle, 5040, 780);
-    Step7_BA1 = ValueLabel(Steps, 1500, 5040, 720);
-    Step7_BA2 = ValueLabel(Steps, 2280, 5040, 720);
-    Step7_lbl6 = Label(Steps, QStringLiteral("Spacing:"), kTitle, 5280, 780);
-    Step7_Spac = ValueLabel(Steps, 1500, 5280, 720);
+    Step7_lbl3 = Label(Steps, QStringLiteral("Age:"), kTitle, 4560, 1200);
+    Step7_Age1 = ValueLabel(Steps, kFirst, 4560, kColumnWidth);
+    Step7_Age2 = ValueLabel(Steps, kSecond, 4560, kColumnWidth);
+    Step7_lbl4 = Label(Steps, QStringLiteral("DBH:"), kTitle, 4800, 1200);
+    Step7_DBH1 = ValueLabel(Steps, kFirst, 4800, kColumnWidth);
+    Step7_lbl5 = Label(Steps, QStringLiteral("% B.A."), kTitle, 5040, 1200);
+    Step7_BA1 = ValueLabel(Steps, kFirst, 5040, kColumnWidth);
+    Step7_BA2 = ValueLabel(Steps, kSecond, 5040, kColumnWidth);
+    Step7_lbl6 = Label(Steps, QStringLiteral("Spacing:"), kTitle, 5280, 1200);
+    Step7_Spac = ValueLabel(Steps, kFirst, 5280, kColumnWidth);
 }
 
 void KvrnSwd::BuildStepFrames() {

@@ -339,6 +339,20 @@ TEST_F(MainWindow, SpeciesGuidanceAndStep1AppliedAgain) {
     EXPECT_EQ(w.BA2->text(), "");
 }
 
+TEST_F(MainWindow, ControlsKeepTheirShareOfTheWindow) {
+    const QSize size = w.size();
+    QApplication::processEvents();
+    const QRect run = w.Run->geometry();
+    w.resize(size.width() * 2, size.height());
+    QApplication::processEvents();
+    EXPECT_NEAR(w.Run->geometry().left(), run.left() * 2, 2);
+    EXPECT_NEAR(w.Run->geometry().width(), run.width() * 2, 2);
+    EXPECT_NEAR(w.Run->geometry().top(), run.top(), 1);
+    w.resize(size);
+    QApplication::processEvents();
+    EXPECT_EQ(w.Run->geometry(), run);
+}
+
 TEST_F(MainWindow, ErrorStepLeavesTheBatchPanel) {
     w.Batch->show();
     w.Kvrn->hide();
@@ -391,6 +405,48 @@ TEST_F(MainWindow, AdvancedModeAsksThenResetsAndOpensEverything) {
     EXPECT_FALSE(w.AdvancedMode());
     EXPECT_EQ(EnabledStepButtons(), Enabled({true, false, false, false, false, false, false}));
     EXPECT_EQ(fakes.messages.shown.size(), 2u) << "switching off asks nothing";
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// Pictures of the window for a person to look at: written only when KVR_SCREENSHOT_DIR names
+// a folder.
+TEST_F(MainWindow, Screenshots) {
+    const QString folder = qEnvironmentVariable("KVR_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "KVR_SCREENSHOT_DIR not set";
+    auto save = [&](const char* name) { w.grab().save(folder + "/" + name + ".png"); };
+    save("start");
+    w.choose_Imperial->setValue(true);
+    w.Step1_Btn_Click();
+    save("step1");
+    w.Step2_Btn_Click();
+    w.chkPlant->setValue(true);
+    w.spac1->setText("10");
+    w.spac2->setText("8");
+    save("step2");
+    w.Step3_Btn_Click();
+    w.lstSpecies->setListIndex(5);
+    save("step3");
+    w.Step4_Btn_Click();
+    w.choose_Site->setValue(true);
+    w.Site->setText("50");
+    save("step4");
+    w.Step5_Btn_Click();
+    w.Stocking_Index->setText("80");
+    w.Step6_Btn_Click();
+    w.txtRotAge->setText("60");
+    save("step6");
+    w.Step7_Btn_Click();
+    w.Age1->setText("30");
+    w.BA1->setText("25");
+    save("step7");
+    w.Choose_Hwd->setValue(true);
+    w.Step1_Btn_Click();
+    save("hardwood");
 }
 
 }  // namespace
