@@ -17,7 +17,7 @@ constexpr std::size_t kMaxRows = 25;
 // the smallest tree the tables count.
 constexpr double kSmallestDescribedQmd = 0.5;
 constexpr double kSmallestGrowthEquationQmd = 1;
-// Beyond this stand age a stand that cannot yet be described never will be in a table.
+// A stand that cannot be described this many years after the first possible age never will.
 constexpr double kLatestStartAge = 400;
 
 double Finite(double value) { return std::isfinite(value) ? value : 0; }
@@ -106,8 +106,8 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
     double age = rotationAge > 120 ? rotationAge - 120 : std::fmod(rotationAge, 5.0);
     if (age <= 0) age += 5;
     HardwoodStand stand;
-    for (;; age += 5) {
-        if (age > kLatestStartAge) return Unsimulated("the stand does not reach breast height");
+    for (const double first = age;; age += 5) {
+        if (age - first > kLatestStartAge) return Unsimulated("the stand does not reach breast height");
         if (age - ytbh < 1) continue;
         stand = InitialStand(*species, siteIndex, age - ytbh);
         if (stand.qmd >= kSmallestDescribedQmd) break;

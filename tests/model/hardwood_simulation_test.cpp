@@ -117,6 +117,10 @@ TEST(HardwoodSimulation, TablesRunFiveYearlyToTheRotationAgeInAtMost25Rows) {
     ASSERT_EQ(t.rows.size(), 25u);
     EXPECT_EQ(t.rows.front()[kSage], 30);
     EXPECT_EQ(t.rows.back()[kSage], 150);
+    r.rotationAge = 600;  // long rotations keep their last 25 rows
+    t = SimulateHardwoodStand(r);
+    ASSERT_EQ(t.rows.size(), 25u);
+    EXPECT_EQ(t.rows.front()[kSage], 480);
     r.rotationAge = 10;  // before the stand can be described: one row at its first age
     t = SimulateHardwoodStand(r);
     ASSERT_EQ(t.rows.size(), 1u);
@@ -262,6 +266,17 @@ TEST(HardwoodSimulation, TheRowLimitEndsAThinnedStandTwoPeriodsEarlier) {
     ExpectSoundTable(r, t);
     ASSERT_EQ(t.rows.size(), 25u);
     EXPECT_EQ(t.rows.back()[kSage], 140);
+}
+
+TEST(HardwoodSimulation, APlantedStandStartsWithItsPlantedStems) {
+    HardwoodRecord r = Stand("RO", true, 18);
+    const double natural = SimulateHardwoodStand(r).rows.front()[kTf];
+    r.natural = false;
+    r.stems = 2500;
+    const HardwoodTable planted = SimulateHardwoodStand(r);
+    ExpectSoundTable(r, planted);
+    EXPECT_GT(natural, 2500);
+    EXPECT_NEAR(planted.rows.front()[kTf], 2500, 0.01);
 }
 
 TEST(HardwoodSimulation, StockingScalesTheAreaColumnsOnly) {
