@@ -87,6 +87,14 @@ void ExpectSoundTable(const HardwoodRecord& r, const HardwoodTable& t) {
     }
 }
 
+// Index of the first row at `age`; fails when there is none.
+std::size_t RowAt(const HardwoodTable& t, double age) {
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+        if (t.rows[i][kSage] == age) return i;
+    ADD_FAILURE() << "no row at age " << age;
+    return 0;
+}
+
 TEST(HardwoodSimulation, EverySpeciesUnitClassAndSiteGivesASoundTable) {
     for (const SpeciesClasses& s : kSpecies) {
         for (bool metric : {true, false}) {
@@ -101,6 +109,43 @@ TEST(HardwoodSimulation, EverySpeciesUnitClassAndSiteGivesASoundTable) {
                 ExpectSoundTable(r, t);
                 EXPECT_EQ(t.rows.back()[kSage], 63);
                 EXPECT_EQ(std::fmod(t.rows.front()[kSage], 5.0), 3);
+            }
+        }
+    }
+}
+
+TEST(HardwoodSimulation, EverySpeciesAndUnitThinnedAsThePreRunAllowsGivesASoundTable) {
+    // Treatment 1 at the first row the pre-run would allow it (precommercial in the height
+    // window, or commercial from a merchantable DBH of 14 cm / 5.5 in), treatment 2 15 years on.
+    for (const SpeciesClasses& s : kSpecies) {
+        for (bool metric : {true, false}) {
+            for (bool precommercial : {true, false}) {
+                HardwoodRecord r = Stand(s.code, metric, 0, 3);
+                const HardwoodTable plain = SimulateHardwoodStand(r);
+                double at = 0;
+                for (const HardwoodRow& row : plain.rows) {
+                    const double h = metric ? row[kTh] : row[kTh] / 3.28084;
+                    const double d = metric ? row[kMdbh] : row[kMdbh] * 2.54;
+                    if (precommercial ? h >= 6 && h <= 9 : d >= 14) {
+                        at = row[kSage];
+                        break;
+                    }
+                }
+                ASSERT_GT(at, 0) << s.code;
+                r.t1Age = at;
+                if (precommercial) {
+                    r.precommercialSpacing = metric ? 2.5 : 8;
+                } else {
+                    r.t1Removal = 35;
+                }
+                r.t2Age = at + 15;
+                r.t2Removal = 30;
+                const HardwoodTable t = SimulateHardwoodStand(r);
+                ExpectSoundTable(r, t);
+                EXPECT_EQ(t.rows.size(), plain.rows.size() + 2);
+                const std::size_t i = RowAt(t, at);
+                EXPECT_EQ(t.rows[i + 1][kSage], at);
+                EXPECT_LT(t.rows[i + 1][kTf], t.rows[i][kTf]);
             }
         }
     }
@@ -167,14 +212,6 @@ TEST(HardwoodSimulation, TypicalSitesReachThePrecommercialWindowAndMerchantableS
             previousMerchantable = merchantable;
         }
     }
-}
-
-// Index of the first row at `age`; fails when there is none.
-std::size_t RowAt(const HardwoodTable& t, double age) {
-    for (std::size_t i = 0; i < t.rows.size(); ++i)
-        if (t.rows[i][kSage] == age) return i;
-    ADD_FAILURE() << "no row at age " << age;
-    return 0;
 }
 
 TEST(HardwoodSimulation, CommercialThinningsShowTwiceAndKeepTheCumulativeVolumes) {
