@@ -1,9 +1,7 @@
-#include "model_program.h"
+// SWKVR: the softwood stand growth model. Reads "_PATHINF.TMP" in the working directory and
+// writes one yield table per stand of the input file named there.
 
-int main() {
-    return kvr::RunModelProgram("SWKVR", [](const kvr::ModelRecord& asRead, kvr::ModelRun& run) {
-        kvr::YieldRowValues row{};
-        row[0] = 5.0f;
-        run.WriteYieldTable(asRead.RECID, 0.0f, &row, 1);
-    });
-}
+#include "model_program.h"
+#include "softwood_driver.h"
+
+int main() { return kvr::RunModelProgram("SWKVR", kvr::softwood::SimulateSoftwoodRecord); }

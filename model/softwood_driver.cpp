@@ -1,0 +1,114 @@
+#include "softwood_driver.h"
+
+#include "stand_equations.h"
+#include "stand_simulation.h"
+
+#include <cmath>
+#include <string>
+
+namespace kvr::softwood {
+namespace {
+
+// Site index of each Land Capability class, in feet and in metres.
+constexpr float sitei[16] = {12.00f, 27.19f, 33.28f, 38.98f, 44.61f, 50.45f, 55.97f, 61.19f,
+                             66.95f, 72.30f, 77.34f, 82.53f, 87.40f, 92.06f, 0.0f,   0.0f};
+constexpr float sitem[16] = {3.66f,  8.29f,  10.14f, 11.85f, 13.60f, 15.38f, 17.06f, 18.65f,
+                             20.41f, 22.04f, 23.57f, 25.16f, 26.64f, 28.06f, 0.0f,  0.0f};
+
+constexpr const char* kStemsError = "ERROR... INPT05 (Input number of stems/spacing)";
+constexpr const char* kSiteError = "ERROR... INPT04 (Input site index/land capability class)";
+
+}  // namespace
+
+NormalisedStand NormaliseRecord(const ModelRecord& asRead) {
+    NormalisedStand n;
+    n.record = asRead;
+    ModelRecord& r = n.record;
+    r.MET = (r.MET == 'Y' || r.MET == 'y') ? 'Y' : 'N';
+    r.NAT = (r.NAT == 'Y' || r.NAT == 'y') ? 'Y' : 'N';
+    const bool metric = r.MET == 'Y';
+
+    if (r.SIB == 0.0f) r.SIB = -static_cast<float>(r.LC);
+    n.STK = r.STK / 100.0f;
+    if (r.SIB < 0.0f) {
+        const float siteClass = std::fabs(r.SIB);
+        if (siteClass < 16.0f) {
+            r.SIB = (metric ? sitem : sitei)[static_cast<int>(siteClass)];
+        } else {
+            n.siteKnown = false;  // beyond the site tables
+        }
+    }
+    if (!(r.SIB > 0.0f)) n.siteKnown = false;
+
+    if (r.NAT == 'N') {
+        if (r.FREQ != 0.0f) {
+            r.SPX = metric ? std::sqrt(43560.0f / (r.FREQ / 2.47f)) / 3.28084f
+                           : std::sqrt(43560.0f / r.FREQ);
+            r.SPY = r.SPX;
+        } else if (r.SPX == 0.0f || r.SPY == 0.0f || r.SPX / r.SPY < 0.5f || r.SPY / r.SPX < 0.5f) {
+            n.stemsMissing = true;
+        } else {
+            r.FREQ = metric ? 43560.0f / (r.SPX * 3.28084f * r.SPY * 3.28084f) * 2.47f
+                            : 43560.0f / (r.SPX * r.SPY);
+        }
+    }
+
+    float& stage = n.stage;
+    stage = r.RAGE != 0.0f ? r.RAGE - 120.0f : 5.0f;
+    if (stage < -1.0e6f) stage = std::fmod(stage, 5.0f);  // keeps the loop below short
+    while (stage <= 0.0f) stage = stage + 5.0f;
+
+    if (r.RAGE == 0.0f) {
+        r.RAGE = 120.0f;
+    } else {
+        r.RDBH = metric ? 50.0f : 20.0f;
+    }
+
+    if (r.NAT == 'Y' && n.siteKnown) {
+        const float S = metric ? r.SIB * 3.28084f : r.SIB;
+        const float YTBH = YearsToBreastHeight(S);
+        float H = height(S, stage - YTBH);
+        // The breast-height age grows with the stand age, so this ends after a few steps.
+        while (H == 0.0f && stage <= 1000.0f) {
+            stage = stage + 5.0f;
+            H = height(S, stage - YTBH);
+        }
+        const float M = MeanHeight(H);
+        const float D = tdiam(M);
+        r.FREQ = std::pow(10.0f, 4.4830728f - 1.8340673f * std::log10(D));
+        if (metric) {
+            r.SPX = std::sqrt(43560.0f / r.FREQ) / 3.28084f;
+            r.FREQ = r.FREQ * 2.47f;
+        } else {
+            r.SPX = std::sqrt(43560.0f / r.FREQ);
+        }
+        r.SPY = r.SPX;
+    }
+
+    if (r.T1IBA + r.ISD == 0.0f) {
+        r.T1Age = 0.0f;
+        r.T1DBH = 0.0f;
+    }
+    return n;
+}
+
+void SimulateSoftwoodRecord(const ModelRecord& asRead, ModelRun& run) {
+    NormalisedStand n = NormaliseRecord(asRead);
+    if (n.stemsMissing) run.ConsoleLine(kStemsError);
+    const float startAge = n.stage;
+    StandTable table;
+    bool simulated = false;
+    if (n.siteKnown) simulated = modelx(n.record, n.stage, n.STK, table);
+    if (!simulated) {
+        // No stand can be described on this site: the table holds the start age alone, so that
+        // every input line still has its table.
+        run.ConsoleLine(kSiteError);
+        if (!n.siteKnown) table.YTBH = 0.0f;
+        table.rept = {};
+        table.rept[0][0] = startAge;
+    }
+    run.ConsoleLine(std::string(33, ' '));
+    run.WriteYieldTable(n.record.RECID, table.YTBH, table.rept.data(), table.RowCount());
+}
+
+}  // namespace kvr::softwood

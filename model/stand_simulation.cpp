@@ -1,0 +1,220 @@
+#include "stand_simulation.h"
+
+#include "stand_equations.h"
+#include "stand_volume.h"
+
+#include <cmath>
+
+namespace kvr::softwood {
+namespace {
+
+// Result table columns (SAGE is 0).
+enum Column : std::size_t {
+    SAGE, TDBH, MDBHc, SDBHc, TBA, MBAc, SBAc, TF, MFc, SFc, TH, MHc, SHc,
+    TVOLc, MVOLc, SVOLc, TMAI, MMAI, SMAI, CTVOL, CMVOL, CSVOL, CTMAI, CMMAI, CSMAI,
+};
+
+// The start-age search gives up beyond this age.
+constexpr float kLastStartAge = 125.0f;
+
+}  // namespace
+
+std::size_t StandTable::RowCount() const {
+    std::size_t n = 0;
+    while (n < rept.size() && rept[n][SAGE] != 0.0f) ++n;
+    return n;
+}
+
+bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
+    ResultTable& rept = table.rept;
+    rept = {};
+    const char NAT = record.NAT;
+    const char MET = record.MET;
+    if (MET == 'Y') {
+        metrin(record.SIB, record.FREQ, record.SPX, record.SPY, record.RDBH, record.T1DBH,
+               record.T2DBH, record.ISD);
+    }
+    const float SI = record.SIB;
+    float& FREQ = record.FREQ;
+    const float T1IBA = record.T1IBA, T2IBA = record.T2IBA, ISD = record.ISD;
+
+    float DBH = 0.0f, BA = 0.0f, M = 0.0f;
+    float MDBH = 0.0f, MBA = 0.0f, MF = 0.0f, MH = 0.0f;
+    float SDBH = 0.0f, SBA = 0.0f, SF = 0.0f, SH = 0.0f;
+    float TVOL = 0.0f, MVOL = 0.0f, SVOL = 0.0f;
+    float DINC = 0.0f, EQAGE = 0.0f, TAGE = 0.0f;
+    int ITRT = 0;
+    float removedT = 0.0f, removedM = 0.0f, removedS = 0.0f;
+    float preT = 0.0f, preM = 0.0f, preS = 0.0f;
+    bool removalPending = false;
+    // The previous row's merchantable and sawlog values before stocking; at stocking 0 the
+    // stored values cannot give them back.
+    float lastMBA = 0.0f, lastMF = 0.0f, lastSBA = 0.0f, lastSF = 0.0f;
+
+    float SP = std::sqrt(record.SPX * record.SPY);
+    const float YTBH = YearsToBreastHeight(SI);
+    table.YTBH = YTBH;
+
+    // The first age with a breast-height age above 2 and a mean height of 4.5 ft.
+    while (stage - YTBH <= 2.0f) {
+        if (stage > kLastStartAge) return false;
+        stage = stage + 5.0f;
+    }
+    float H = height(SI, stage - YTBH);
+    M = MeanHeight(H);
+    while (M < 4.5f) {
+        if (stage > kLastStartAge) return false;
+        stage = stage + 5.0f;
+        H = height(SI, stage - YTBH);
+        M = MeanHeight(H);
+    }
+    DBH = NAT == 'Y' ? tdiam(M) : totdbh(SI, stage - YTBH - 2.0f, SP);
+    FREQ = totfrq(FREQ, DBH, BA, NAT);
+    BA = tbarea(DBH, FREQ);
+
+    auto unscaled = [&](std::size_t row, std::size_t column, float kept) {
+        return STK != 0.0f ? rept[row][column] / STK : kept;
+    };
+
+    for (std::size_t K = 0; K < kMaxStoredRows; ++K) {
+        FREQ = totfrq(FREQ, DBH, BA, NAT);
+        BA = tbarea(DBH, FREQ);
+        const bool afterThinning = stage == TAGE;
+        const bool untreatedNatural = ITRT == 0 && NAT == 'Y';
+
+        if (untreatedNatural) {
+            MBA = mbarea(DBH, BA);
+            MDBH = merdbh(DBH, BA == 0.0f ? 0.0f : MBA / BA);
+            MF = merfrq(FREQ, MDBH, MBA);
+        } else {
+            MBA = mbamfn(DBH, BA);
+            if (afterThinning) {
+                const float last = unscaled(K - 1, MBAc, lastMBA);
+                if (MBA > last) MBA = last;
+            }
+            MF = mfrmfn(FREQ, DBH, MBA);
+            if (afterThinning) {
+                const float last = unscaled(K - 1, MFc, lastMF);
+                if (MF > last) MF = last;
+            }
+            MDBH = MF < 1.0f ? 0.0f : std::sqrt(MBA / (0.005454f * MF));
+        }
+        MH = merhgt(M, BA == 0.0f ? 0.0f : MBA / BA);
+        if (K > 0 && MH < rept[K - 1][MHc]) MH = rept[K - 1][MHc];
+
+        if (untreatedNatural) {
+            SBA = bbarea(MBA, MF, MDBH);
+            SDBH = brddbh(MDBH, SBA);
+            SF = brdfrq(MDBH, MF, SDBH, SBA);
+        } else {
+            SBA = bbamfn(MDBH, MBA);
+            if (afterThinning) {
+                const float last = unscaled(K - 1, SBAc, lastSBA);
+                if (SBA > last) SBA = last;
+            }
+            SF = bfrmfn(MDBH, MF);
+            if (afterThinning) {
+                const float last = unscaled(K - 1, SFc, lastSF);
+                if (SF > last) SF = last;
+            }
+            SDBH = SF < 1.0f ? 0.0f : std::sqrt(SBA / (0.005454f * SF));
+        }
+        if (SF == MF) SBA = MBA;
+        SH = brdhgt(MH, MBA, SBA);
+        if (K > 0 && SH < rept[K - 1][SHc]) SH = rept[K - 1][SHc];
+
+        if (ITRT == 1) ITRT = 2;
+        if (ITRT == 3) ITRT = 4;
+
+        volume(DBH, M, FREQ, TVOL, MDBH, MH, MF, MVOL, SDBH, SH, SF, SVOL, record.Species(), STK,
+               MET);
+        if (removalPending) {
+            removedT = removedT + (preT - TVOL);
+            removedM = removedM + (preM - MVOL);
+            removedS = removedS + (preS - SVOL);
+            removalPending = false;
+        }
+
+        if (ITRT == 0 && NAT == 'Y') {
+            const float M5 = MeanHeight(height(SI, stage + 5.0f - YTBH));
+            DINC = tdiam(M5) - DBH;
+        } else if (ITRT == 0) {
+            DINC = totdbh(SI, stage - YTBH + 3.0f, SP) - totdbh(SI, stage - YTBH - 2.0f, SP);
+        } else if (ITRT == 2 && ISD != 0.0f) {
+            DINC = totdbh(SI, EQAGE + 5.0f, SP) - totdbh(SI, EQAGE, SP);
+            EQAGE = EQAGE + 5.0f;
+        } else if (T1IBA != 0.0f || T2IBA != 0.0f) {
+            DINC = (0.195f * SI / 3.28084f + 0.854f) * std::exp(-0.033f * BA / 4.356f) / 2.54f;
+        }
+
+        YieldRowValues& row = rept[K];
+        row[SAGE] = stage;
+        row[TDBH] = DBH;
+        row[MDBHc] = MDBH;
+        row[SDBHc] = SDBH;
+        row[TBA] = BA * STK;
+        row[MBAc] = MBA * STK;
+        row[SBAc] = SBA * STK;
+        row[TF] = FREQ * STK;
+        row[MFc] = MF * STK;
+        row[SFc] = SF * STK;
+        row[TH] = M;
+        row[MHc] = MH;
+        row[SHc] = SH;
+        row[TVOLc] = TVOL;
+        row[MVOLc] = MVOL;
+        row[SVOLc] = SVOL;
+        row[TMAI] = TVOL / stage;
+        row[MMAI] = MVOL / stage;
+        row[SMAI] = SVOL / stage;
+        row[CTVOL] = TVOL + removedT;
+        row[CMVOL] = MVOL + removedM;
+        row[CSVOL] = SVOL + removedS;
+        row[CTMAI] = (TVOL + removedT) / stage;
+        row[CMMAI] = (MVOL + removedM) / stage;
+        row[CSMAI] = (SVOL + removedS) / stage;
+        lastMBA = MBA;
+        lastMF = MF;
+        lastSBA = SBA;
+        lastSF = SF;
+
+        if (stage >= record.RAGE || DBH >= record.RDBH || stage > 125.0f) break;
+
+        bool due = false;
+        if (ITRT == 0) {
+            due = (record.T1Age > 0.0f && stage >= record.T1Age) ||
+                  (record.T1DBH > 0.0f && row[TDBH] + DINC >= record.T1DBH);
+        } else if (ITRT == 2) {
+            due = (record.T2Age > 0.0f && stage >= record.T2Age) ||
+                  (record.T2DBH > 0.0f && row[TDBH] + DINC >= record.T2DBH);
+        }
+        if (due) {
+            ITRT = ITRT + 1;
+            adjust(DBH, BA, FREQ, M, T1IBA, T2IBA, ITRT, ISD, SP, NAT);
+            EQAGE = frebha(DBH, SI, SP);
+            TAGE = stage;
+            if ((ITRT == 1 && T1IBA > 0.0f) || (ITRT == 3 && (T1IBA > 0.0f || T2IBA > 0.0f))) {
+                preT = TVOL;
+                preM = MVOL;
+                preS = SVOL;
+                removalPending = true;
+            }
+            continue;  // the next row shows the thinned stand at the same age
+        }
+
+        if (ITRT == 2 && ISD != 0.0f) {
+            DBH = DBH + (stage == TAGE ? 0.85f : 0.96f) * DINC;
+        } else {
+            DBH = DBH + DINC;
+        }
+        BA = tbarea(DBH, totfrq(FREQ, DBH, BA, NAT));
+        H = height(SI, stage + 5.0f - YTBH);
+        M = MeanHeight(H);
+        stage = stage + 5.0f;
+    }
+
+    if (MET == 'Y') mtrout(rept);
+    return true;
+}
+
+}  // namespace kvr::softwood

@@ -1,0 +1,53 @@
+#include "thinning_response.h"
+
+#include <cmath>
+
+namespace kvr::softwood {
+
+void adjust(float& DBH, float& BA, float& FREQ, float& M, float T1IBA, float T2IBA, int ITRT,
+            float ISD, float& SP, char NAT) {
+    float P = 0.0f;
+    float G = 0.5f;
+    if (T1IBA > 0.0f && ITRT == 1) {
+        P = T1IBA;
+        if (NAT == 'Y') G = 1.0f;
+    } else if (T2IBA > 0.0f && ITRT == 3) {
+        P = T2IBA;
+    } else {
+        if (ISD == 0.0f) return;  // no removal and no spacing: nothing to thin to
+        FREQ = 43560.0f / (ISD * ISD);
+        DBH = DBH + 0.5f * (0.0597f * DBH * ISD + 0.218f);
+        BA = 0.005454f * (DBH * DBH) * FREQ;
+        SP = ISD;
+        return;
+    }
+    BA = BA * (100.0f - P) / 100.0f;
+    DBH = DBH + G * (0.00437f * DBH * P + 0.25f);
+    M = 1.063977f * M - 3.497963f + 0.075f * P;
+    FREQ = BA / (0.005454f * (DBH * DBH));
+    SP = std::sqrt(43560.0f / FREQ);
+}
+
+void metrin(float& SIB, float& FREQ, float& SPX, float& SPY, float& RDBH, float& T1DBH,
+            float& T2DBH, float& ISD) {
+    SIB = SIB * 3.28084f;
+    FREQ = FREQ / 2.471f;
+    SPX = SPX * 3.28084f;
+    SPY = SPY * 3.28084f;
+    RDBH = RDBH / 2.54f;
+    T1DBH = T1DBH / 2.54f;
+    T2DBH = T2DBH / 2.54f;
+    ISD = ISD * 3.28084f;
+}
+
+void mtrout(ResultTable& rept) {
+    for (YieldRowValues& row : rept) {
+        if (row[0] == 0.0f) continue;
+        for (std::size_t c = 1; c <= 3; ++c) row[c] = row[c] * 2.54f;
+        for (std::size_t c = 4; c <= 6; ++c) row[c] = row[c] * 0.229568f;
+        for (std::size_t c = 7; c <= 9; ++c) row[c] = row[c] * 2.47105f;
+        for (std::size_t c = 10; c <= 12; ++c) row[c] = row[c] * 0.3048f;
+    }
+}
+
+}  // namespace kvr::softwood

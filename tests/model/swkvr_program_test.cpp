@@ -1,0 +1,226 @@
+// SWKVR run as KVR runs it: a process in a folder with its own paths file.
+
+#include "exchange_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kvr {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+class SwkvrTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("kvr_swkvr_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        WriteFile(folder_ / kPathsFileName, PathsFileText(Input().string(), Output().string()));
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path Input() const { return folder_ / kSingleInputName; }
+    fs::path Output() const { return folder_ / kSingleOutputName; }
+
+    // Runs SWKVR with the folder as working directory; returns its exit status.
+    int Run(const std::string& input) {
+        WriteFile(Input(), input);
+        return RunModel();
+    }
+    int RunModel() {
+        const std::string command = "cd " + ShellQuote(folder_.string()) + " && timeout 20 " +
+                                    ShellQuote(std::string(KVR_PROGRAM_DIR) + "/SWKVR") + " >" +
+                                    ShellQuote((folder_ / "console.txt").string()) + " 2>" +
+                                    ShellQuote((folder_ / "errors.txt").string());
+        const int status = std::system(command.c_str());
+        console_ = ReadFile(folder_ / "console.txt");
+        errors_ = ReadFile(folder_ / "errors.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path folder_;
+    std::string console_, errors_;
+};
+
+// RECID, a TAB, the 18 fields each followed by a TAB, CR LF: as KVR writes a line.
+std::string Line(const std::string& recid, const std::vector<std::string>& fields) {
+    std::string line = recid + "\t";
+    for (const std::string& f : fields) line += f + "\t";
+    return line + "\r\n";
+}
+
+// The stands of the golden file, one of each kind:
+//  0  KVR's own example: imperial natural White Spruce, class 5, rotation age 60.
+//  1  metric Red Pine plantation of 2500 stems/ha, site index 18.5 m, rotation age 70,
+//     commercial thinnings of 30 % at 30 years and 25 % at 50 years.
+//  2  metric natural Balsam Fir, class 9, run to a DBH of 25 cm, precommercial spacing of 2.4 m
+//     when the DBH reaches 5 cm, 80 % stocking.
+//  3  imperial Eastern Hemlock plantation spaced 7 x 9 ft, site index 55 ft, rotation age 90,
+//     a commercial thinning of 35 % when the DBH reaches 7 in.
+const std::string kGoldenInput =
+    Line("0", {"N", "Y", "WS", "5", "0.0", "1", "0.0", "0.0", "60", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"}) +
+    Line("1", {"Y", "N", "RP", "0", "18.5", "2500", "0.0", "0.0", "70", "0.0", "30", "50", "0.0", "0.0", "30", "25", "0.0", "100"}) +
+    Line("2", {"Y", "Y", "BF", "9", "0.0", "1", "0.0", "0.0", "0", "25", "0.0", "0.0", "5", "0.0", "0.0", "0.0", "2.4", "80"}) +
+    Line("3", {"N", "N", "EH", "0", "55", "0", "7", "9", "90", "0.0", "0.0", "0.0", "7", "0.0", "35", "0.0", "0.0", "100"});
+
+TEST_F(SwkvrTest, GoldenTablesOfRepresentativeStands) {
+    ASSERT_EQ(Run(kGoldenInput), 0) << errors_;
+    EXPECT_EQ(ReadFile(Output()), ReadFile(fs::path(KVR_TEST_DATA_DIR) / "swkvr_golden.out"));
+    EXPECT_EQ(errors_, "");
+    const std::string tail = " 0\n" + std::string(34, ' ') + "\n 1\n" + std::string(34, ' ') + "\n 2\n" +
+                             std::string(34, ' ') + "\n 3\n Input file closed.\n Output file closed.\n"
+                             " Program is complete.\n";
+    EXPECT_TRUE(console_.ends_with(tail)) << console_;
+    EXPECT_TRUE(console_.starts_with(" Path file opened\n " + Input().string() + " "));
+    for (const std::string& line : Lines(ReadFile(Output()))) {
+        EXPECT_TRUE(line.size() == 10 || line.size() == 287) << line;
+    }
+}
+
+TEST_F(SwkvrTest, NullValuesTakeThePreviousRecordAsReadNotAsConverted) {
+    // Record 1 is metric with a site index of 15 m, which the model converts to feet; record 2
+    // leaves SIB (and everything after it) to the previous record with a slash after SPEC.
+    const std::vector<std::string> fields = {"Y", "Y", "BS", "0", "15", "1", "0.0", "0.0", "60", "0.0",
+                                             "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"};
+    ASSERT_EQ(Run(Line("1", fields) + "2 Y Y BS 0 /\r\n" + Line("2", fields)), 0) << errors_;
+    const std::vector<std::string> lines = Lines(ReadFile(Output()));
+    ASSERT_EQ(lines.size() % 3, 0u);
+    const std::size_t table = lines.size() / 3;
+    for (std::size_t i = 0; i < table; ++i) {
+        EXPECT_EQ(lines[table + i], lines[2 * table + i]) << i;
+    }
+}
+
+TEST_F(SwkvrTest, StandsWithoutAUsableSiteStillGetTheirTable) {
+    // A site index below 1.6 m (no start age gives a mean height of 4.5 ft), a class beyond the
+    // site tables, class 0 with no site index and class 14 (no site index in the tables).
+    const std::vector<std::string> rest = {"1", "0.0", "0.0", "60", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"};
+    std::string input;
+    const char* sites[][3] = {{"Y", "0", "1.5"}, {"N", "20", "0.0"}, {"N", "0", "0.0"}, {"Y", "14", "0.0"}, {"N", "0", "-99"}};
+    int recid = 10;
+    for (const auto& site : sites) {
+        std::vector<std::string> fields = {site[0], "Y", "WS", site[1], site[2]};
+        fields.insert(fields.end(), rest.begin(), rest.end());
+        input += Line(std::to_string(recid++), fields);
+    }
+    ASSERT_EQ(Run(input), 0) << errors_;
+    const std::vector<std::string> lines = Lines(ReadFile(Output()));
+    ASSERT_EQ(lines.size(), 10u);
+    // The start row is the start age the record's normalisation reached (a natural stand on the
+    // poor site first waits for a breast-height age above 2), and nothing else.
+    const char* ages[] = {"        40.", "         5.", "         5.", "         5.", "         5."};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(lines[2 * i + 1].substr(0, 21), std::string(8, ' ') + std::to_string(10 + i) + ages[i]);
+        EXPECT_EQ(lines[2 * i + 1].find_first_not_of(" 0.", 21), std::string::npos) << lines[2 * i + 1];
+        EXPECT_EQ(lines[2 * i + 1].size(), 287u);
+    }
+    EXPECT_EQ(lines[2], "        0.");  // no site index: no years to breast height
+    const std::string error = " ERROR... INPT04 (Input site index/land capability class)\n";
+    std::size_t count = 0;
+    for (std::size_t at = console_.find(error); at != std::string::npos; at = console_.find(error, at + 1)) ++count;
+    EXPECT_EQ(count, 5u) << console_;
+}
+
+TEST_F(SwkvrTest, APlantationWithoutStemsIsReportedAndStillSimulated) {
+    ASSERT_EQ(Run(Line("4", {"N", "N", "RS", "6", "0.0", "0", "8", "3", "60", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"})), 0);
+    EXPECT_NE(console_.find(" ERROR... INPT05 (Input number of stems/spacing)\n" + std::string(34, ' ') + "\n 4\n"),
+              std::string::npos) << console_;
+    EXPECT_GT(Lines(ReadFile(Output())).size(), 2u);
+}
+
+TEST_F(SwkvrTest, OddTreatmentsAndStockingGiveNumbersNotNaN) {
+    std::string input;
+    // Treatment 2 without removal or spacing; a treatment 2 DBH; stocking 0; a negative removal
+    // that leaves treatment 1 precommercial without a spacing.
+    input += Line("1", {"N", "N", "WP", "7", "0.0", "1000", "0.0", "0.0", "100", "0.0", "25", "45", "0.0", "0.0", "30", "0.0", "0.0", "100"});
+    input += Line("2", {"Y", "Y", "NS", "8", "0.0", "1", "0.0", "0.0", "0", "40", "30", "0.0", "0.0", "22", "30", "30", "0.0", "100"});
+    input += Line("3", {"Y", "N", "BS", "6", "0.0", "2000", "0.0", "0.0", "80", "0.0", "20", "40", "0.0", "0.0", "30", "30", "0.0", "0"});
+    input += Line("5", {"N", "Y", "RP", "6", "0.0", "1", "0.0", "0.0", "80", "0.0", "20", "0.0", "0.0", "0.0", "-5", "0.0", "0.0", "100"});
+    ASSERT_EQ(Run(input), 0) << errors_;
+    const std::string output = ReadFile(Output());
+    EXPECT_EQ(output.find_first_of("*naNA"), std::string::npos) << output;
+    EXPECT_EQ(Lines(output).size() > 8, true);
+}
+
+TEST_F(SwkvrTest, FatalErrorsEndWithAStatusAndADiagnostic) {
+    const std::string good = Line("1", {"N", "Y", "WS", "5", "0.0", "1", "0.0", "0.0", "60", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"});
+    WriteFile(Output(), std::string(100000, 'x'));
+    EXPECT_NE(Run(good + "2\tN\tY\tWS\t5.5\t0\r\n" + good), 0);
+    EXPECT_NE(errors_.find(Input().string()), std::string::npos) << errors_;
+    EXPECT_NE(errors_.find("record 2"), std::string::npos) << errors_;
+    const std::vector<std::string> lines = Lines(ReadFile(Output()));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "        5.");
+    EXPECT_EQ(lines.back().substr(0, 10), "         1");
+
+    fs::remove(folder_ / kPathsFileName);
+    WriteFile(Output(), "kept\r\n");
+    EXPECT_NE(Run(good), 0);
+    EXPECT_NE(errors_.find("_PATHINF.TMP"), std::string::npos);
+    EXPECT_EQ(ReadFile(Output()), "kept\r\n");
+}
+
+TEST_F(SwkvrTest, RunsWithoutCompleteRecordsEndNormally) {
+    WriteFile(Output(), "kept\r\n");
+    EXPECT_EQ(Run(""), 0);
+    EXPECT_EQ(ReadFile(Output()), "kept\r\n");
+    fs::remove(Input());
+    EXPECT_EQ(RunModel(), 0);
+    EXPECT_EQ(ReadFile(Output()), "kept\r\n");
+    EXPECT_NE(console_.find(" Program is complete.\n"), std::string::npos);
+}
+
+TEST_F(SwkvrTest, ThreeLinesGiveThreeTablesInOrder) {
+    std::string input;
+    for (const char* recid : {"7", "3", "5"}) {
+        input += Line(recid, {"N", "N", "BF", "8", "0.0", "680", "0.0", "0.0", "40", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"});
+    }
+    ASSERT_EQ(Run(input), 0);
+    EXPECT_NE(console_.find(" 7\n" + std::string(34, ' ') + "\n 3\n" + std::string(34, ' ') + "\n 5\n"), std::string::npos);
+    std::string recids;
+    for (const std::string& line : Lines(ReadFile(Output()))) {
+        if (line.size() == 10) recids += line.substr(9, 1) == "." ? "|" : "?";
+        else recids += line.substr(9, 1);
+    }
+    EXPECT_EQ(recids.substr(0, 3), "|77");
+    EXPECT_NE(recids.find("7|33"), std::string::npos);
+    EXPECT_NE(recids.find("3|55"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kvr
