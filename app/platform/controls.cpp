@@ -88,6 +88,11 @@ void SetBackColor(QWidget* control, const QColor& color) {
     control->setAutoFillBackground(true);
 }
 
+void ResetBackColor(QWidget* control) {
+    control->setPalette(QPalette());
+    control->setAutoFillBackground(false);
+}
+
 // ---- OptionButton ----
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {

@@ -44,8 +44,10 @@ std::optional<int> ControlIndex(const QWidget* control);
 // Moves the focus to `control` if it can take it (shown and enabled); returns whether it did.
 bool MoveFocusTo(QWidget* control);
 
-// Background colour of any control or label (the focus highlight).
+// Background colour of any control or label (the focus highlight), and back to the
+// desktop's own colours.
 void SetBackColor(QWidget* control, const QColor& color);
+void ResetBackColor(QWidget* control);
 
 class OptionButton : public QRadioButton {
     Q_OBJECT
@@ -104,7 +106,8 @@ public:
     explicit TextBox(QWidget* parent = nullptr);
     ~TextBox() override;
 
-    // Runs `onChange` when `text` differs from the box's text. Never cut by the typed limit.
+    // Runs `onChange` when `text` differs from the box's text. Never cut by the typed limit
+    // (call it as TextBox::setText, not through a QLineEdit pointer).
     void setText(const QString& text);
     // Greatest length of typed or pasted text (0: no limit). A paste is cut to fit; a text set
     // in code may be longer, and the user can then shorten it but not lengthen it.

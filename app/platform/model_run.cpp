@@ -1,9 +1,9 @@
 #include "model_run.h"
 
 #include "exchange_files.h"
+#include "program_folder.h"
 #include "shell_and_wait.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -54,8 +54,7 @@ QString ModelTitle(std::string_view modelName) {
 }
 
 ModelRunService::ModelRunService(QString programFolder)
-    : programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                             : std::move(programFolder)) {}
+    : programFolder_(programFolder.isEmpty() ? ProgramFolder() : std::move(programFolder)) {}
 
 bool ModelRunService::IsBusy() { return modelRunning; }
 

@@ -34,8 +34,8 @@ struct ModelRunResult {
 
 class ModelRunService {
 public:
-    // `programFolder` holds the models and the exchange files; empty means the folder of the
-    // running program.
+    // `programFolder` holds the models and the exchange files; empty means the program folder.
+    // The model must be an executable file there (tests may use a script).
     explicit ModelRunService(QString programFolder = {});
 
     ModelRunResult Run(const ModelRunRequest& request);

@@ -51,14 +51,14 @@ struct FileDialogRequest {
     QString startFolder;
     QString fileName;      // offered name (a save dialog) or pre-selected file
     QStringList filters;   // Qt's form, e.g. "Text (*.txt)"; see FileFilters()
-    int filterIndex = 0;   // the filter chosen at start
+    int filterIndex = 0;   // the filter chosen at start, counted from 0
     QString defaultSuffix; // appended by the dialog when the name has none (without ".")
     bool confirmOverwrite = true;
 };
 
 struct FileDialogResult {
     QString path;          // empty: cancelled
-    int filterIndex = -1;  // the filter the user chose
+    int filterIndex = -1;  // the filter the user chose, counted from 0
     bool cancelled() const { return path.isEmpty(); }
 };
 

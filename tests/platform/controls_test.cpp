@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -308,6 +309,33 @@ TEST(ControlsTest, FocusMovesOnlyToAControlThatCanTakeIt) {
     EXPECT_FALSE(MoveFocusTo(&box));
     box.setEnabled(true);
     EXPECT_TRUE(MoveFocusTo(&box));
+}
+
+TEST(ControlsTest, FocusHandlersRunAsTheFocusMoves) {
+    QWidget window;
+    TextBox first(&window);
+    TextBox second(&window);
+    second.move(0, 40);
+    std::vector<std::string> events;
+    first.onGotFocus = [&] { events.push_back("first got"); };
+    first.onLostFocus = [&] { events.push_back("first lost"); };
+    second.onGotFocus = [&] { events.push_back("second got"); };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(MoveFocusTo(&first));
+    EXPECT_TRUE(MoveFocusTo(&second));
+    EXPECT_EQ(events, (std::vector<std::string>{"first got", "first lost", "second got"}));
+}
+
+TEST(ControlsTest, BackColorAndBack) {
+    QLabel label("Step1_Type");
+    const QColor normal = label.palette().color(QPalette::Window);
+    SetBackColor(&label, QColor(0, 255, 255));
+    EXPECT_EQ(label.palette().color(QPalette::Window), QColor(0, 255, 255));
+    EXPECT_TRUE(label.autoFillBackground());
+    ResetBackColor(&label);
+    EXPECT_EQ(label.palette().color(QPalette::Window), normal);
 }
 
 TEST(ControlsTest, ControlArrayIndex) {
