@@ -129,17 +129,22 @@ TEST_F(ModelRunTest, FailuresNameTheModel) {
 }
 
 TEST_F(ModelRunTest, RefusesPathsLongerThan255Bytes) {
-    // The folder itself is 245 bytes long; "_PATHINF.TMP" takes the path past the limit.
-    QString deep = folder();
-    while (QFile::encodeName(deep).size() < 245) deep += "/" + QString(20, u'd');
-    deep = deep.left(deep.size() - (QFile::encodeName(deep).size() - 245));
-    ASSERT_TRUE(QDir().mkpath(deep));
-    InstallModel(deep, "SWKVR");
-    const ModelRunResult result = ModelRunService(deep).Run(SoftwoodRun());
-    EXPECT_EQ(result.status, ModelRunStatus::Failed);
-    EXPECT_TRUE(result.message.contains("longer than 255")) << result.message.toStdString();
-    EXPECT_EQ(launcher_.starts, 0);
-    EXPECT_FALSE(QFile::exists(deep + "/_INPUT.TMP"));
+    // The folder is 245 bytes long, so "/_PATHINF.TMP" takes the path past the limit. With
+    // "é" (two bytes each) the path is far shorter than 255 characters: bytes count.
+    for (const QChar filler : {QChar(u'd'), QChar(u'\u00e9')}) {
+        SCOPED_TRACE(QString(filler).toStdString());
+        QString deep = folder();
+        while (QFile::encodeName(deep).size() < 245) deep += "/" + QString(20, filler);
+        while (QFile::encodeName(deep).size() > 245) deep.chop(1);
+        if (deep.endsWith(u'/')) deep += u'x';
+        ASSERT_TRUE(QDir().mkpath(deep));
+        InstallModel(deep, "SWKVR");
+        const ModelRunResult result = ModelRunService(deep).Run(SoftwoodRun());
+        EXPECT_EQ(result.status, ModelRunStatus::Failed);
+        EXPECT_TRUE(result.message.contains("longer than 255")) << result.message.toStdString();
+        EXPECT_EQ(launcher_.starts, 0);
+        EXPECT_FALSE(QFile::exists(deep + "/_INPUT.TMP"));
+    }
 }
 
 TEST_F(ModelRunTest, ASecondRunWhileOneRunsIsToldTheServiceIsBusy) {
