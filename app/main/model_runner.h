@@ -16,6 +16,9 @@ struct ModelRunOutcome {
     std::string output;
     // Otherwise: what the user is told, naming the model.
     std::string failureMessage;
+    // Another model run held the exchange files, so this one did not start; the caller
+    // tries again once it has ended.
+    bool busy = false;
 };
 
 class ModelRunner {

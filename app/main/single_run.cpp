@@ -49,6 +49,10 @@ void SingleRun::RunClick() {
     const std::string_view model = ModelNameFor(definition.ModelType);
     const ModelRunOutcome outcome = runner_.RunSingle(
         model, ModelInputLine("0", BuildRunRecord(definition, unitSystem)), /*hidden=*/false);
+    if (outcome.busy) {
+        scheduler_.AskRun(true);
+        return;
+    }
     if (!outcome.ok) {
         host_.ReportModelFailure(outcome.failureMessage);
         return;

@@ -35,8 +35,12 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
         const std::string_view model = ModelNameFor(modelType);
         const std::string line =
             ModelInputLine("0", BuildRunRecord(definition, unitSystem));
-        ++modelRunsStarted_;
         const ModelRunOutcome outcome = runner_.RunSingle(model, line, /*hidden=*/true);
+        if (outcome.busy) {
+            scheduler_.AskPreRun(true);
+            return;
+        }
+        ++modelRunsStarted_;
         if (!outcome.ok) {
             host_.SetTreatmentsChecked(true);
             host_.ReportModelFailure(outcome.failureMessage);

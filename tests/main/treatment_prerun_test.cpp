@@ -158,5 +158,16 @@ TEST_F(PreRunFixture, APreRunNestedAfterTheModelEndedRunsAtOnce) {
     EXPECT_TRUE(steps.treatmentsChecked);
 }
 
+TEST_F(PreRunFixture, ABusyServiceKeepsThePreRunWithTheLockOn) {
+    test::DefineRedSpruce(steps, "25");
+    steps.ba1Open = false;
+    runner.outcomes.push_back({false, {}, "busy", /*busy=*/true});
+    preRun.UpdateTreatmentOptions();
+    EXPECT_TRUE(scheduler.PreRunKept());
+    EXPECT_FALSE(steps.treatmentsChecked);
+    EXPECT_FALSE(steps.ba1Open);
+    EXPECT_TRUE(steps.messages.empty());
+}
+
 }  // namespace
 }  // namespace kvr

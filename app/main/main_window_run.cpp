@@ -1,0 +1,225 @@
+#include "main_window_run.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+#include "exchange_files.h"
+#include "kvrn_swd.h"
+#include "model_run.h"
+#include "services.h"
+
+namespace kvr {
+namespace {
+
+constexpr int kKeptWorkPollMs = 10;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+std::string Text(const QString& text) { return text.toStdString(); }
+
+// A control's own enabled setting, whatever its frame's.
+bool OwnEnabled(const QWidget* control) { return !control->testAttribute(Qt::WA_Disabled); }
+
+void Open(QWidget* box, bool open) {
+    box->setVisible(open);
+    box->setEnabled(open);
+}
+
+}  // namespace
+
+class MainWindowRun::WindowSteps : public TreatmentStepsHost, public RunStepsHost {
+public:
+    explicit WindowSteps(KvrnSwd& w) : w_(w) {}
+
+    bool AdvancedMode() const override { return w_.AdvancedMode(); }
+
+    void OpenAllTreatmentInputs() override {
+        for (QWidget* box : {static_cast<QWidget*>(w_.BA1), static_cast<QWidget*>(w_.Spacing),
+                             static_cast<QWidget*>(w_.Age2), static_cast<QWidget*>(w_.BA2)}) {
+            Open(box, true);
+        }
+        for (QLabel* label : {w_.Step7_BA1, w_.BA1_lbl, w_.Step7_Spac, w_.Spac1_lbl, w_.Step7_Age2,
+                              w_.Age2_lbl, w_.Step7_BA2, w_.BA2_lbl}) {
+            label->setEnabled(true);
+        }
+        w_.Treatment2->show();
+    }
+
+    bool RefreshAndValidateStep6() override {
+        w_.RefreshStep6();
+        w_.Validation.ErrFlag = false;
+        w_.ValidateStep6();
+        return !w_.Validation.ErrFlag;
+    }
+    void GetStep6() override { w_.GetStep6(); }
+
+    TreatmentTimingInputs TimingInputs() const override {
+        TreatmentTimingInputs t;
+        t.byAgeSelected = w_.Step7_T1Age->value();
+        t.byDbhSelected = w_.Step7_T1DBH->value();
+        t.age1Text = Text(w_.Age1->text());
+        t.dbh1Text = Text(w_.DBH1->text());
+        t.age2Enabled = OwnEnabled(w_.Age2);
+        t.age2Text = Text(w_.Age2->text());
+        return t;
+    }
+    const RunDefinition& Definition() const override { return w_.Run_Definition; }
+    std::string UnitSystem() const override { return w_.UnitSystem; }
+
+    void SetStemsText(const std::string& text) override { w_.tf_textbox->setText(Text(text)); }
+
+    void SetCommercialOpen(bool open) override {
+        if (!open) w_.BA1->setText(QString());
+        Open(w_.BA1, open);
+        w_.Step7_BA1->setEnabled(open);
+        w_.BA1_lbl->setEnabled(open);
+    }
+    void SetPrecommercialOpen(bool open) override {
+        if (!open) w_.Spacing->setText(QString());
+        Open(w_.Spacing, open);
+        w_.Step7_Spac->setEnabled(open);
+        w_.Spac1_lbl->setEnabled(open);
+    }
+    bool ValidateTreatment1() override {
+        w_.Validation.ErrFlag = false;
+        w_.ValidateStep7(1);
+        return !w_.Validation.ErrFlag;
+    }
+    void SetTreatment2AgeOpen(bool open) override {
+        if (open) {
+            Open(w_.Age2, true);
+            w_.Step7_Age2->setEnabled(true);
+            w_.Age2_lbl->setEnabled(true);
+            return;
+        }
+        w_.Age2->setText(QString());
+        w_.BA2->setText(QString());
+        w_.Step7_Age2->setText(QString());
+        w_.Step7_BA2->setText(QString());
+        Open(w_.Age2, false);
+        Open(w_.BA2, false);
+        for (QLabel* label : {w_.Step7_Age2, w_.Step7_BA2, w_.BA2_lbl, w_.Age2_lbl}) {
+            label->setEnabled(false);
+        }
+    }
+    void SetTreatment2ReductionOpen(bool open) override {
+        Open(w_.BA2, open);
+        w_.Step7_BA2->setEnabled(open);
+        w_.BA2_lbl->setEnabled(open);
+    }
+    void SetTreatmentsChecked(bool checked) override { w_.TreatmentsChecked = checked; }
+
+    void ReportModelFailure(const std::string& message) override {
+        ShowMessage(&w_, {Text(message), QString(), MessageIcon::Exclamation, MessageButtons::Ok});
+    }
+
+    void RefreshStep7() override { w_.RefreshStep7(); }
+    void ClearErrFlag() override { w_.Validation.ErrFlag = false; }
+    bool ValidateStep7() override {
+        w_.ValidateStep7(0);
+        return !w_.Validation.ErrFlag;
+    }
+    void ShowInputError() override {
+        w_.ShowErrorStep();
+        ShowMessage(&w_, {Text(w_.Validation.ErrMsg), QStringLiteral("Input Error"),
+                          MessageIcon::Exclamation, MessageButtons::Ok});
+    }
+    void EnableAllStepsAndCollect() override {
+        w_.EnableSteps(8);
+        w_.GetStep7();
+    }
+    bool ApplyMode() const override { return w_.Run->text() == QStringLiteral("Apply"); }
+    void ApplyToBatch() override { ApplyEditedSequence(w_); }
+    std::string SpeciesSummary() const override { return Text(w_.Step3_Spec->text()); }
+    bool MetricOptionOn() const override { return w_.choose_Metric->value(); }
+
+private:
+    KvrnSwd& w_;
+};
+
+class MainWindowRun::ServiceRunner : public ModelRunner {
+public:
+    explicit ServiceRunner(ModelRunService& service) : service_(service) {}
+
+    bool Running() const override { return ModelRunService::IsBusy(); }
+
+    ModelRunOutcome RunSingle(std::string_view modelName, std::string_view inputLine,
+                              bool hidden) override {
+        ModelRunRequest request;
+        request.modelName = std::string(modelName);
+        request.inputFileName = std::string(kSingleInputName);
+        request.outputFileName = std::string(kSingleOutputName);
+        request.inputText = std::string(inputLine);
+        request.mode = hidden ? WindowMode::Hidden : WindowMode::Normal;
+        ModelRunResult result = service_.Run(request);
+        ModelRunOutcome outcome;
+        outcome.ok = result.completed();
+        outcome.busy = result.status == ModelRunStatus::Busy;
+        outcome.output = std::move(result.output);
+        outcome.failureMessage = Text(result.message);
+        return outcome;
+    }
+
+private:
+    ModelRunService& service_;
+};
+
+class MainWindowRun::OutputWindow : public ResultsDisplay {
+public:
+    void ShowSingleRun(const SingleRunDisplay& run) override;
+};
+
+MainWindowRun& MainWindowRun::Of(KvrnSwd& window) {
+    auto* run = window.findChild<MainWindowRun*>(QString(), Qt::FindDirectChildrenOnly);
+    return run ? *run : *new MainWindowRun(window);
+}
+
+MainWindowRun::MainWindowRun(KvrnSwd& window)
+    : QObject(&window),
+      window_(window),
+      service_(std::make_unique<ModelRunService>()),
+      runner_(std::make_unique<ServiceRunner>(*service_)),
+      steps_(std::make_unique<WindowSteps>(window)),
+      output_(std::make_unique<OutputWindow>()),
+      preRun_(std::make_unique<TreatmentPreRun>(*steps_, *runner_, scheduler_)),
+      run_(std::make_unique<SingleRun>(*steps_, *preRun_, *runner_, scheduler_, *output_)) {
+    keptWorkTimer_.setInterval(kKeptWorkPollMs);
+    connect(&keptWorkTimer_, &QTimer::timeout, this, &MainWindowRun::RunKeptWork);
+}
+
+MainWindowRun::~MainWindowRun() = default;
+
+void MainWindowRun::SetProgramFolder(const QString& folder) {
+    service_ = std::make_unique<ModelRunService>(folder);
+    runner_ = std::make_unique<ServiceRunner>(*service_);
+    preRun_ = std::make_unique<TreatmentPreRun>(*steps_, *runner_, scheduler_);
+    run_ = std::make_unique<SingleRun>(*steps_, *preRun_, *runner_, scheduler_, *output_);
+}
+
+void MainWindowRun::UpdateTreatmentOptions() {
+    preRun_->UpdateTreatmentOptions();
+    WatchKeptWork();
+}
+
+void MainWindowRun::RunClick() {
+    run_->RunClick();
+    WatchKeptWork();
+}
+
+void MainWindowRun::WatchKeptWork() {
+    if ((scheduler_.PreRunKept() || scheduler_.RunKept()) && !keptWorkTimer_.isActive()) {
+        keptWorkTimer_.start();
+    }
+}
+
+void MainWindowRun::RunKeptWork() {
+    if (ModelRunService::IsBusy()) return;
+    keptWorkTimer_.stop();
+    run_->RunDueWork();
+    WatchKeptWork();
+}
+
+void KvrnSwd::UpdateTreatmentOptions() { MainWindowRun::Of(*this).UpdateTreatmentOptions(); }
+
+void KvrnSwd::Run_Click() { MainWindowRun::Of(*this).RunClick(); }
+
+}  // namespace kvr

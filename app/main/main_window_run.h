@@ -1,0 +1,65 @@
+#pragma once
+
+// The treatment pre-run and the Run button wired into the main window: its controls, the
+// program's model-run service and the results window. One instance lives as a child of the
+// main window, created on first use.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+#include "model_run_scheduler.h"
+#include "model_runner.h"
+#include "single_run.h"
+#include "treatment_prerun.h"
+
+namespace kvr {
+
+class KvrnSwd;
+class ModelRunService;
+
+class MainWindowRun : public QObject {
+    Q_OBJECT
+public:
+    static MainWindowRun& Of(KvrnSwd& window);
+    ~MainWindowRun() override;
+
+    void UpdateTreatmentOptions();
+    void RunClick();
+
+    // The folder that holds the models and the exchange files; by default the program folder.
+    void SetProgramFolder(const QString& folder);
+
+    // Model runs started by pre-runs so far.
+    int PreRunModelStarts() const { return preRun_->ModelRunsStarted(); }
+    const ModelRunScheduler& Scheduler() const { return scheduler_; }
+
+private:
+    explicit MainWindowRun(KvrnSwd& window);
+    // Requests kept during a model run are carried out once no model runs; the timer looks
+    // for that moment only while something is kept.
+    void WatchKeptWork();
+    void RunKeptWork();
+
+    class WindowSteps;
+    class ServiceRunner;
+    class OutputWindow;
+
+    KvrnSwd& window_;
+    std::unique_ptr<ModelRunService> service_;
+    std::unique_ptr<ServiceRunner> runner_;
+    std::unique_ptr<WindowSteps> steps_;
+    std::unique_ptr<OutputWindow> output_;
+    ModelRunScheduler scheduler_;
+    std::unique_ptr<TreatmentPreRun> preRun_;
+    std::unique_ptr<SingleRun> run_;
+    QTimer keptWorkTimer_;
+};
+
+// The Apply branch of the Run button: the stand of the steps goes back into the batch
+// sequence being edited.
+void ApplyEditedSequence(KvrnSwd& window);
+
+}  // namespace kvr
