@@ -165,7 +165,9 @@ private:
 
 class MainWindowRun::OutputWindow : public ResultsDisplay {
 public:
-    void ShowSingleRun(const SingleRunDisplay& run) override;
+    void ShowSingleRun(const SingleRunDisplay& run) override { last = run; ++shown; }
+    SingleRunDisplay last;
+    int shown = 0;
 };
 
 MainWindowRun& MainWindowRun::Of(KvrnSwd& window) {
@@ -216,6 +218,10 @@ void MainWindowRun::RunKeptWork() {
     keptWorkTimer_.stop();
     run_->RunDueWork();
     WatchKeptWork();
+}
+
+const SingleRunDisplay* MainWindowRun::LastShown() const {
+    return output_->shown ? &output_->last : nullptr;
 }
 
 void KvrnSwd::UpdateTreatmentOptions() { MainWindowRun::Of(*this).UpdateTreatmentOptions(); }

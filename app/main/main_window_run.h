@@ -35,6 +35,8 @@ public:
     // Model runs started by pre-runs so far.
     int PreRunModelStarts() const { return preRun_->ModelRunsStarted(); }
     const ModelRunScheduler& Scheduler() const { return scheduler_; }
+    // The last run given to the results window, or null.
+    const SingleRunDisplay* LastShown() const;
 
 private:
     explicit MainWindowRun(KvrnSwd& window);

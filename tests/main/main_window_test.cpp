@@ -3,11 +3,13 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "fake_services.h"
 #include "kvrn_swd.h"
+#include "main_window_run.h"
 
 namespace kvr {
 namespace {
@@ -20,6 +22,8 @@ protected:
         w.Batch->hide();
         w.Kvrn->show();
         w.show();
+        // Pre-runs write their exchange files here, not beside the test program.
+        MainWindowRun::Of(w).SetProgramFolder(exchangeFolder.path());
         w.ResetRunDefinition();
         fakes.messages.shown.clear();
         fakes.bell.rings = 0;
@@ -52,6 +56,7 @@ protected:
     }
 
     FakePlatform fakes;
+    QTemporaryDir exchangeFolder;
     KvrnSwd& w = KvrnSwd::Instance();
 };
 
@@ -175,7 +180,8 @@ TEST_F(MainWindow, SwitchingUnitsEmptiesTheUnitDependentInputs) {
     EXPECT_EQ(w.txtRotAge->text(), "60");
     EXPECT_EQ(w.Age1->text(), "30");
     EXPECT_EQ(w.Age2->text(), "40");
-    EXPECT_EQ(w.UnitSystem, "Metric");
+    // The treatment boxes emptied by the switch start pre-runs, which collect steps 1 to 6.
+    EXPECT_EQ(w.UnitSystem, "Imperial");
 }
 
 TEST_F(MainWindow, ImperialPlantationShowsItsDensity) {
