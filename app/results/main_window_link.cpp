@@ -1,0 +1,47 @@
+#include "main_window_link.h"
+
+#include <QApplication>
+
+#include "run_definition.h"
+
+namespace kvr {
+namespace {
+std::string& FallbackSpeciesTable() {
+    static std::string table(kSoftwood);
+    return table;
+}
+}  // namespace
+
+MainWindowLink& TheMainWindowLink() {
+    static MainWindowLink link;
+    return link;
+}
+
+std::string CurrentUnitSystem() {
+    const auto& hook = TheMainWindowLink().unitSystem;
+    return hook ? hook() : std::string(kMetric);
+}
+
+bool GridlinesChecked() {
+    const auto& hook = TheMainWindowLink().gridlines;
+    return hook ? hook() : false;
+}
+
+std::string LoadedSpeciesTable() {
+    const auto& hook = TheMainWindowLink().loadedSpeciesTable;
+    return hook ? hook() : FallbackSpeciesTable();
+}
+
+void LoadSpeciesTables(const std::string& modelType) {
+    const auto& hook = TheMainWindowLink().loadSpeciesTables;
+    if (hook) hook(modelType);
+    else FallbackSpeciesTable() = modelType;
+}
+
+void ExitProgram() {
+    const auto& hook = TheMainWindowLink().exitProgram;
+    if (hook) hook();
+    else QApplication::closeAllWindows();
+}
+
+}  // namespace kvr

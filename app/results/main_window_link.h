@@ -1,0 +1,36 @@
+#pragma once
+
+// What the results windows read from, and ask of, the main window. The main window sets these
+// once at start-up; until then (and in tests) the defaults below apply, so the results
+// windows never depend on the main window's code.
+
+#include <functional>
+#include <string>
+
+namespace kvr {
+
+struct MainWindowLink {
+    // The program-wide unit system, "Metric" or "Imperial". Default "Metric".
+    std::function<std::string()> unitSystem;
+    // The batch panel's "Apply gridlines to data cells" option. Default off.
+    std::function<bool()> gridlines;
+    // The model type whose species table the main window holds, and loading another one.
+    // Default: a table kept here, starting with "Softwood".
+    std::function<std::string()> loadedSpeciesTable;
+    std::function<void(const std::string& modelType)> loadSpeciesTables;
+    // Ends the program the way the main window's own close does (with its question about
+    // unsaved work). Default: closes every window of the program.
+    std::function<void()> exitProgram;
+};
+
+// The program's one link.
+MainWindowLink& TheMainWindowLink();
+
+// The link's values, with the defaults where a hook is not set.
+std::string CurrentUnitSystem();
+bool GridlinesChecked();
+std::string LoadedSpeciesTable();
+void LoadSpeciesTables(const std::string& modelType);
+void ExitProgram();
+
+}  // namespace kvr

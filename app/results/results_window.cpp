@@ -1,0 +1,268 @@
+#include "results_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QMenuBar>
+#include <QSaveFile>
+
+#include "definitions_window.h"
+#include "kvr_version.h"
+#include "main_window_link.h"
+#include "proportional_layout.h"
+#include "report_lines.h"
+#include "services.h"
+#include "twips.h"
+
+namespace kvr {
+namespace {
+
+constexpr int kColumns = 26;
+
+// The table head's date: the month's full name in the desktop's language when the report's
+// character set can hold it, else in English.
+ReportStamp TodayStamp() {
+    const QDate today = QDate::currentDate();
+    QString month = QLocale::system().monthName(today.month(), QLocale::LongFormat);
+    bool latin1 = !month.isEmpty();
+    for (QChar c : month) latin1 = latin1 && c.unicode() <= 0xFF;
+    if (!latin1) month = QLocale::c().monthName(today.month(), QLocale::LongFormat);
+    return {kVersion, ReportDateText(month.toLatin1().toStdString(), today.day(), today.year())};
+}
+
+bool WriteWholeFile(const QString& path, const std::string& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+QString TrimBlanks(const QString& text) {
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == QLatin1Char(' ')) ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
+    return text.mid(first, last - first);
+}
+
+Output::Output(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("Output");
+    setWindowTitle("Output");
+    BuildMenus();
+    BuildControls();
+    KeepProportional(this);
+}
+
+void Output::BuildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("File_Mnu");
+    Open_Mnu = file->addAction("&Open");
+    Open_Mnu->setEnabled(false);
+    Save_Mnu = file->addAction("&Save", this, &Output::Save_Mnu_Click);
+    Close_Window_Mnu = file->addAction("&Close", this, &Output::Close_Window_Mnu_Click);
+    Close_Program_Mnu = file->addAction("&Exit", this, &Output::Close_Program_Mnu_Click);
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->setObjectName("Edit_Mnu");
+    Select_All_Mnu = edit->addAction("&Select All (and Copy)", this, &Output::Select_All_Mnu_Click);
+    Select_All_Mnu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    Copy_Mnu = edit->addAction("&Copy", this, &Output::Copy_Mnu_Click);
+    Copy_Mnu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    Definitions_Mnu = edit->addAction("&Column Header Definitions...", this, &Output::Definitions_Mnu_Click);
+
+    Open_Mnu->setObjectName("Open_Mnu");
+    Save_Mnu->setObjectName("Save_Mnu");
+    Close_Window_Mnu->setObjectName("Close_Window_Mnu");
+    Close_Program_Mnu->setObjectName("Close_Program_Mnu");
+    Select_All_Mnu->setObjectName("Select_All_Mnu");
+    Copy_Mnu->setObjectName("Copy_Mnu");
+    Definitions_Mnu->setObjectName("Definitions_Mnu");
+}
+
+void Output::BuildControls() {
+    auto* interior = new QWidget(this);
+    setCentralWidget(interior);
+    SetInteriorSizeInTwips(this, 11520, 6180);
+
+    QFont heading = font();
+    heading.setBold(true);
+    heading.setPointSize(12);
+    Title = new QLabel(interior);
+    Title->setObjectName("Title");
+    Title->setFont(heading);
+    PlaceInTwips(Title, 120, 60, 11280, 330);
+    YTBH = new QLabel(interior);
+    YTBH->setObjectName("YTBH");
+    YTBH->setFont(heading);
+    PlaceInTwips(YTBH, 120, 420, 11280, 330);
+
+    Table = new FlexGrid(interior);
+    Table->setObjectName("Table");
+    PlaceInTwips(Table, 120, 840, 11280, 4260);
+
+    struct ButtonSpec {
+        CommandButton** button;
+        const char* name;
+        const char* caption;
+        void (Output::*click)();
+    };
+    const ButtonSpec buttons[] = {
+        {&btnGrphCust, "btnGrphCust", "Select Columns to Graph", &Output::btnGrphCust_Click},
+        {&btnGrphCol, "btnGrphCol", "Graph Selected Column(s)", &Output::btnGrphCol_Click},
+        {&graphMai, "graphMai", "Graph M.A.I.", &Output::graphMai_Click},
+        {&grphBa, "grphBa", "Graph B. Area", &Output::grphBa_Click},
+        {&grphCumMai, "grphCumMai", "Graph Cumulative M.A.I.", &Output::grphCumMai_Click},
+        {&grphCumVol, "grphCumVol", "Graph Cumulative Volume", &Output::grphCumVol_Click},
+        {&grphDiameter, "grphDiameter", "Graph Diameter", &Output::grphDiameter_Click},
+        {&grphFrequency, "grphFrequency", "Graph Frequency", &Output::grphFrequency_Click},
+        {&grphHeight, "grphHeight", "Graph Height", &Output::grphHeight_Click},
+        {&grphVolume, "grphVolume", "Graph Volume", &Output::grphVolume_Click},
+    };
+    for (int i = 0; i < 10; ++i) {
+        const ButtonSpec& spec = buttons[i];
+        auto* button = new CommandButton(spec.caption, interior);
+        button->setObjectName(spec.name);
+        button->onClick = [this, click = spec.click] { (this->*click)(); };
+        PlaceInTwips(button, 120 + (i % 5) * 2280, 5220 + (i / 5) * 480, 2160, 405);
+        *spec.button = button;
+    }
+}
+
+void Output::PrepareTable() {
+    Table->ClearCells();
+    Table->SetRows(1);
+    Table->SetCols(kColumns);
+    QString names;
+    for (std::string_view key : kColumnKeys) names += QLatin1Char('\t') + QString::fromLatin1(key.data(), key.size());
+    Table->AddItem(names);
+    Table->SetHeadingRow(1);
+}
+
+void Output::AddValueRow(const QStringList& values) {
+    Table->AddItem(QLatin1Char('\t') + values.join(QLatin1Char('\t')));
+}
+
+void Output::SetColumnWidths() {
+    Table->SetColWidth(0, 300);
+    Table->SetColWidth(1, 550);
+    for (int c = 2; c < kColumns; ++c) Table->SetColWidth(c, 700);
+    Table->SetColWidth(8, 800);
+}
+
+void Output::EnableRunGraphButtons() {
+    graphMai->setEnabled(true);
+    grphCumMai->setEnabled(true);
+    grphCumVol->setEnabled(true);
+}
+
+void Output::SelectAllAndCopy() {
+    Table->SetRow(1);
+    Table->SetCol(1);
+    Table->SetColSel(Table->Cols() - 1);
+    Table->SetRowSel(Table->Rows() - 1);
+    Copy_Mnu_Click();
+    Table->SetRow(1);
+    Table->SetCol(1);
+}
+
+SingleRunResults Output::Results() const {
+    SingleRunResults results;
+    for (int r = 2; r < Table->Rows(); ++r) {
+        std::array<std::string, 25> cells;
+        for (int c = 1; c <= 25; ++c) cells[static_cast<std::size_t>(c - 1)] = Table->TextMatrix(r, c).toLatin1().toStdString();
+        results.rows.push_back(std::move(cells));
+    }
+    results.ytbhCaption = YTBH->text().toLatin1().toStdString();
+    results.ytbhValue = ytbhValue_.toLatin1().toStdString();
+    results.paramLine = paramLine_.toLatin1().toStdString();
+    return results;
+}
+
+void Output::Copy_Mnu_Click() {
+    const QString clip = Table->Clip();
+    if (clip.isEmpty()) ShowMessage(this, {kNothingSelectedMessage, {}, MessageIcon::None, MessageButtons::Ok});
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(TrimBlanks(clip));
+}
+
+void Output::Select_All_Mnu_Click() {
+    Table->SetRow(1);
+    Table->SetCol(1);
+    Table->SetColSel(Table->Cols() - 1);
+    Table->SetRowSel(Table->Rows() - 1);
+    Copy_Mnu_Click();
+}
+
+void Output::Save_Mnu_Click() {
+    FileDialogRequest request;
+    request.title = "Save";
+    request.startFolder = QCoreApplication::applicationDirPath();
+    request.fileName = lastSaveName_;
+    request.filters = FileFilters("Text (*.txt)|*.txt|HTML (*.html)|*.html");
+    request.filterIndex = lastSaveFilter_;
+    request.confirmOverwrite = true;
+    const FileDialogResult chosen = CurrentServices().files->Save(this, request);
+    if (chosen.cancelled()) return;
+    lastSaveName_ = chosen.path;
+    lastSaveFilter_ = chosen.filterIndex == 1 ? 1 : 0;
+
+    const ReportFormat format = lastSaveFilter_ == 1 ? ReportFormat::Html : ReportFormat::Text;
+    const QString path =
+        QFile::decodeName(ReportSavePath(QFile::encodeName(chosen.path).toStdString(), format).c_str());
+    bool saved = false;
+    try {
+        std::string report;
+        if (format == ReportFormat::Text) {
+            report = SingleRunTextReport(Results());
+        } else {
+            std::string loaded = LoadedSpeciesTable();
+            const std::string before = loaded;
+            report = SingleRunHtmlReport(Results(), GridlinesChecked(), TodayStamp(), loaded);
+            if (loaded != before) LoadSpeciesTables(loaded);
+        }
+        saved = WriteWholeFile(path, report);
+    } catch (const ReportFormatError&) {
+        saved = false;
+    }
+    Table->SetRow(1);
+    Table->SetCol(1);
+    if (!saved) ShowMessage(this, {kSaveErrorMessage, {}, MessageIcon::None, MessageButtons::Ok});
+}
+
+void Output::Close_Window_Mnu_Click() { hide(); }
+
+void Output::Close_Program_Mnu_Click() { ExitProgram(); }
+
+void Output::Definitions_Mnu_Click() { ShowColumnDefinitions(); }
+
+// The close box only hides the window: a later run or graph finds the same window.
+void Output::closeEvent(QCloseEvent* event) {
+    hide();
+    event->accept();
+}
+
+void Output::btnGrphCust_Click() {}
+void Output::btnGrphCol_Click() {}
+void Output::graphMai_Click() {}
+void Output::grphBa_Click() {}
+void Output::grphCumMai_Click() {}
+void Output::grphCumVol_Click() {}
+void Output::grphDiameter_Click() {}
+void Output::grphFrequency_Click() {}
+void Output::grphHeight_Click() {}
+void Output::grphVolume_Click() {}
+
+Output& ResultsWindow() {
+    static Output* window = new Output;
+    return *window;
+}
+
+}  // namespace kvr

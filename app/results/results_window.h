@@ -1,0 +1,130 @@
+#pragma once
+
+// The results window: the yield table of the last single run in a grid (row 1 the 25 column
+// keys, rows 2 onward the values), with copy, save as a text or HTML report, the column
+// definitions and the graph buttons.
+//
+// How the single run fills it:
+//   Output& out = ResultsWindow();
+//   out.hide();
+//   out.PrepareTable();                       // empty grid with the names row
+//   out.AddValueRow(values);                  // once per yield row: 25 texts
+//   out.Table->RemoveItem(r);                 // (rows to drop)
+//   out.Title->setText(...); out.YTBH->setText(...);
+//   out.SetYTBHValue("7"); out.SetParamLine("0\tS\t...");
+//   out.SetColumnWidths();
+//   out.show(); out.EnableRunGraphButtons();
+//   out.SelectAllAndCopy();                   // clipboard holds the whole table
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <string>
+
+#include "controls.h"
+#include "flex_grid.h"
+#include "single_run_report.h"
+
+class QAction;
+
+namespace kvr {
+
+inline constexpr const char* kNothingSelectedMessage = "Please select something on table before copying";
+inline constexpr const char* kSaveErrorMessage =
+    "Error saving...  Ensure that the file exists and is not in use by another program.";
+
+class Output : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Output(QWidget* parent = nullptr);
+
+    // Controls.
+    QLabel* Title;
+    QLabel* YTBH;
+    FlexGrid* Table;
+    CommandButton* btnGrphCust;
+    CommandButton* btnGrphCol;
+    CommandButton* graphMai;
+    CommandButton* grphBa;
+    CommandButton* grphCumMai;
+    CommandButton* grphCumVol;
+    CommandButton* grphDiameter;
+    CommandButton* grphFrequency;
+    CommandButton* grphHeight;
+    CommandButton* grphVolume;
+
+    // Menu items.
+    QAction* Open_Mnu;
+    QAction* Save_Mnu;
+    QAction* Close_Window_Mnu;
+    QAction* Close_Program_Mnu;
+    QAction* Select_All_Mnu;
+    QAction* Copy_Mnu;
+    QAction* Definitions_Mnu;
+
+    // The last run's years to breast height ("7") and parameters ("0", TAB, wood code, TAB,
+    // the 18 plot record fields each followed by a TAB).
+    const QString& YTBHValue() const { return ytbhValue_; }
+    void SetYTBHValue(const QString& value) { ytbhValue_ = value; }
+    const QString& ParamLine() const { return paramLine_; }
+    void SetParamLine(const QString& line) { paramLine_ = line; }
+
+    // Filling the table after a run.
+    // Clears the grid to one fixed row and column, 26 columns, and adds the names row (row 1).
+    void PrepareTable();
+    // Appends one value row: the 25 texts SAGE to CSMAI.
+    void AddValueRow(const QStringList& values);
+    // The run's column widths: 300 twips the fixed column, 550 SAGE, 700 the others, 800 TF.
+    void SetColumnWidths();
+    // Enables "Graph M.A.I.", "Graph Cumulative M.A.I." and "Graph Cumulative Volume".
+    void EnableRunGraphButtons();
+    // Selects the whole table, copies it and collapses the selection to the SAGE key cell.
+    void SelectAllAndCopy();
+
+    // The table as the single-run reports read it.
+    SingleRunResults Results() const;
+
+    // Menu handlers.
+    void Copy_Mnu_Click();
+    void Select_All_Mnu_Click();
+    void Save_Mnu_Click();
+    void Close_Window_Mnu_Click();
+    void Close_Program_Mnu_Click();
+    void Definitions_Mnu_Click();
+
+    // Graph buttons; the graphs come with the chart window.
+    void btnGrphCust_Click();
+    void btnGrphCol_Click();
+    void graphMai_Click();
+    void grphBa_Click();
+    void grphCumMai_Click();
+    void grphCumVol_Click();
+    void grphDiameter_Click();
+    void grphFrequency_Click();
+    void grphHeight_Click();
+    void grphVolume_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildControls();
+
+    QString ytbhValue_;
+    QString paramLine_;
+    // The save dialog's last file name and filter, kept while the window lives.
+    QString lastSaveName_;
+    int lastSaveFilter_ = 0;
+};
+
+// The program's results window, created when first asked for and kept for the program's life
+// (Close and its close box hide it).
+Output& ResultsWindow();
+
+// The text with the leading and trailing blanks removed.
+QString TrimBlanks(const QString& text);
+
+}  // namespace kvr

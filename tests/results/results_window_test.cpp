@@ -1,0 +1,294 @@
+#include "results_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "definitions_window.h"
+#include "fake_services.h"
+#include "kvr_version.h"
+#include "main_window_link.h"
+
+namespace kvr {
+namespace {
+
+std::string ReadBytes(const QString& path) {
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string TestData(const char* name) {
+    return ReadBytes(QString(KVR_TEST_DATA_DIR) + "/" + name);
+}
+
+QList<QStringList> GridRows(const char* name) {
+    QList<QStringList> rows;
+    std::istringstream lines(TestData(name));
+    for (std::string line; std::getline(lines, line);) rows.append(QString::fromStdString(line).split('\t'));
+    return rows;
+}
+
+// The results window as a metric run with two thinnings leaves it.
+class ResultsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        Fill(GridRows("grid_metric.txt"));
+        QApplication::clipboard()->setText("old clipboard");
+    }
+    void TearDown() override { TheMainWindowLink() = {}; }
+
+    void Fill(const QList<QStringList>& rows) {
+        out.PrepareTable();
+        for (const QStringList& row : rows) out.AddValueRow(row);
+        out.Title->setText("Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric");
+        out.YTBH->setText("7 Years from Stump to Breast Height");
+        out.SetYTBHValue("7");
+        out.SetParamLine("0\tS\tY\tN\tRS\t6\t0.0\t2500\t2.0\t2.0\t70\t0.0\t25.0\t40.0\t0.0\t0.0\t30.0\t25.0\t0.0\t80\t");
+        out.SetColumnWidths();
+    }
+
+    QString Path(const QString& name) const { return folder.filePath(name); }
+    void ChooseInSaveDialog(const QString& path, int filter) {
+        fakes.files.results.push_back({path, filter});
+    }
+
+    FakePlatform fakes;
+    QTemporaryDir folder;
+    Output out;
+};
+
+QString Clipboard() { return QApplication::clipboard()->text(); }
+
+TEST_F(ResultsWindowTest, SelectAllCopiesTheKeyRowAndEveryValueRow) {
+    QList<QStringList> rows;
+    for (int i = 0; i < 12; ++i) rows += GridRows("grid_metric.txt").first();
+    Fill(rows);
+    out.Select_All_Mnu_Click();
+
+    const QStringList lines = Clipboard().split('\r');
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines[0], "SAGE\tTDBH\tMDBH\tSDBH\tTBA\tMBA\tSBA\tTF\tMF\tSF\tTH\tMH\tSH\tTVOL\tMVOL\tSVOL\t"
+                        "TMAI\tMMAI\tSMAI\tCTVOL\tCMVOL\tCSVOL\tCTMAI\tCMMAI\tCSMAI");
+    for (const QString& line : lines) EXPECT_EQ(line.split('\t').size(), 25);
+    EXPECT_EQ(lines[12], rows[0].join('\t'));
+    EXPECT_FALSE(Clipboard().contains('\n'));
+    EXPECT_EQ(out.Table->selectedItems().size(), 13 * 25) << "the selection stays visible";
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+TEST_F(ResultsWindowTest, TheRunsCopyLeavesOnlyTheKeyCellSelected) {
+    out.SelectAllAndCopy();
+    EXPECT_EQ(Clipboard().split('\r').size(), 6);
+    EXPECT_TRUE(Clipboard().startsWith("SAGE\tTDBH"));
+    EXPECT_EQ(out.Table->Row(), 1);
+    EXPECT_EQ(out.Table->RowSel(), 1);
+    EXPECT_EQ(out.Table->ColSel(), 1);
+}
+
+TEST_F(ResultsWindowTest, CopiesAColumnTheUserSelected) {
+    out.Table->selectColumn(2);  // MDBH, grid column 3
+    out.Copy_Mnu_Click();
+    EXPECT_EQ(Clipboard(), "MDBH\r0\r10.1\r11.8\r12.1\r13.4");
+}
+
+TEST_F(ResultsWindowTest, CopyRemovesBlanksAroundTheText) {
+    out.Table->SetTextMatrix(3, 2, "  7.6 ");
+    out.Table->SetRow(3);
+    out.Table->SetCol(2);
+    out.Copy_Mnu_Click();
+    EXPECT_EQ(Clipboard(), "7.6");
+}
+
+TEST_F(ResultsWindowTest, CopyOfAnEmptySelectionWarnsAndEmptiesTheClipboard) {
+    out.Table->SetTextMatrix(2, 3, "");
+    out.Table->SetRow(2);
+    out.Table->SetCol(3);
+    out.Copy_Mnu_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, kNothingSelectedMessage);
+    EXPECT_EQ(fakes.messages.shown[0].title, QCoreApplication::applicationName());
+    EXPECT_EQ(fakes.messages.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(Clipboard(), "");
+}
+
+TEST_F(ResultsWindowTest, SavesTheTextReportByteForByte) {
+    ChooseInSaveDialog(Path("plot"), 0);
+    out.Save_Mnu_Click();
+    EXPECT_EQ(ReadBytes(Path("plot.txt")), TestData("metric_treatments.txt"));
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_EQ(out.Table->Row(), 1);
+    EXPECT_EQ(out.Table->Col(), 1);
+    EXPECT_EQ(out.Table->RowSel(), 1);
+    EXPECT_EQ(out.Table->ColSel(), 1);
+
+    ASSERT_EQ(fakes.files.calls.size(), 1u);
+    const FileDialogRequest& request = fakes.files.calls[0].request;
+    EXPECT_TRUE(fakes.files.calls[0].save);
+    EXPECT_EQ(request.filters, (QStringList{"Text (*.txt)", "HTML (*.html)"}));
+    EXPECT_EQ(request.startFolder, QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(request.confirmOverwrite);
+}
+
+// Everything but the version and the date line of the table head.
+std::string WithoutStamp(std::string html) {
+    const std::size_t from = html.find("      - Quelmora Model - Version");
+    const std::size_t to = html.find("    </TD></TR>", from);
+    return html.erase(from, to - from);
+}
+
+TEST_F(ResultsWindowTest, SavesTheHtmlReportWithTheBatchPanelsGridlines) {
+    ChooseInSaveDialog(Path("plot"), 1);
+    out.Save_Mnu_Click();
+    std::string html = ReadBytes(Path("plot.html"));
+    EXPECT_EQ(WithoutStamp(html), WithoutStamp(TestData("metric_treatments.html")));
+    EXPECT_NE(html.find("      - Quelmora Model - Version " + std::string(kVersion) + " - \r\n       "),
+              std::string::npos);
+
+    TheMainWindowLink().gridlines = [] { return true; };
+    ChooseInSaveDialog(Path("plot"), 1);
+    out.Save_Mnu_Click();
+    EXPECT_NE(ReadBytes(Path("plot.html")).find("border-width: 1px}"), std::string::npos);
+}
+
+TEST_F(ResultsWindowTest, TheFilterDecidesTheFormatAndTheExtensionOnlyAnUnnamedOne) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("runs.2026"));
+    struct Case { QString chosen; int filter; QString written; bool html; };
+    const Case cases[] = {
+        {Path("plot.dat"), 0, Path("plot.dat"), false},
+        {Path("table.html"), 0, Path("table.html"), false},
+        {Path("table.txt"), 1, Path("table.txt"), true},
+        {Path("runs.2026/plot"), 0, Path("runs.2026/plot.txt"), false},
+        {Path("runs.2026/plot"), 1, Path("runs.2026/plot.html"), true},
+    };
+    for (const Case& c : cases) {
+        ChooseInSaveDialog(c.chosen, c.filter);
+        out.Save_Mnu_Click();
+        const std::string written = ReadBytes(c.written);
+        EXPECT_EQ(written.starts_with("<!DOCTYPE"), c.html) << c.chosen.toStdString();
+        EXPECT_EQ(written.starts_with("WOOD\t"), !c.html) << c.chosen.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Path("runs.2026/plot")));
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+TEST_F(ResultsWindowTest, TheDialogOffersTheLastNameAndFilter) {
+    ChooseInSaveDialog(Path("first"), 1);
+    out.Save_Mnu_Click();
+    out.Save_Mnu_Click();  // cancelled
+    ASSERT_EQ(fakes.files.calls.size(), 2u);
+    EXPECT_EQ(fakes.files.calls[0].request.fileName, "");
+    EXPECT_EQ(fakes.files.calls[1].request.fileName, Path("first"));
+    EXPECT_EQ(fakes.files.calls[1].request.filterIndex, 1);
+}
+
+TEST_F(ResultsWindowTest, CancellingLeavesAnEarlierReportUntouched) {
+    ChooseInSaveDialog(Path("plot.txt"), 0);
+    out.Save_Mnu_Click();
+    const std::string before = ReadBytes(Path("plot.txt"));
+    out.Table->SetTextMatrix(2, 1, "99");
+    out.Save_Mnu_Click();
+    EXPECT_EQ(ReadBytes(Path("plot.txt")), before);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+TEST_F(ResultsWindowTest, AFailedSaveShowsTheSaveMessageAndKeepsTheOldFile) {
+    ChooseInSaveDialog(Path("missing/plot.txt"), 0);
+    out.Save_Mnu_Click();
+    EXPECT_FALSE(QFile::exists(Path("missing/plot.txt")));
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir("plot.txt"));  // a folder where the file should go
+    ChooseInSaveDialog(Path("plot.txt"), 0);
+    out.Save_Mnu_Click();
+    EXPECT_TRUE(QFileInfo(Path("plot.txt")).isDir());
+
+    ASSERT_EQ(fakes.messages.shown.size(), 2u);
+    for (const MessageRequest& shown : fakes.messages.shown) {
+        EXPECT_EQ(shown.text, kSaveErrorMessage);
+        EXPECT_EQ(shown.title, QCoreApplication::applicationName());
+        EXPECT_EQ(shown.buttons, MessageButtons::Ok);
+    }
+}
+
+TEST_F(ResultsWindowTest, AnHtmlReportWithoutRunParametersIsReportedNotHalfWritten) {
+    out.SetParamLine("");
+    ChooseInSaveDialog(Path("plot"), 1);
+    out.Save_Mnu_Click();
+    EXPECT_FALSE(QFile::exists(Path("plot.html")));
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, kSaveErrorMessage);
+}
+
+TEST_F(ResultsWindowTest, CloseAndTheCloseBoxHideTheWindowAndKeepTheTable) {
+    out.show();
+    out.Close_Window_Mnu_Click();
+    EXPECT_FALSE(out.isVisible());
+    out.show();
+    EXPECT_TRUE(out.close());
+    EXPECT_FALSE(out.isVisible());
+    EXPECT_EQ(out.Table->TextMatrix(2, 1), "15");
+    EXPECT_EQ(out.YTBHValue(), "7");
+    EXPECT_EQ(&ResultsWindow(), &ResultsWindow());
+}
+
+TEST_F(ResultsWindowTest, ExitGoesThroughTheMainWindowsClose) {
+    int exits = 0;
+    TheMainWindowLink().exitProgram = [&] { ++exits; };
+    out.Close_Program_Mnu_Click();
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(ResultsWindowTest, ColumnHeaderDefinitionsListTheKeysInTheDefinitionsWindow) {
+    out.Definitions_Mnu_Click();
+    Help_defin& definitions = DefinitionsWindow();
+    EXPECT_TRUE(definitions.isVisible());
+    EXPECT_EQ(definitions.definition_list->count(), 25);
+    definitions.hide();
+}
+
+TEST_F(ResultsWindowTest, MenusButtonsAndTheGridAsTheRunLeavesThem) {
+    const QList<QAction*> menus = out.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), "&File");
+    EXPECT_EQ(menus[1]->text(), "&Edit");
+    QStringList file, edit;
+    for (QAction* a : menus[0]->menu()->actions()) file << a->text();
+    for (QAction* a : menus[1]->menu()->actions()) edit << a->text();
+    EXPECT_EQ(file, (QStringList{"&Open", "&Save", "&Close", "&Exit"}));
+    EXPECT_EQ(edit, (QStringList{"&Select All (and Copy)", "&Copy", "&Column Header Definitions..."}));
+    EXPECT_FALSE(out.Open_Mnu->isEnabled());
+    EXPECT_EQ(out.Select_All_Mnu->shortcut(), QKeySequence("Ctrl+A"));
+    EXPECT_EQ(out.Copy_Mnu->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(out.windowTitle(), "Output");
+
+    const CommandButton* buttons[] = {out.btnGrphCust, out.btnGrphCol, out.graphMai, out.grphBa,
+                                      out.grphCumMai, out.grphCumVol, out.grphDiameter,
+                                      out.grphFrequency, out.grphHeight, out.grphVolume};
+    const char* captions[] = {"Select Columns to Graph", "Graph Selected Column(s)", "Graph M.A.I.",
+                              "Graph B. Area", "Graph Cumulative M.A.I.", "Graph Cumulative Volume",
+                              "Graph Diameter", "Graph Frequency", "Graph Height", "Graph Volume"};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(buttons[i]->text(), captions[i]);
+        EXPECT_TRUE(buttons[i]->isEnabled());
+    }
+
+    EXPECT_EQ(out.Table->Cols(), 26);
+    EXPECT_EQ(out.Table->Rows(), 7);
+    EXPECT_EQ(out.Table->TextMatrix(1, 0), "");
+    EXPECT_EQ(out.Table->TextMatrix(1, 25), "CSMAI");
+    EXPECT_EQ(out.Table->ColWidth(8), 795);  // 800 twips in whole pixels
+}
+
+}  // namespace
+}  // namespace kvr
