@@ -16,7 +16,7 @@ constexpr const char* kControlIndexProperty = "kvrControlIndex";
 // Shows a key press to `handler`. Returns the event the control should go on with: the same
 // event, a replacement for a changed key code, or null for a dropped key.
 QKeyEvent* FilterKey(const KeyHandler& handler, QKeyEvent* event,
-                           std::optional<QKeyEvent>& replacement) {
+                     std::optional<QKeyEvent>& replacement) {
     if (!handler) return event;
     const std::optional<int> code = KeyCodeOf(*event);
     if (!code) return event;
@@ -27,7 +27,8 @@ QKeyEvent* FilterKey(const KeyHandler& handler, QKeyEvent* event,
         return nullptr;
     }
     if (key == *code) return event;
-    replacement.emplace(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+    const Qt::Key qtKey = key == 8 ? Qt::Key_Backspace : key == 13 ? Qt::Key_Return : Qt::Key_unknown;
+    replacement.emplace(QEvent::KeyPress, qtKey, Qt::NoModifier,
                         QString(QChar(static_cast<char16_t>(key))));
     return &*replacement;
 }

@@ -114,6 +114,8 @@ public:
     HelpWindow() {
         setWindowTitle(QCoreApplication::applicationName() + " Help");
         setOpenLinks(false);
+        // The program ends with its main window, whatever help is still open.
+        setAttribute(Qt::WA_QuitOnClose, false);
         resize(720, 560);
         connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
             const QUrl target = source().resolved(link);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -19,6 +20,7 @@ TextEditorWindow::TextEditorWindow(QWidget* parent)
       editor_(new QPlainTextEdit(this)),
       saveButton_(new QPushButton("&Save", this)),
       closeButton_(new QPushButton("&Close", this)) {
+    setAttribute(Qt::WA_QuitOnClose, false);
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font("Monospace");
     font.setStyleHint(QFont::TypeWriter);
@@ -32,6 +34,8 @@ TextEditorWindow::TextEditorWindow(QWidget* parent)
     layout->addLayout(buttons);
     resize(640, 480);
     connect(saveButton_, &QPushButton::clicked, this, &TextEditorWindow::saveAndReport);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &TextEditorWindow::saveAndReport);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(editor_->document(), &QTextDocument::modificationChanged, this,
             &TextEditorWindow::updateTitle);
