@@ -94,12 +94,13 @@ TEST(TextEditorWindowTest, WaitedEditReturnsWhenTheWindowClosesWhileTimersRun) {
     QTemporaryDir dir;
     const QString path = dir.filePath("seq.kvb");
     WriteBytes(path, "line\r\n");
+    // The editor is closed from a timer of the waiting program, after the timer has fired a
+    // few times: both show that window events and timers keep running during the wait.
     int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(10);
     bool edited = false;
-    QTimer::singleShot(100, [&] {
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (++ticks < 5 || edited) return;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             auto* editor = qobject_cast<TextEditorWindow*>(window);
             if (!editor || !editor->isVisible()) continue;
@@ -109,6 +110,7 @@ TEST(TextEditorWindowTest, WaitedEditReturnsWhenTheWindowClosesWhileTimersRun) {
             edited = true;
         }
     });
+    ticker.start(10);
     QString error;
     EXPECT_TRUE(QtTextEditorService().EditAndWait(path, &error));
     EXPECT_TRUE(edited);
