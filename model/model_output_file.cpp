@@ -23,6 +23,7 @@ ModelOutputFile::~ModelOutputFile() {
 
 bool ModelOutputFile::Open(const std::string& path, std::string& error) {
     path_ = path;
+    buffer_.reserve(kFlushSize + (std::size_t{1} << 16));
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         error = SystemError("cannot open", path);

@@ -66,7 +66,6 @@ void ModelConsole::Line(std::int32_t value) { Line(std::to_string(value)); }
 void ModelRun::WriteYieldTable(std::int32_t recid, float ytbh, const YieldRowValues* rows,
                                std::size_t count) {
     std::string& out = output_.Buffer();
-    out.reserve(out.size() + (count + 1) * (kYieldRowLength + 2));
     AppendYtbhLine(out, ytbh);
     for (std::size_t i = 0; i < count; ++i) AppendYieldRow(out, recid, rows[i]);
     std::string error;

@@ -1,0 +1,62 @@
+#!/bin/sh
+# Times SWKVR as KVR runs it (a process in a folder with its own paths file) on 1 and on 1025
+# stands, and copies a file the size of the 1025-stand output with cp as the floor that the
+# file system sets. Prints the best of several runs of each, in milliseconds.
+#
+# usage: bench/swkvr_bench.sh [build/bin/SWKVR] [runs]
+set -eu
+
+model=$(cd "$(dirname "${1:-build/bin/SWKVR}")" && pwd)/$(basename "${1:-build/bin/SWKVR}")
+runs=${2:-7}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# 1025 stands of every kind, imperial and metric, each line as KVR writes it.
+awk -v n=1025 'BEGIN {
+    split("WP RP BS RS WS NS BF EH", spec, " ")
+    for (i = 0; i < n; i++) {
+        met = (i % 2) ? "Y" : "N"; nat = (int(i / 2) % 2) ? "Y" : "N"
+        lc = 1 + i % 13; t = i % 4
+        freq = (nat == "Y") ? "1" : (met == "Y" ? "2500" : "1000")
+        t1 = "0.0"; t2 = "0.0"; i1 = "0.0"; i2 = "0.0"; isd = "0.0"
+        if (t == 1) { t1 = "30"; i1 = "30" }
+        if (t == 2) { t1 = "15"; isd = (met == "Y") ? "2.4" : "8" }
+        if (t == 3) { t1 = "30"; t2 = "55"; i1 = "25"; i2 = "35" }
+        printf "%d\t%s\t%s\t%s\t%d\t0.0\t%s\t0.0\t0.0\t120\t0.0\t%s\t%s\t0.0\t0.0\t%s\t%s\t%s\t100\t\r\n",
+            i, met, nat, spec[1 + i % 8], lc, freq, t1, t2, i1, i2, isd
+    }
+}' > "$work/many.in"
+head -n 1 "$work/many.in" > "$work/one.in"
+
+now_ns() { date +%s%N; }
+
+# Best wall time in ms of `runs` runs of a command.
+best_ms() {
+    best=""
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        start=$(now_ns)
+        "$@"
+        end=$(now_ns)
+        t=$(( (end - start) / 1000 ))
+        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+        i=$((i + 1))
+    done
+    awk -v us="$best" 'BEGIN { printf "%.2f", us / 1000 }'
+}
+
+run_model() {
+    printf '%s\r\n%s\r\n' "$work/$1.in" "$work/$1.out" > "$work/_PATHINF.TMP"
+    (cd "$work" && "$model" > /dev/null)
+}
+
+one=$(best_ms run_model one)
+many=$(best_ms run_model many)
+cp "$work/many.out" "$work/copy.src"
+copy=$(best_ms cp "$work/copy.src" "$work/copy.dst")
+bytes=$(wc -c < "$work/many.out")
+
+echo "SWKVR, 1 stand:       $one ms"
+echo "SWKVR, 1025 stands:   $many ms ($bytes bytes written)"
+echo "cp of the same size:  $copy ms"
+awk -v m="$many" -v c="$copy" 'BEGIN { printf "ratio 1025 stands / cp: %.2f\n", m / c }'
