@@ -25,15 +25,18 @@ KvrnSwd& KvrnSwd::Instance() {
 KvrnSwd::KvrnSwd(QWidget* parent) : QMainWindow(parent) {
     BuildWindow();
     ConnectHandlers();
+    ConnectFileAndHelpCommands();
     HelpLabels[4]->setText(QString::fromLatin1(kStockingHelpText));
 }
 
 void KvrnSwd::Form_Load() {
     Adv_Mode->setChecked(false);
+    PlaceOnScreen();
     setWindowTitle(QStringLiteral("Quelmora %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch));
     HighlightColor = 0x00FFFF00;
     NormalBackColor = 0x8000000F;
     ResetRunDefinition();
+    OpenStartupFile();
 }
 
 void KvrnSwd::ResetRunDefinition() {

@@ -120,6 +120,23 @@ public:
     void NSpruceHelp_Click();
     void Help4a_Click();
 
+    // ---- Run files, File menu, closing, help (kvrn_swd_files.cpp, kvrn_swd_help.cpp) ----
+    void LoadRunFile(const QString& path);
+    // False (with the save message shown) when the file could not be written.
+    bool SaveRunFile(const QString& path);
+    void ReportCorruptRunFile();
+    void File_Mnu_Click();
+    // The save question of a closing window; true when the program may end.
+    bool Form_Unload();
+    void Launch_Webpage(const QString& address);
+
+    // ---- Batch file commands, one function each (kvrn_swd_batch_files.cpp) ----
+    void LoadBatchFile(const QString& path);
+    void NewBatchFile();     // File > New in batch mode
+    void SaveBatchFile();    // File > Save in batch mode
+    bool SaveBatchFileAs();  // File > Save As in batch mode; true when the file was written
+    bool BatchStartEnabled() const;  // the batch panel's Start button
+
     // ---- Window-level fields ----
     std::uint32_t HighlightColor = 0x00FFFF00;   // 00BBGGRR: cyan
     std::uint32_t NormalBackColor = 0x8000000F;  // the system colour of button faces
@@ -196,6 +213,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Clicks on the two link labels.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildWindow();
@@ -208,6 +226,15 @@ private:
     void ApplyRegenerationReset(const RegenerationReset& reset);
     ValidationContext Context() const;
     void Highlight(std::initializer_list<QWidget*> controls, bool on);
+    // File menu, link labels, start position and the file named on the command line.
+    void ConnectFileAndHelpCommands();
+    void PlaceOnScreen();
+    void OpenStartupFile();
+    bool BatchMode() const;
+    bool SaveDocumentAs();
+    bool SaveRunFileAs();
+    void EndProgram();
+    QString dialogFileName_;  // the file dialogs offer the last name chosen
 };
 
 }  // namespace kvr

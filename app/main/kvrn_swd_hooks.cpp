@@ -14,18 +14,8 @@ namespace kvr {
 void KvrnSwd::Form_Resize() { ResizeForm(this); }
 void KvrnSwd::Append_Btn_Click() {}
 void KvrnSwd::CancelAppend_Click() {}
-void KvrnSwd::New_Mnu_Click() {}
-void KvrnSwd::Open_Mnu_Click() {}
-void KvrnSwd::Save_Mnu_Click() {}
-void KvrnSwd::SaveAs_Mnu_Click() {}
 void KvrnSwd::AppendToBatch_Mnu_Click() {}
-void KvrnSwd::Close_Mnu_Click() {}
-void KvrnSwd::Exit_Program_Click() {}
 void KvrnSwd::Batch_Mnu_Click() {}
 void KvrnSwd::Single_Mnu_Click() {}
-void KvrnSwd::Help_Click() {}
-void KvrnSwd::Definitions_Mnu_Click() {}
-void KvrnSwd::NSpruceHelp_Click() {}
-void KvrnSwd::Help4a_Click() {}
 
 }  // namespace kvr

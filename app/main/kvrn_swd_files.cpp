@@ -1,0 +1,363 @@
+// The main window's documents: reading a run file into the seven steps, writing one, the File
+// menu, the file named on the command line, and the save question when the window closes.
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QScreen>
+
+#include "close_question.h"
+#include "command_line.h"
+#include "file_bytes.h"
+#include "file_menu.h"
+#include "kvrn_swd.h"
+#include "number_text.h"
+#include "run_file.h"
+#include "services.h"
+#include "start_position.h"
+#include "twips.h"
+
+namespace kvr {
+namespace {
+
+constexpr const char* kLoadErrorText =
+    "An error has occurred while trying to load the file.  Ensure that it exists and is not in "
+    "use by any other program";
+constexpr const char* kSaveErrorText =
+    "An error has occurred while trying to save the file.  Ensure that it exists and is not in "
+    "use by any other program";
+constexpr const char* kUnknownModelTypeText =
+    "An unknown error has occurred.  The program should be restarted.";
+constexpr const char* kCorruptText = "File is corrupt or wrong format";
+constexpr const char* kCorruptTitle = "File Open";
+
+QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
+void Tell(QWidget* parent, const QString& text, const QString& title = {},
+          MessageIcon icon = MessageIcon::None) {
+    ShowMessage(parent, {text, title, icon, MessageButtons::Ok});
+}
+
+// The entry of a step list whose text passes `matches`, or -1.
+template <typename Matches>
+int FindEntry(const ListBox* list, Matches matches) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (matches(list->itemText(i))) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// ---- Run files ----------------------------------------------------------------------------
+
+void KvrnSwd::ReportCorruptRunFile() {
+    Tell(this, kCorruptText, kCorruptTitle, MessageIcon::Exclamation);
+    ResetRunDefinition();
+}
+
+// Sets the controls of the steps one after another, as the user would, so that each control's
+// own handler refreshes its step and starts the treatment pre-runs the entries call for.
+void KvrnSwd::LoadRunFile(const QString& path) {
+    Batch->hide();
+    Kvrn->show();
+
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        Tell(this, kLoadErrorText);
+        return;
+    }
+    const std::optional<RunFileItems> items = ReadRunFileItems(*bytes);
+    if (!items) {
+        // A file that ends early holds no stand; the one in the steps stays as it was.
+        Tell(this, kCorruptText, kCorruptTitle, MessageIcon::Exclamation);
+        return;
+    }
+    const RunFileStand stand = DecodeRunFile(*items);
+
+    ResetRunDefinition();
+    if (stand.refusal == RunFileRefusal::UnknownModelType) {
+        Tell(this, kUnknownModelTypeText, {}, MessageIcon::Critical);
+        return;
+    }
+    if (stand.refusal == RunFileRefusal::Corrupt) {
+        ReportCorruptRunFile();
+        return;
+    }
+
+    // Step 1
+    (stand.hardwood ? Choose_Hwd : Choose_Swd)->setValue(true);
+    (stand.imperial ? choose_Imperial : choose_Metric)->setValue(true);
+    ApplyStep1();
+    GetStep1();
+
+    // Step 2
+    if (stand.plantation) {
+        chkPlant->setValue(true);
+        spac1->setText(QString::fromLatin1(stand.spacingX));
+        spac2->setText(QString::fromLatin1(stand.spacingY));
+    } else {
+        chkNat->setValue(true);
+    }
+    RefreshStep2();
+    GetStep2();
+
+    // Step 3
+    const QString species = QString::fromLatin1(stand.species);
+    const int speciesEntry = FindEntry(lstSpecies, [&](const QString& entry) { return entry == species; });
+    if (speciesEntry < 0) {
+        ReportCorruptRunFile();
+        return;
+    }
+    lstSpecies->setListIndex(speciesEntry);
+    RefreshStep3();
+    GetStep3();
+
+    // Step 4: the class list now holds the classes of the chosen species.
+    if (stand.byLandCap) {
+        choose_Land->setValue(true);
+        const int classEntry = FindEntry(Lcap, [&](const QString& entry) {
+            return ToWholeFloor(LeadingNumber(entry.toStdString())) == stand.landCapClass;
+        });
+        if (classEntry < 0) {
+            ReportCorruptRunFile();
+            return;
+        }
+        Lcap->setListIndex(classEntry);
+    } else {
+        choose_Site->setValue(true);
+        Site->setText(QString::fromLatin1(stand.siteIndex));
+    }
+    RefreshStep4();
+    GetStep4();
+
+    // Step 5
+    Stocking_Index->setText(QString::number(stand.stocking));
+    RefreshStep5();
+    GetStep5();
+
+    // Step 6
+    if (stand.byRotDBH) {
+        Step6_opt2->setValue(true);
+        txtRotDBH->setText(QString::fromLatin1(stand.rotDBH));
+    } else {
+        Step6_opt1->setValue(true);
+        txtRotAge->setText(QString::number(stand.rotAge));
+    }
+    RefreshStep6();
+    GetStep6();
+
+    // Step 7: each value only where the pre-run of the values before it allows it.
+    if (stand.t1Timing == TreatmentTiming::ByDBH) {
+        Step7_T1DBH->setValue(true);
+        DBH1->setText(QString::fromLatin1(stand.t1DBH));
+    } else if (stand.t1Timing == TreatmentTiming::ByAge) {
+        Step7_T1Age->setValue(true);
+        Age1->setText(QString::number(stand.t1Age));
+    }
+    UpdateTreatmentOptions();
+    if (BA1->isEnabled()) {
+        BA1->setText(QString::number(stand.t1BA));
+    } else if (Spacing->isEnabled()) {
+        Spacing->setText(QString::fromLatin1(stand.t1Spacing));
+    }
+    UpdateTreatmentOptions();
+    if (stand.t2Given && Age2->isEnabled()) {
+        Age2->setText(QString::number(stand.t2Age));
+        UpdateTreatmentOptions();
+        if (BA2->isEnabled()) BA2->setText(QString::number(stand.t2BA));
+    }
+    RefreshStep7();
+    GetStep7();
+
+    StepReached = 7;
+    EnableSteps(8);
+    ValidateStep7(0);
+    if (Validation.ErrFlag) {
+        Tell(this, QString::fromStdString(Validation.ErrMsg), QStringLiteral("Input Error"),
+             MessageIcon::Exclamation);
+        ShowErrorStep();
+    } else {
+        ShowStepPanel(1);
+    }
+    Dirty = false;
+    RunFilePath = path.toStdString();
+}
+
+bool KvrnSwd::SaveRunFile(const QString& path) {
+    if (!SaveFileBytes(path, RunFileText(Run_Definition, UnitSystem))) {
+        Tell(this, kSaveErrorText);
+        return false;
+    }
+    Dirty = false;
+    RunFilePath = path.toStdString();
+    return true;
+}
+
+// ---- File menu ----------------------------------------------------------------------------
+
+bool KvrnSwd::BatchMode() const { return !Batch->isHidden(); }
+
+void KvrnSwd::File_Mnu_Click() {
+    const FileMenuEnabling enabling =
+        FileMenuEnablingFor(BatchMode(), Run->text() == QStringLiteral("Apply"));
+    Save_Mnu->setEnabled(enabling.save);
+    SaveAs_Mnu->setEnabled(enabling.saveAs);
+    AppendToBatch_Mnu->setEnabled(enabling.appendToBatch);
+}
+
+void KvrnSwd::New_Mnu_Click() {
+    if (BatchMode()) {
+        NewBatchFile();
+    } else {
+        ResetRunDefinition();
+    }
+}
+
+void KvrnSwd::Open_Mnu_Click() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open");
+    request.startFolder = ProgramFolder();
+    request.fileName = dialogFileName_;
+    request.filters = {QString::fromLatin1(kOpenFilter)};
+    const FileDialogResult chosen = CurrentServices().files->Open(this, request);
+    if (chosen.cancelled()) return;
+    dialogFileName_ = chosen.path;
+    switch (OpenedFileKindOf(chosen.path)) {
+        case OpenedFileKind::None: return;
+        case OpenedFileKind::BatchFile: LoadBatchFile(chosen.path); return;
+        case OpenedFileKind::RunFile: LoadRunFile(chosen.path); return;
+        case OpenedFileKind::Unsupported:
+            Tell(this, kOpenErrorText, kOpenErrorTitle);
+            return;
+    }
+}
+
+void KvrnSwd::Save_Mnu_Click() {
+    if (BatchMode()) {
+        if (BatchModified) SaveBatchFile();
+        return;
+    }
+    if (Run->text() != QStringLiteral("Run") || !Dirty) return;
+    // The refusal asks for steps 1 to 7: a stand that fails an earlier step is not saved either.
+    ValidateSteps(7);
+    if (Validation.ErrFlag) {
+        Tell(this, kRunSaveErrorText, kSaveErrorTitle, MessageIcon::Exclamation);
+        return;
+    }
+    GetStep7();
+    if (!RunFilePath.empty()) {
+        SaveRunFile(QString::fromStdString(RunFilePath));
+    } else {
+        SaveRunFileAs();
+    }
+}
+
+void KvrnSwd::SaveAs_Mnu_Click() { SaveDocumentAs(); }
+
+bool KvrnSwd::SaveDocumentAs() {
+    if (BatchMode() || Run->text() == QStringLiteral("Apply")) {
+        // A sequence edited in the steps is kept by Apply; only the batch panel saves it.
+        return BatchMode() ? SaveBatchFileAs() : false;
+    }
+    Validation.ErrFlag = false;
+    ValidateSteps(7);
+    if (Validation.ErrFlag) {
+        Tell(this, kRunSaveErrorText, kSaveErrorTitle, MessageIcon::Exclamation);
+        return false;
+    }
+    GetStep7();
+    return SaveRunFileAs();
+}
+
+bool KvrnSwd::SaveRunFileAs() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save As");
+    request.startFolder = ProgramFolder();
+    request.filters = {QString::fromLatin1(kRunFileSaveFilter).split(QStringLiteral(";;"))};
+    request.filterIndex = 0;
+    request.defaultSuffix = QStringLiteral("kvn");
+    request.confirmOverwrite = true;
+    dialogFileName_.clear();
+    const FileDialogResult chosen = CurrentServices().files->Save(this, request);
+    if (chosen.cancelled()) return false;
+    dialogFileName_ = chosen.path;
+    const QString path = SaveNameWithExtension(chosen.path, QString::fromLatin1(kRunFileExtension));
+    if (path.isEmpty()) return false;
+    return SaveRunFile(path);
+}
+
+// ---- Closing ------------------------------------------------------------------------------
+
+bool KvrnSwd::Form_Unload() {
+    CloseState state;
+    state.batchPanelShown = BatchMode();
+    state.runReadsApply = Run->text() == QStringLiteral("Apply");
+    state.runEnabled = Run->isEnabled();
+    state.dirty = Dirty;
+    state.startBatchEnabled = BatchStartEnabled();
+    state.batchModified = BatchModified;
+    auto ask = [this](const char* text) {
+        switch (ShowMessage(this, {QString::fromLatin1(text), {}, MessageIcon::None,
+                                   MessageButtons::YesNoCancel})) {
+            case MessageAnswer::Yes: return CloseAnswer::Yes;
+            case MessageAnswer::No: return CloseAnswer::No;
+            default: return CloseAnswer::Cancel;
+        }
+    };
+    // Yes saves what the question named, always through the save dialog.
+    const CloseQuestion question = CloseQuestionFor(state);
+    return ConfirmClose(question, ask, [this, question] {
+        return question == CloseQuestion::SaveBatch ? SaveBatchFileAs() : SaveDocumentAs();
+    });
+}
+
+void KvrnSwd::closeEvent(QCloseEvent* event) {
+    if (!Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    EndProgram();
+}
+
+void KvrnSwd::Close_Mnu_Click() {
+    if (Form_Unload()) EndProgram();
+}
+
+void KvrnSwd::Exit_Program_Click() {
+    if (Form_Unload()) EndProgram();
+}
+
+// Every window goes with the main window, without its own closing.
+void KvrnSwd::EndProgram() { QCoreApplication::quit(); }
+
+// ---- Start-up -----------------------------------------------------------------------------
+
+void KvrnSwd::PlaceOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    const TwipPoint at = StartPosition(PixelsToTwips(area.width()), PixelsToTwips(area.height()),
+                                       PixelsToTwips(outer.width()), PixelsToTwips(outer.height()));
+    move(area.left() + TwipsToPixels(at.left), area.top() + TwipsToPixels(at.top));
+}
+
+void KvrnSwd::OpenStartupFile() {
+    const StartupFile file = StartupFileFromArguments(QCoreApplication::arguments());
+    switch (file.kind) {
+        case StartupFileKind::None: return;
+        case StartupFileKind::RunFile: LoadRunFile(file.path); return;
+        case StartupFileKind::BatchFile: LoadBatchFile(file.path); return;
+    }
+}
+
+void KvrnSwd::ConnectFileAndHelpCommands() {
+    connect(File_Mnu, &QMenu::aboutToShow, this, [this] { File_Mnu_Click(); });
+}
+
+}  // namespace kvr

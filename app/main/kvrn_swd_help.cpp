@@ -1,0 +1,28 @@
+// The main window's help: the help page, the definitions window and the two link labels that
+// open the maker's web pages.
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include "help_and_web.h"
+#include "kvrn_swd.h"
+#include "web_pages.h"
+
+namespace kvr {
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+void KvrnSwd::Help_Click() { ShowHelpContents(this, QCoreApplication::applicationDirPath()); }
+
+void KvrnSwd::Definitions_Mnu_Click() {}
+
+void KvrnSwd::NSpruceHelp_Click() { Launch_Webpage(Q(ReportAddress)); }
+
+void KvrnSwd::Help4a_Click() { Launch_Webpage(Q(HandbookAddressFor(Step1_Type->text().toStdString()))); }
+
+void KvrnSwd::Launch_Webpage(const QString& address) { LaunchWebpage(this, address); }
+
+}  // namespace kvr
