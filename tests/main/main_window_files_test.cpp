@@ -1,0 +1,476 @@
+// The main window's documents: run files read into the seven steps and written back, the File
+// menu, the save question when the window closes, and the help commands. Every dialog and
+// message goes to the recording fakes; files go to a temporary folder.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "fake_services.h"
+#include "file_bytes.h"
+#include "kvrn_swd.h"
+#include "run_file.h"
+#include "start_position.h"
+#include "web_pages.h"
+
+namespace kvr {
+namespace {
+
+// Run files without treatments, so that no pre-run starts a model.
+std::string RunFileBytes(const std::string& lines) {
+    std::string bytes = RunFileBanner() + "\r\n" + lines;
+    return bytes;
+}
+
+const std::string kRedSpruce = RunFileBytes(
+    "Softwood,Metric\r\nYes,No,0.0,0.0,0\r\nRed Spruce\r\n0.0,6\r\n80\r\n70,0.0\r\n0,0,0.0,0.0,0,0,0.0\r\n");
+// An imperial plantation on a site index, simulated to a rotation DBH.
+const std::string kWhiteSprucePlantation = RunFileBytes(
+    "Softwood,Imperial\r\nNo,Yes,8.0,9.5,573\r\nWhite Spruce\r\n55.8,0\r\n90\r\n0,12.5\r\n"
+    "0,0,0.0,0.0,0,0,0.0\r\n");
+const std::string kWhiteBirch = RunFileBytes(
+    "Hardwood,Metric\r\nYes,No,0.0,0.0,0\r\nWhite Birch\r\n0.0,2\r\n100\r\n60,0.0\r\n0,0,0.0,0.0,0,0,0.0\r\n");
+
+class MainWindowFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        w.Adv_Mode->setChecked(false);
+        w.Batch->hide();
+        w.Kvrn->show();
+        w.Run->setText(QStringLiteral("Run"));
+        w.show();
+        w.ResetRunDefinition();
+    }
+
+    QString Write(const QString& name, const std::string& bytes) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(SaveFileBytes(path, bytes));
+        return path;
+    }
+
+    std::string Read(const QString& path) { return ReadFileBytes(path).value_or("<missing>"); }
+
+    // Loads a run file and forgets what the load itself showed.
+    void Load(const QString& name, const std::string& bytes) {
+        w.LoadRunFile(Write(name, bytes));
+        ASSERT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+    }
+
+    void ChooseInNextDialog(const QString& path) { fakes.files.results.push_back({path, 0}); }
+
+    std::vector<bool> EnabledStepButtons() const {
+        std::vector<bool> enabled;
+        for (CommandButton* button : w.StepButtons) enabled.push_back(button->isEnabled());
+        return enabled;
+    }
+
+    void ExpectStartState() {
+        EXPECT_EQ(w.StepReached, 0);
+        EXPECT_FALSE(w.Dirty);
+        EXPECT_TRUE(w.RunFilePath.empty());
+        EXPECT_EQ(w.lstSpecies->listIndex(), -1);
+        EXPECT_FALSE(w.Run->isEnabled());
+        EXPECT_EQ(EnabledStepButtons(), std::vector<bool>({true, false, false, false, false, false, false}));
+    }
+
+    const MessageRequest& OnlyMessage() {
+        EXPECT_EQ(fakes.messages.shown.size(), 1u);
+        static const MessageRequest none;
+        return fakes.messages.shown.empty() ? none : fakes.messages.shown.front();
+    }
+
+    QString AppTitle() const { return QCoreApplication::applicationName(); }
+
+    QTemporaryDir dir;
+    FakePlatform fakes;
+    KvrnSwd& w = KvrnSwd::Instance();
+};
+
+const std::vector<bool> kAllSteps(7, true);
+
+TEST_F(MainWindowFiles, OpensARunFileIntoTheSteps) {
+    const QString path = Write("red.kvn", kRedSpruce);
+    w.LoadRunFile(path);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_EQ(w.StepReached, 7);
+    EXPECT_FALSE(w.Dirty);
+    EXPECT_EQ(w.RunFilePath, path.toStdString());
+    EXPECT_EQ(EnabledStepButtons(), kAllSteps);
+    EXPECT_TRUE(w.Run->isEnabled());
+    EXPECT_EQ(w.Options->title(), "Step 1:");
+    EXPECT_EQ(w.Step3_Spec->text(), "Red Spruce");
+    EXPECT_EQ(w.Lcap->text(), " 6");
+    EXPECT_EQ(w.Stocking_Index->text(), "80");
+    EXPECT_EQ(w.txtRotAge->text(), "70");
+    EXPECT_TRUE(w.Age1->text().isEmpty());
+
+    RunDefinition expected;
+    expected.ModelType = "Softwood";
+    expected.SpeciesName = "Red Spruce";
+    expected.LandCap = 6;
+    expected.Stocking = 80;
+    expected.RotAge = 70;
+    EXPECT_EQ(w.Run_Definition, expected);
+    EXPECT_EQ(w.UnitSystem, "Metric");
+}
+
+TEST_F(MainWindowFiles, PlantationAndHardwoodFilesFillTheirSteps) {
+    Load("plantation.kvn", kWhiteSprucePlantation);
+    EXPECT_EQ(w.StepReached, 7);
+    EXPECT_TRUE(w.chkPlant->value());
+    EXPECT_EQ(w.spac1->text(), "8.0");  // as written
+    EXPECT_EQ(w.spac2->text(), "9.5");
+    EXPECT_EQ(w.Step4_Freq->text(), "573.26");  // derived again from the spacings
+    EXPECT_TRUE(w.choose_Site->value());
+    EXPECT_EQ(w.Site->text(), "55.8");
+    EXPECT_TRUE(w.Step6_opt2->value());
+    EXPECT_EQ(w.txtRotDBH->text(), "12.5");
+    EXPECT_EQ(w.UnitSystem, "Imperial");
+
+    Load("birch.kvn", kWhiteBirch);
+    EXPECT_EQ(w.Run_Definition.ModelType, "Hardwood");
+    EXPECT_EQ(w.Step3_Spec->text(), "White Birch");
+    EXPECT_EQ(w.Lcap->count(), 3);  // the classes of White Birch
+    EXPECT_EQ(w.Lcap->text(), " 2");
+    EXPECT_TRUE(w.Run->isEnabled());
+}
+
+// Save As after opening writes the bytes that were opened; opening that copy and saving it
+// again gives the same bytes once more.
+TEST_F(MainWindowFiles, SaveOpenSaveKeepsEveryByte) {
+    for (const std::string& source : {kRedSpruce, kWhiteSprucePlantation, kWhiteBirch}) {
+        Load("source.kvn", source);
+        const QString first = dir.filePath("first.kvn");
+        ChooseInNextDialog(first);
+        w.SaveAs_Mnu_Click();
+        EXPECT_EQ(Read(first), source);
+        EXPECT_EQ(w.RunFilePath, first.toStdString());
+        EXPECT_FALSE(w.Dirty);
+
+        w.LoadRunFile(first);
+        w.Stocking_Index->setText("55");
+        w.Stocking_Index->setText(QString::fromStdString(std::to_string(w.Run_Definition.Stocking)));
+        ASSERT_TRUE(w.Dirty);
+        w.Save_Mnu_Click();  // back into the opened file, without a dialog
+        EXPECT_EQ(Read(first), source);
+        EXPECT_TRUE(fakes.messages.shown.empty());
+        EXPECT_EQ(fakes.files.calls.size(), 1u);
+        fakes.files.calls.clear();
+    }
+}
+
+TEST_F(MainWindowFiles, RefusesCorruptFilesAndStartsOver) {
+    struct Case { const char* what; std::string bytes; };
+    auto replaced = [](std::string bytes, const std::string& from, const std::string& to) {
+        bytes.replace(bytes.find(from), from.size(), to);
+        return bytes;
+    };
+    const Case cases[] = {
+        {"regeneration Yes,Yes", replaced(kRedSpruce, "Yes,No,", "Yes,Yes,")},
+        {"species in other letter case", replaced(kRedSpruce, "Red Spruce", "red spruce")},
+        {"species not in the list", replaced(kRedSpruce, "Red Spruce", "Jack Pine")},
+        {"softwood species in a hardwood file", replaced(kWhiteBirch, "White Birch", "Red Spruce")},
+        {"class the hardwood species lacks", replaced(kWhiteBirch, "0.0,2\r\n", "0.0,4\r\n")},
+        {"site index with a class", replaced(kRedSpruce, "0.0,6\r\n", "15.0,6\r\n")},
+        {"rotation age with a DBH", replaced(kRedSpruce, "70,0.0", "70,30.0")},
+        {"unit system", replaced(kRedSpruce, "Metric", "Metres")},
+    };
+    for (const Case& c : cases) {
+        Load("good.kvn", kWhiteSprucePlantation);
+        w.LoadRunFile(Write("bad.kvn", c.bytes));
+        const MessageRequest& message = OnlyMessage();
+        EXPECT_EQ(message.text, "File is corrupt or wrong format") << c.what;
+        EXPECT_EQ(message.title, "File Open") << c.what;
+        EXPECT_EQ(message.icon, MessageIcon::Exclamation) << c.what;
+        ExpectStartState();
+        fakes.messages.shown.clear();
+    }
+}
+
+TEST_F(MainWindowFiles, UnknownModelTypeStopsWithTheSteps) {
+    Load("good.kvn", kRedSpruce);
+    std::string bytes = kRedSpruce;
+    bytes.replace(bytes.find("Softwood"), 8, "Mixedwood");
+    w.LoadRunFile(Write("mixed.kvn", bytes));
+    const MessageRequest& message = OnlyMessage();
+    EXPECT_EQ(message.text, "An unknown error has occurred.  The program should be restarted.");
+    EXPECT_EQ(message.title, AppTitle());
+    EXPECT_EQ(message.icon, MessageIcon::Critical);
+    ExpectStartState();
+}
+
+// A file that ends early holds no stand: the one in the steps is kept, and the user is told.
+TEST_F(MainWindowFiles, ShortFileIsReportedAndKeepsTheCurrentStand) {
+    const QString good = Write("good.kvn", kRedSpruce);
+    w.LoadRunFile(good);
+    w.Stocking_Index->setText("75");
+    const std::string shortFile = kRedSpruce.substr(0, kRedSpruce.rfind(",0.0\r\n"));
+    w.LoadRunFile(Write("short.kvn", shortFile));
+    const MessageRequest& message = OnlyMessage();
+    EXPECT_EQ(message.text, "File is corrupt or wrong format");
+    EXPECT_EQ(message.title, "File Open");
+    EXPECT_EQ(w.StepReached, 7);
+    EXPECT_EQ(w.RunFilePath, good.toStdString());
+    EXPECT_EQ(w.Stocking_Index->text(), "75");
+    EXPECT_TRUE(w.Dirty);
+    EXPECT_EQ(w.Step3_Spec->text(), "Red Spruce");
+}
+
+TEST_F(MainWindowFiles, MissingFileIsReportedWithoutATitle) {
+    Load("good.kvn", kRedSpruce);
+    w.LoadRunFile(dir.filePath("missing.kvn"));
+    const MessageRequest& message = OnlyMessage();
+    EXPECT_EQ(message.text, "An error has occurred while trying to load the file.  Ensure that it "
+                            "exists and is not in use by any other program");
+    EXPECT_EQ(message.title, AppTitle());
+    EXPECT_EQ(w.StepReached, 7);  // nothing read, nothing changed
+}
+
+TEST_F(MainWindowFiles, OpenLoadsRunFilesInAnyCaseAndRefusesOtherTypes) {
+    const QString upper = Write("PLOT.KVN", kRedSpruce);
+    ChooseInNextDialog(upper);
+    w.Open_Mnu_Click();
+    ASSERT_EQ(fakes.files.calls.size(), 1u);
+    const FileDialogRequest& request = fakes.files.calls[0].request;
+    EXPECT_FALSE(fakes.files.calls[0].save);
+    EXPECT_EQ(request.filters, QStringList{"All Files (*.kv*)"});
+    EXPECT_EQ(request.startFolder, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(w.RunFilePath, upper.toStdString());
+    EXPECT_TRUE(fakes.messages.shown.empty());
+
+    // Cancel: nothing happens; the dialog offers the last name chosen.
+    w.Open_Mnu_Click();
+    EXPECT_EQ(fakes.files.calls[1].request.fileName, upper);
+    EXPECT_EQ(w.RunFilePath, upper.toStdString());
+    EXPECT_TRUE(fakes.messages.shown.empty());
+
+    ChooseInNextDialog(Write("notes.txt", kRedSpruce));
+    w.Open_Mnu_Click();
+    const MessageRequest& message = OnlyMessage();
+    EXPECT_EQ(message.text, "File format not supported.");
+    EXPECT_EQ(message.title, "Open Error");
+    EXPECT_EQ(message.icon, MessageIcon::None);
+    EXPECT_EQ(w.RunFilePath, upper.toStdString());
+}
+
+TEST_F(MainWindowFiles, SaveOnlyAfterAChangeAndSaveAsAsksForAName) {
+    const QString path = Write("red.kvn", kRedSpruce);
+    w.LoadRunFile(path);
+    Write("red.kvn", "unchanged run: Save leaves this");
+    w.Save_Mnu_Click();
+    EXPECT_EQ(Read(path), "unchanged run: Save leaves this");
+    EXPECT_TRUE(fakes.files.calls.empty());
+
+    // A new run has no file yet: Save asks for one; cancelling saves nothing.
+    w.New_Mnu_Click();
+    w.LoadRunFile(Write("copy.kvn", kRedSpruce));
+    w.RunFilePath.clear();
+    w.Stocking_Index->setText("60");
+    w.Save_Mnu_Click();
+    ASSERT_EQ(fakes.files.calls.size(), 1u);
+    const FileDialogRequest& request = fakes.files.calls[0].request;
+    EXPECT_TRUE(fakes.files.calls[0].save);
+    EXPECT_EQ(request.filters, QStringList({"KVR Config (*.kvn)", "All Files (*)"}));
+    EXPECT_EQ(request.filterIndex, 0);
+    EXPECT_EQ(request.defaultSuffix, "kvn");
+    EXPECT_TRUE(request.confirmOverwrite);
+    EXPECT_TRUE(request.fileName.isEmpty());
+    EXPECT_EQ(request.startFolder, QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(w.Dirty);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+// A name typed without the extension is saved as name.kvn; another extension saves nothing.
+TEST_F(MainWindowFiles, SaveAsAddsTheExtensionToANameWithoutOne) {
+    Load("red.kvn", kRedSpruce);
+    ChooseInNextDialog(dir.filePath("stand"));
+    w.SaveAs_Mnu_Click();
+    EXPECT_EQ(Read(dir.filePath("stand.kvn")), kRedSpruce);
+    EXPECT_EQ(w.RunFilePath, dir.filePath("stand.kvn").toStdString());
+
+    ChooseInNextDialog(dir.filePath("stand.txt"));
+    w.SaveAs_Mnu_Click();
+    EXPECT_FALSE(QFile::exists(dir.filePath("stand.txt")));
+    EXPECT_EQ(w.RunFilePath, dir.filePath("stand.kvn").toStdString());
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+TEST_F(MainWindowFiles, FailedSaveShowsTheSaveMessageAndKeepsThePath) {
+    const QString path = Write("red.kvn", kRedSpruce);
+    w.LoadRunFile(path);
+    ChooseInNextDialog(dir.filePath("no-such-folder/stand.kvn"));
+    w.SaveAs_Mnu_Click();
+    const MessageRequest& message = OnlyMessage();
+    EXPECT_EQ(message.text, "An error has occurred while trying to save the file.  Ensure that it "
+                            "exists and is not in use by any other program");
+    EXPECT_EQ(message.title, AppTitle());
+    EXPECT_EQ(w.RunFilePath, path.toStdString());
+}
+
+TEST_F(MainWindowFiles, IncompleteStandIsNotSaved) {
+    Load("red.kvn", kRedSpruce);
+    w.Stocking_Index->setText("0");  // step 5 fails
+    w.Save_Mnu_Click();
+    w.SaveAs_Mnu_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 2u);
+    for (const MessageRequest& message : fakes.messages.shown) {
+        EXPECT_EQ(message.title, "Save Error");
+        EXPECT_EQ(message.text, "Some fields are missing or invalid.  Please complete steps 1-7 first.\n"
+                                "You may wish to first try a 'Run' with the current input.");
+        EXPECT_EQ(message.icon, MessageIcon::Exclamation);
+    }
+    EXPECT_TRUE(fakes.files.calls.empty());
+    EXPECT_EQ(Read(dir.filePath("red.kvn")), kRedSpruce);
+}
+
+TEST_F(MainWindowFiles, FileMenuEnablesItsItemsWhenItOpens) {
+    w.File_Mnu_Click();
+    EXPECT_TRUE(w.Save_Mnu->isEnabled());
+    EXPECT_TRUE(w.SaveAs_Mnu->isEnabled());
+    EXPECT_TRUE(w.AppendToBatch_Mnu->isEnabled());
+
+    w.Run->setText(QStringLiteral("Apply"));  // a batch sequence edited in the steps
+    w.File_Mnu_Click();
+    EXPECT_FALSE(w.Save_Mnu->isEnabled());
+    EXPECT_FALSE(w.SaveAs_Mnu->isEnabled());
+    EXPECT_TRUE(w.AppendToBatch_Mnu->isEnabled());
+
+    w.Run->setText(QStringLiteral("Run"));
+    w.Kvrn->hide();
+    w.Batch->show();
+    w.File_Mnu_Click();
+    EXPECT_TRUE(w.Save_Mnu->isEnabled());
+    EXPECT_TRUE(w.SaveAs_Mnu->isEnabled());
+    EXPECT_FALSE(w.AppendToBatch_Mnu->isEnabled());
+}
+
+TEST_F(MainWindowFiles, NewClearsTheStepsWithoutAQuestion) {
+    Load("red.kvn", kRedSpruce);
+    w.Stocking_Index->setText("60");
+    w.New_Mnu_Click();
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    ExpectStartState();
+}
+
+// ---- Closing ------------------------------------------------------------------------------
+
+TEST_F(MainWindowFiles, ClosingAsksAboutAChangedValidRun) {
+    struct Case { MessageAnswer answer; bool chooseFile; bool mayClose; bool saved; };
+    const Case cases[] = {
+        {MessageAnswer::No, false, true, false},
+        {MessageAnswer::Cancel, false, false, false},
+        {MessageAnswer::Yes, false, false, false},  // the save dialog cancelled
+        {MessageAnswer::Yes, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Load("red.kvn", kRedSpruce);
+        w.Stocking_Index->setText("60");
+        const QString target = dir.filePath("closing.kvn");
+        QFile::remove(target);
+        fakes.messages.answers = {c.answer};
+        if (c.chooseFile) ChooseInNextDialog(target);
+        EXPECT_EQ(w.Form_Unload(), c.mayClose);
+        const MessageRequest& question = OnlyMessage();
+        EXPECT_EQ(question.text, "Do you wish to save changes to this run before exit?");
+        EXPECT_EQ(question.title, AppTitle());
+        EXPECT_EQ(question.buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(question.icon, MessageIcon::None);
+        // Yes always goes through the save dialog, also for a run that has a file.
+        EXPECT_EQ(fakes.files.calls.size(), c.answer == MessageAnswer::Yes ? 1u : 0u);
+        EXPECT_EQ(QFile::exists(target), c.saved);
+        fakes.messages.shown.clear();
+        fakes.files.calls.clear();
+    }
+}
+
+TEST_F(MainWindowFiles, ClosingAsksNothingWithoutValidChanges) {
+    Load("red.kvn", kRedSpruce);  // unchanged
+    EXPECT_TRUE(w.Form_Unload());
+    w.Stocking_Index->setText("0");  // changed, but Run is disabled
+    EXPECT_FALSE(w.Run->isEnabled());
+    EXPECT_TRUE(w.Form_Unload());
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+TEST_F(MainWindowFiles, CloseBoxCloseAndExitAskTheSameQuestion) {
+    Load("red.kvn", kRedSpruce);
+    w.Stocking_Index->setText("60");
+    fakes.messages.answers = {MessageAnswer::Cancel, MessageAnswer::Cancel, MessageAnswer::Cancel};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    w.Close_Mnu_Click();
+    w.Exit_Program_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 3u);
+    for (const MessageRequest& question : fakes.messages.shown)
+        EXPECT_EQ(question.text, "Do you wish to save changes to this run before exit?");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Dirty);
+}
+
+// ---- Start-up and help --------------------------------------------------------------------
+
+TEST(StartPosition, CentresTheWindow100TwipsAboveTheMiddle) {
+    struct Case { int sw, sh, ww, wh, left, top; };
+    const Case cases[] = {
+        {15360, 11520, 8775, 5760, 3293, 2780},  // half as high: a quarter less 100 twips
+        {15360, 11520, 15360, 8000, 0, 1660},    // as wide as the screen: left at 0
+    };
+    for (const Case& c : cases) {
+        const TwipPoint at = StartPosition(c.sw, c.sh, c.ww, c.wh);
+        EXPECT_EQ(at.left, c.left);
+        EXPECT_EQ(at.top, c.top);
+    }
+}
+
+TEST_F(MainWindowFiles, HelpContentsShowsTheHelpPageOfTheProgramFolder) {
+    w.Help_Click();
+    ASSERT_EQ(fakes.help.shown.size(), 1u);
+    EXPECT_EQ(fakes.help.shown[0], QDir(QCoreApplication::applicationDirPath()).filePath("kvrhelp.html"));
+    EXPECT_TRUE(fakes.messages.shown.empty());
+
+    fakes.help.result = false;
+    w.Help_Click();
+    EXPECT_EQ(OnlyMessage().icon, MessageIcon::Exclamation);
+    // The page itself lies beside KVR.
+    EXPECT_TRUE(QFile::exists(QStringLiteral(KVR_PROGRAM_DIR "/kvrhelp.html")));
+}
+
+TEST_F(MainWindowFiles, LinksOpenTheReportAndTheHandbookOfTheModelType) {
+    w.NSpruceHelp_Click();
+    w.Help4a_Click();
+    w.Choose_Hwd->setValue(true);
+    w.Help4a_Click();
+    ASSERT_EQ(fakes.urls.opened.size(), 3u);
+    EXPECT_EQ(fakes.urls.opened[0].toString().toStdString(), ReportAddress);
+    EXPECT_EQ(fakes.urls.opened[1].toString().toStdString(), SoftwoodHandbookAddress);
+    EXPECT_EQ(fakes.urls.opened[2].toString().toStdString(), HardwoodHandbookAddress);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+TEST_F(MainWindowFiles, LaunchWebpageTellsWhenNoBrowserOpensIt) {
+    struct Case { UrlOpenResult result; const char* text; const char* title; };
+    const Case cases[] = {
+        {UrlOpenResult::NoBrowser, "Could not find associated Browser", "Browser Not Found"},
+        {UrlOpenResult::Failed, "Web Page not Opened", "URL Failed"},
+    };
+    for (const Case& c : cases) {
+        fakes.urls.result = c.result;
+        w.Launch_Webpage(QStringLiteral("https://quelmora.example/"));
+        const MessageRequest& message = OnlyMessage();
+        EXPECT_EQ(message.text, c.text);
+        EXPECT_EQ(message.title, c.title);
+        EXPECT_EQ(message.icon, MessageIcon::Exclamation);
+        fakes.messages.shown.clear();
+    }
+    w.Launch_Webpage(QStringLiteral("file-or-command; rm -rf ~"));
+    EXPECT_EQ(OnlyMessage().title, "URL Failed");
+}
+
+}  // namespace
+}  // namespace kvr
