@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGroupBox>
 #include <QMenu>
 #include <QScreen>
@@ -14,7 +13,9 @@
 #include "file_bytes.h"
 #include "file_menu.h"
 #include "kvrn_swd.h"
+#include "main_window_link.h"
 #include "number_text.h"
+#include "program_folder.h"
 #include "run_file.h"
 #include "services.h"
 #include "start_position.h"
@@ -33,8 +34,6 @@ constexpr const char* kUnknownModelTypeText =
     "An unknown error has occurred.  The program should be restarted.";
 constexpr const char* kCorruptText = "File is corrupt or wrong format";
 constexpr const char* kCorruptTitle = "File Open";
-
-QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
 
 void Tell(QWidget* parent, const QString& text, const QString& title = {},
           MessageIcon icon = MessageIcon::None) {
@@ -358,6 +357,8 @@ void KvrnSwd::OpenStartupFile() {
 
 void KvrnSwd::ConnectFileAndHelpCommands() {
     connect(File_Mnu, &QMenu::aboutToShow, this, [this] { File_Mnu_Click(); });
+    // The results window's Exit ends the program as File > Exit does.
+    TheMainWindowLink().exitProgram = [this] { Exit_Program_Click(); };
 }
 
 }  // namespace kvr

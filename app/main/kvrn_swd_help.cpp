@@ -1,11 +1,12 @@
 // The main window's help: the help page, the definitions window and the two link labels that
 // open the maker's web pages.
 
-#include <QCoreApplication>
 #include <QLabel>
 
+#include "definitions_window.h"
 #include "help_and_web.h"
 #include "kvrn_swd.h"
+#include "program_folder.h"
 #include "web_pages.h"
 
 namespace kvr {
@@ -15,9 +16,9 @@ QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 
 }  // namespace
 
-void KvrnSwd::Help_Click() { ShowHelpContents(this, QCoreApplication::applicationDirPath()); }
+void KvrnSwd::Help_Click() { ShowHelpContents(this, ProgramFolder()); }
 
-void KvrnSwd::Definitions_Mnu_Click() {}
+void KvrnSwd::Definitions_Mnu_Click() { ShowSiteDefinitions(); }
 
 void KvrnSwd::NSpruceHelp_Click() { Launch_Webpage(Q(ReportAddress)); }
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "definitions_window.h"
 #include "fake_services.h"
 #include "file_bytes.h"
 #include "kvrn_swd.h"
@@ -439,6 +440,17 @@ TEST_F(MainWindowFiles, HelpContentsShowsTheHelpPageOfTheProgramFolder) {
     EXPECT_EQ(OnlyMessage().icon, MessageIcon::Exclamation);
     // The page itself lies beside KVR.
     EXPECT_TRUE(QFile::exists(QStringLiteral(KVR_PROGRAM_DIR "/kvrhelp.html")));
+}
+
+TEST_F(MainWindowFiles, DefinitionsShowsTheTwoSiteTermsOnce) {
+    w.Definitions_Mnu_Click();
+    w.Definitions_Mnu_Click();
+    Help_defin& definitions = DefinitionsWindow();
+    EXPECT_TRUE(definitions.isVisible());
+    ASSERT_EQ(definitions.definition_list->count(), 2);
+    EXPECT_EQ(definitions.definition_list->itemText(0), "Land Capability");
+    EXPECT_EQ(definitions.definition_list->itemText(1), "Site Index");
+    definitions.hide();
 }
 
 TEST_F(MainWindowFiles, LinksOpenTheReportAndTheHandbookOfTheModelType) {
