@@ -23,9 +23,13 @@ void Fill(Help_defin& window, const std::vector<std::string>& items) {
 }  // namespace
 
 Help_defin::Help_defin(QWidget* parent) : QWidget(parent, Qt::Window) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    setFont(font);
     setObjectName("Help_defin");
     setWindowTitle(kCaption);
-    SetInteriorSizeInTwips(this, 5520, 5640);
+    SetInteriorSizeInTwips(this, 6600, 7320);
 
     defin1 = new QLabel("List of terms:", this);
     defin1->setObjectName("defin1");
@@ -33,26 +37,26 @@ Help_defin::Help_defin(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     definition_list = new ListBox(this);
     definition_list->setObjectName("definition_list");
-    PlaceInTwips(definition_list, 120, 400, 5280, 2400);
+    PlaceInTwips(definition_list, 120, 400, 6360, 2700);
     definition_list->onClick = [this] { definition_list_Click(); };
 
     defin2 = new QLabel("Definition:", this);
     defin2->setObjectName("defin2");
-    PlaceInTwips(defin2, 120, 2920, 3000, 255);
+    PlaceInTwips(defin2, 120, 3220, 3000, 255);
 
     definTitle = new QLabel(this);
     definTitle->setObjectName("definTitle");
     QFont bold = definTitle->font();
     bold.setBold(true);
     definTitle->setFont(bold);
-    PlaceInTwips(definTitle, 120, 3220, 5280, 300);
+    PlaceInTwips(definTitle, 120, 3520, 6360, 300);
 
     definition = new QLabel(this);
     definition->setObjectName("definition");
     definition->setWordWrap(true);
     definition->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     definition->setTextFormat(Qt::PlainText);
-    PlaceInTwips(definition, 120, 3580, 5280, 1940);
+    PlaceInTwips(definition, 120, 3880, 6360, 3320);
 
     KeepProportional(this);
 }

@@ -1,12 +1,15 @@
 #include "flex_grid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 #include <algorithm>
 
+#include "twips.h"
+
 namespace kvr {
 namespace {
-constexpr int kTwipsPerPixel = 15;
+constexpr int kOwnFormatRole = Qt::UserRole + 1;
 }
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
@@ -14,11 +17,15 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setMinimumSectionSize(5);
+    // Compact rows and cells, as a grid of figures reads best.
+    setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px 2px; }"));
     SetCols(2);
     SetRows(2);
+    FitRowsToFont();
     row_ = col_ = rowSel_ = colSel_ = 1;
     ShowSelection();
     connect(this, &QTableWidget::itemSelectionChanged, this, &FlexGrid::ReadUserSelection);
@@ -93,7 +100,27 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
         corner_ = text;
         return;
     }
-    if (QTableWidgetItem* it = CellItem(row, col, !text.isEmpty())) it->setText(text);
+    QTableWidgetItem* it = CellItem(row, col, !text.isEmpty());
+    if (!it) return;
+    it->setText(text);
+    // Numbers right, other texts left, unless the cell has a format of its own.
+    if (row > 0 && col > 0 && !it->data(kOwnFormatRole).toBool()) {
+        bool number = false;
+        text.trimmed().toDouble(&number);
+        it->setTextAlignment(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+}
+
+void FlexGrid::changeEvent(QEvent* event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitRowsToFont();
+}
+
+void FlexGrid::FitRowsToFont() {
+    const int height = fontMetrics().height() + 4;
+    verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
+    horizontalHeader()->setFixedHeight(height);
 }
 
 void FlexGrid::SetRow(int row) {
@@ -137,14 +164,14 @@ QString FlexGrid::Clip() const {
 }
 
 void FlexGrid::SetColWidth(int col, int twips) {
-    const int pixels = std::max(twips / kTwipsPerPixel, 0);
+    const int pixels = std::max(TwipsToPixels(twips), 0);
     if (col == 0) verticalHeader()->setFixedWidth(pixels);
     else if (col < Cols()) setColumnWidth(col - 1, pixels);
 }
 
 int FlexGrid::ColWidth(int col) const {
-    if (col == 0) return verticalHeader()->width() * kTwipsPerPixel;
-    return col < Cols() ? columnWidth(col - 1) * kTwipsPerPixel : 0;
+    if (col == 0) return PixelsToTwips(verticalHeader()->width());
+    return col < Cols() ? PixelsToTwips(columnWidth(col - 1)) : 0;
 }
 
 void FlexGrid::SetHeadingRow(int row) {
@@ -155,6 +182,7 @@ void FlexGrid::SetHeadingRow(int row) {
         font.setBold(true);
         it->setFont(font);
         it->setTextAlignment(Qt::AlignCenter);
+        it->setData(kOwnFormatRole, true);
     }
 }
 

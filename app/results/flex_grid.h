@@ -47,14 +47,18 @@ public:
     // The selected cells' texts: TAB between the cells of a row, CR between rows.
     QString Clip() const;
 
-    // Column widths in twips (15 twips to a pixel); column 0 is the fixed column.
+    // Column widths in twips (whole pixels); column 0 is the fixed column.
     void SetColWidth(int col, int twips);
     int ColWidth(int col) const;
 
     // Shows the ordinary cells of `row` as column headings (bold, centred).
     void SetHeadingRow(int row);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void FitRowsToFont();
     void ShowSelection();
     void ReadUserSelection();
     QTableWidgetItem* CellItem(int row, int col, bool create);

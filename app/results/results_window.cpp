@@ -53,6 +53,10 @@ QString TrimBlanks(const QString& text) {
 }
 
 Output::Output(QWidget* parent) : QMainWindow(parent) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    setFont(font);
     setObjectName("Output");
     setWindowTitle("Output");
     BuildMenus();

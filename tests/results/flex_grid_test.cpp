@@ -102,8 +102,8 @@ TEST(FlexGrid, ColumnWidthsInTwips) {
     Fill(grid);
     grid.SetColWidth(2, 700);
     grid.SetColWidth(0, 300);
-    EXPECT_EQ(grid.columnWidth(1), 46);
-    EXPECT_EQ(grid.ColWidth(2), 690);
+    EXPECT_EQ(grid.columnWidth(1), 47);
+    EXPECT_EQ(grid.ColWidth(2), 705);
     EXPECT_EQ(grid.verticalHeader()->width(), 20);
 }
 

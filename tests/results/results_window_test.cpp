@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <fstream>
 #include <iterator>
@@ -86,6 +87,20 @@ TEST_F(ResultsWindowTest, SelectAllCopiesTheKeyRowAndEveryValueRow) {
     EXPECT_FALSE(Clipboard().contains('\n'));
     EXPECT_EQ(out.Table->selectedItems().size(), 13 * 25) << "the selection stays visible";
     EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+TEST_F(ResultsWindowTest, CtrlAAndCtrlCReachTheMenuWhileTheGridHasTheFocus) {
+    out.show();
+    QApplication::setActiveWindow(&out);
+    out.Table->setFocus();
+    QTest::keyClick(out.Table, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard().split('\r').size(), 6);
+    out.Table->SetRow(3);
+    out.Table->SetCol(2);
+    QTest::keyClick(out.Table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), "7.6");
+    QTest::keyClick(out.Table, Qt::Key_Escape);  // leaves no Ctrl held for the next test
+    out.hide();
 }
 
 TEST_F(ResultsWindowTest, TheRunsCopyLeavesOnlyTheKeyCellSelected) {
