@@ -224,6 +224,8 @@ const SingleRunDisplay* MainWindowRun::LastShown() const {
     return output_->shown ? &output_->last : nullptr;
 }
 
+int MainWindowRun::RunsShown() const { return output_->shown; }
+
 void KvrnSwd::UpdateTreatmentOptions() { MainWindowRun::Of(*this).UpdateTreatmentOptions(); }
 
 void KvrnSwd::Run_Click() { MainWindowRun::Of(*this).RunClick(); }

@@ -37,6 +37,7 @@ public:
     const ModelRunScheduler& Scheduler() const { return scheduler_; }
     // The last run given to the results window, or null.
     const SingleRunDisplay* LastShown() const;
+    int RunsShown() const;
 
 private:
     explicit MainWindowRun(KvrnSwd& window);

@@ -1,0 +1,276 @@
+// The treatment pre-run and the Run button in the real main window, with real model processes:
+// the softwood model SWKVR, and a scripted stand-in model for failing, silent, slow and
+// truncated runs. Each test gets its own program folder, so nothing is written beside the
+// programs and tests may run in parallel.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "exchange_files.h"
+#include "fake_services.h"
+#include "kvrn_swd.h"
+#include "main_window_run.h"
+#include "model_run.h"
+#include "number_text.h"
+#include "shell_and_wait.h"
+#include "yield_output_fixture.h"
+#include "yield_table_reader.h"
+
+namespace kvr {
+namespace {
+
+class MainWindowRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        w.Adv_Mode->setChecked(false);
+        w.Batch->hide();
+        w.Kvrn->show();
+        w.show();
+        MainWindowRun::Of(w).SetProgramFolder(folder.path());
+        w.ResetRunDefinition();
+        fakes.messages.shown.clear();
+    }
+
+    // Puts the real softwood model into the test's program folder.
+    void InstallSwkvr() {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/SWKVR"), Path("SWKVR")));
+    }
+
+    // Puts the scripted model in place of `name`.
+    void InstallFakeModel(const char* name = "SWKVR") {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_TEST_DATA_DIR "/fake_model.sh"), Path(name)));
+        QFile::setPermissions(Path(name), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+    }
+
+    void WriteFile(const char* name, const std::string& bytes) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    std::string ReadFile(const char* name) const {
+        QFile file(Path(name));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll().toStdString();
+    }
+
+    int FakeModelStarts() const {
+        const std::string log = ReadFile("fake_starts.log");
+        return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+    }
+
+    void SlowFakeStand();
+
+    QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+    // Steps 1 to 6 of a metric natural Red Spruce stand on class 6, stocking 80, rotation 70.
+    void DefineRedSpruce(bool metric = true) {
+        if (!metric) w.choose_Imperial->setValue(true);
+        w.Step1_Btn_Click();
+        w.Step2_Btn_Click();
+        w.Step3_Btn_Click();
+        w.lstSpecies->setListIndex(3);
+        w.Step4_Btn_Click();
+        w.Lcap->setListIndex(5);
+        w.Step5_Btn_Click();
+        w.Stocking_Index->setText("80");
+        w.Step6_Btn_Click();
+        w.txtRotAge->setText("70");
+        w.Step7_Btn_Click();
+    }
+
+    // Waits until no model runs and nothing kept during a run is left to do.
+    void WaitUntilSettled() {
+        const MainWindowRun& run = MainWindowRun::Of(w);
+        for (int i = 0; i < 500; ++i) {
+            if (!ModelRunService::IsBusy() && !run.Scheduler().PreRunKept() &&
+                !run.Scheduler().RunKept()) {
+                return;
+            }
+            QTest::qWait(10);
+        }
+        ADD_FAILURE() << "model runs did not settle";
+    }
+
+    FakePlatform fakes;
+    // Programs really start, counted.
+    CountingProgramLauncher launcher;
+    ScopedServices realLauncher{[this] {
+        Services s = CurrentServices();
+        s.launcher = &launcher;
+        return s;
+    }()};
+    QTemporaryDir folder;
+    KvrnSwd& w = KvrnSwd::Instance();
+};
+
+TEST_F(MainWindowRunTest, AMetricRedSpruceStandFillsTheResults) {
+    InstallSwkvr();
+    DefineRedSpruce();
+    w.Run_Click();
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_EQ(launcher.starts, 1);  // no treatment time: no pre-run
+    const SingleRunDisplay* shown = MainWindowRun::Of(w).LastShown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title,
+              "Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric");
+    const YieldTableRead read = ParseYieldTable(ReadFile("_OUTPUT.TMP"));
+    ASSERT_TRUE(read.table);
+    EXPECT_EQ(shown->ytbhValue, GeneralForm(read.table->ytbh));
+    EXPECT_EQ(shown->ytbhLabel, shown->ytbhValue + " Years from Stump to Breast Height");
+    ASSERT_EQ(shown->rows.size(), read.table->rows.size());
+    EXPECT_EQ(shown->rows.back()[0], "70");
+    EXPECT_EQ(ReadFile("_INPUT.TMP"),
+              "0\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t\r\n");
+}
+
+TEST_F(MainWindowRunTest, ATreatmentAgeMakesOneHiddenRunAndOpensTheThinningsItAllows) {
+    InstallSwkvr();
+    DefineRedSpruce();
+    w.Step7_T1Age->setValue(true);
+    w.Age1->setText("35");
+    EXPECT_EQ(launcher.starts, 1);
+    EXPECT_TRUE(w.TreatmentsChecked);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    // The pre-run's own table decides: the row of age 35 to 39.
+    const YieldTableRead read = ParseYieldTable(ReadFile("_OUTPUT.TMP"));
+    ASSERT_TRUE(read.table);
+    const std::array<double, 25>* row = nullptr;
+    for (const auto& r : read.table->rows) {
+        if (r[0] >= 35 && r[0] < 40) {
+            row = &r;
+            break;
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    const bool commercial = (*row)[2] >= 14.0;
+    const bool precommercial = (*row)[10] >= 2.0 && (*row)[10] <= 9.0;
+    EXPECT_EQ(w.BA1->isEnabled(), commercial);
+    EXPECT_EQ(w.BA1->isVisible(), commercial);
+    EXPECT_EQ(w.Spacing->isEnabled(), precommercial);
+    EXPECT_EQ(w.Age2->isEnabled(), commercial || precommercial);
+}
+
+TEST_F(MainWindowRunTest, AgesZeroAnd120StartNoModel) {
+    InstallSwkvr();
+    DefineRedSpruce();
+    w.Step7_T1Age->setValue(true);
+    w.Age1->setText("0");
+    w.Age1->setText("120");
+    EXPECT_EQ(launcher.starts, 0);
+    EXPECT_FALSE(w.BA1->isEnabled());
+    EXPECT_FALSE(w.Spacing->isEnabled());
+    EXPECT_TRUE(w.TreatmentsChecked);
+}
+
+// A model that fails, is missing, ends without output or leaves a truncated table: a message
+// naming the model, and no table shown (an older output file is never shown as this run's).
+TEST_F(MainWindowRunTest, AFailedModelRunShowsAMessageAndNoTable) {
+    struct Case {
+        const char* what;
+        bool installed;
+        const char* status;
+        std::string output;
+    };
+    const std::string table =
+        test::YieldOutputText(8, {{5, 1, 0, 9000, 1.5}, {10, 3, 0, 7000, 3}});
+    const Case cases[] = {
+        {"status 3", true, "3", table},
+        {"missing model", false, nullptr, {}},
+        {"no output", true, nullptr, {}},
+        {"truncated output", true, nullptr, table.substr(0, table.size() - 30)},
+    };
+    for (const Case& c : cases) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        if (c.installed) InstallFakeModel();
+        if (c.status) WriteFile("fake_status", c.status);
+        if (!c.output.empty()) WriteFile("fake_output", c.output);
+        WriteFile("_OUTPUT.TMP", table);  // an earlier run's table
+        fakes.messages.shown.clear();
+        DefineRedSpruce();
+        const int shownBefore = MainWindowRun::Of(w).RunsShown();
+        w.Run_Click();
+        EXPECT_EQ(MainWindowRun::Of(w).RunsShown(), shownBefore) << c.what;
+        ASSERT_EQ(fakes.messages.shown.size(), 1u) << c.what;
+        EXPECT_TRUE(fakes.messages.shown[0].text.contains("SWKVR")) << c.what;
+        w.ResetRunDefinition();
+    }
+}
+
+TEST_F(MainWindowRunTest, AFailedPreRunLeavesTheTreatmentBoxesOpenToTyping) {
+    InstallFakeModel();
+    WriteFile("fake_status", "1");
+    DefineRedSpruce();
+    w.Step7_T1Age->setValue(true);
+    w.Age1->setFocus();
+    QTest::keyClick(w.Age1, Qt::Key_2);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(w.TreatmentsChecked);
+    QTest::keyClick(w.Age1, Qt::Key_5);
+    EXPECT_EQ(w.Age1->text(), "25");
+}
+
+// A stand in which both thinnings are possible at 25, slow to simulate.
+void MainWindowRunTest::SlowFakeStand() {
+    InstallFakeModel();
+    WriteFile("fake_output", test::YieldOutputText(8, {{20, 8, 10, 3000, 5},
+                                                       {25, 12, 15, 2800, 7},
+                                                       {30, 14, 17, 2500, 10}}));
+    WriteFile("fake_delay", "0.3");
+    DefineRedSpruce();
+    w.Step7_T1Age->setValue(true);
+    // BA1 open, as an earlier pre-run at a merchantable age leaves it.
+    w.BA1->show();
+    w.BA1->setEnabled(true);
+}
+
+TEST_F(MainWindowRunTest, KeysTypedDuringASlowPreRunCostOneModelRunAfterwards) {
+    SlowFakeStand();
+    int startsMeanwhile = -1;
+    QTimer::singleShot(100, [&] {
+        // Age1 is locked while its pre-run runs; BA1 edits are kept for one later pre-run.
+        QTest::keyClick(w.Age1, Qt::Key_5);
+        QTest::keyClicks(w.BA1, "30");
+        startsMeanwhile = FakeModelStarts();
+    });
+    w.Age1->setText("25");
+    WaitUntilSettled();
+    EXPECT_EQ(startsMeanwhile, 1);
+    EXPECT_EQ(w.Age1->text(), "25");
+    EXPECT_EQ(w.BA1->text(), "30");
+    EXPECT_EQ(FakeModelStarts(), 2);
+    EXPECT_TRUE(w.TreatmentsChecked);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+TEST_F(MainWindowRunTest, ARunClickDuringAPreRunWaitsForItAndNeverOverlaps) {
+    SlowFakeStand();
+    int startsMeanwhile = -1;
+    QTimer::singleShot(100, [&] {
+        QTest::keyClicks(w.BA1, "30");
+        w.Run_Click();
+        startsMeanwhile = FakeModelStarts();
+    });
+    const int shownBefore = MainWindowRun::Of(w).RunsShown();
+    w.Age1->setText("25");
+    WaitUntilSettled();
+    EXPECT_EQ(startsMeanwhile, 1);
+    // The kept click makes its own pre-run, which also stands for the kept BA1 edits, then
+    // its run.
+    EXPECT_EQ(FakeModelStarts(), 3);
+    EXPECT_EQ(MainWindowRun::Of(w).PreRunModelStarts(), 2);
+    EXPECT_EQ(MainWindowRun::Of(w).RunsShown(), shownBefore + 1);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+}  // namespace
+}  // namespace kvr
