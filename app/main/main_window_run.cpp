@@ -6,6 +6,7 @@
 #include "exchange_files.h"
 #include "kvrn_swd.h"
 #include "model_run.h"
+#include "results_window.h"
 #include "services.h"
 
 namespace kvr {
@@ -165,7 +166,27 @@ private:
 
 class MainWindowRun::OutputWindow : public ResultsDisplay {
 public:
-    void ShowSingleRun(const SingleRunDisplay& run) override { last = run; ++shown; }
+    void ShowSingleRun(const SingleRunDisplay& run) override {
+        Output& out = ResultsWindow();
+        out.hide();
+        out.PrepareTable();
+        for (const auto& row : run.rows) {
+            QStringList cells;
+            cells.reserve(static_cast<qsizetype>(row.size()));
+            for (const std::string& cell : row) cells << Text(cell);
+            out.AddValueRow(cells);
+        }
+        out.Title->setText(Text(run.title));
+        out.YTBH->setText(Text(run.ytbhLabel));
+        out.SetYTBHValue(Text(run.ytbhValue));
+        out.SetParamLine(Text(run.paramLine));
+        out.SetColumnWidths();
+        out.show();
+        out.EnableRunGraphButtons();
+        out.SelectAllAndCopy();
+        last = run;
+        ++shown;
+    }
     SingleRunDisplay last;
     int shown = 0;
 };

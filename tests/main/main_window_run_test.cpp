@@ -4,6 +4,7 @@
 // programs and tests may run in parallel.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include "main_window_run.h"
 #include "model_run.h"
 #include "number_text.h"
+#include "results_window.h"
 #include "shell_and_wait.h"
 #include "yield_output_fixture.h"
 #include "yield_table_reader.h"
@@ -128,6 +130,27 @@ TEST_F(MainWindowRunTest, AMetricRedSpruceStandFillsTheResults) {
     EXPECT_EQ(shown->ytbhLabel, shown->ytbhValue + " Years from Stump to Breast Height");
     ASSERT_EQ(shown->rows.size(), read.table->rows.size());
     EXPECT_EQ(shown->rows.back()[0], "70");
+
+    Output& out = ResultsWindow();
+    EXPECT_TRUE(out.isVisible());
+    EXPECT_EQ(out.Title->text(), QString::fromStdString(shown->title));
+    EXPECT_EQ(out.YTBH->text(), QString::fromStdString(shown->ytbhLabel));
+    EXPECT_EQ(out.YTBHValue(), QString::fromStdString(shown->ytbhValue));
+    EXPECT_EQ(out.ParamLine(),
+              "0\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t");
+    ASSERT_EQ(out.Table->Rows(), 2 + static_cast<int>(shown->rows.size()));
+    EXPECT_EQ(out.Table->TextMatrix(1, 1), "SAGE");
+    EXPECT_EQ(out.Table->TextMatrix(1, 25), "CSMAI");
+    EXPECT_EQ(out.Table->TextMatrix(out.Table->Rows() - 1, 1), "70");
+    EXPECT_GT(out.Table->ColWidth(8), out.Table->ColWidth(2));  // TF is the widest
+    EXPECT_TRUE(out.graphMai->isEnabled());
+    EXPECT_TRUE(out.grphCumMai->isEnabled());
+    EXPECT_TRUE(out.grphCumVol->isEnabled());
+    // The whole table, names row first, is on the clipboard.
+    const QStringList lines = QApplication::clipboard()->text().split('\r');
+    ASSERT_EQ(lines.size(), out.Table->Rows() - 1);
+    EXPECT_TRUE(lines[0].startsWith("SAGE\tTDBH\tMDBH"));
+    EXPECT_TRUE(lines.back().startsWith("70\t"));
     EXPECT_EQ(ReadFile("_INPUT.TMP"),
               "0\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t\r\n");
 }
@@ -198,8 +221,10 @@ TEST_F(MainWindowRunTest, AFailedModelRunShowsAMessageAndNoTable) {
         fakes.messages.shown.clear();
         DefineRedSpruce();
         const int shownBefore = MainWindowRun::Of(w).RunsShown();
+        ResultsWindow().Title->setText("the previous run");
         w.Run_Click();
         EXPECT_EQ(MainWindowRun::Of(w).RunsShown(), shownBefore) << c.what;
+        EXPECT_EQ(ResultsWindow().Title->text(), "the previous run") << c.what;
         ASSERT_EQ(fakes.messages.shown.size(), 1u) << c.what;
         EXPECT_TRUE(fakes.messages.shown[0].text.contains("SWKVR")) << c.what;
         w.ResetRunDefinition();
