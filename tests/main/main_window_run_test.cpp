@@ -240,6 +240,7 @@ TEST_F(MainWindowRunTest, AFailedPreRunLeavesTheTreatmentBoxesOpenToTyping) {
     QTest::keyClick(w.Age1, Qt::Key_2);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_TRUE(w.TreatmentsChecked);
+    w.Age1->end(false);  // a focus change may have selected the text
     QTest::keyClick(w.Age1, Qt::Key_5);
     EXPECT_EQ(w.Age1->text(), "25");
 }
