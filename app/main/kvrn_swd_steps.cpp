@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 
 #include "kvrn_swd.h"
 #include "step_collection.h"
@@ -226,7 +227,8 @@ void KvrnSwd::RefreshStep2() {
 
     const double x = ValueOf(TextOf(spac1)), y = ValueOf(TextOf(spac2));
     if (Run_Definition.ModelType == kSoftwood && chkPlant->value() && x != 0 && y != 0)
-        Step4_Freq->setText(Q(DensityText(PlantingDensity(x, y, UnitSystem == kMetric))));
+        Step4_Freq->setText(
+            Q(DensityText(PlantingDensity(x, y, UnitSystem == kMetric), QLocale().decimalPoint().toStdString())));
     else
         Step4_Freq->clear();
 }

@@ -21,7 +21,11 @@ double PlantingDensity(double spacingX, double spacingY, bool metric) {
     return RoundHalfEven((side / spacingY) * (side / spacingX), 2);
 }
 
-std::string DensityText(double density) { return GeneralForm(density); }
+std::string DensityText(double density, std::string_view decimalPoint) {
+    std::string text = GeneralForm(density);
+    if (std::size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimalPoint);
+    return text;
+}
 
 int LandCapClassCount(bool softwood, std::string_view species) {
     if (softwood) return 13;

@@ -21,8 +21,9 @@ std::int16_t WholeValueOf(std::string_view text);
 // to 2 decimals. A zero spacing (possible in advanced mode or from a loaded file) gives 0.
 double PlantingDensity(double spacingX, double spacingY, bool metric);
 
-// The density as the step-2 summary shows it: 435.68, 544.6.
-std::string DensityText(double density);
+// The density as the step-2 summary shows it, in the user's number format: 435.68, 544.6
+// (435,68 where the decimal point is a comma); never a thousands separator.
+std::string DensityText(double density, std::string_view decimalPoint = ".");
 
 // The Land Capability classes offered: 1 to 13 for softwood; for hardwood by species
 // (1 to 3, 1 to 5 or 1 to 4).

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -197,6 +198,16 @@ TEST_F(MainWindow, ImperialPlantationShowsItsDensity) {
     EXPECT_TRUE(w.StepButtons[2]->isEnabled());
     w.GetStep2();
     EXPECT_EQ(w.Run_Definition.PlantDensity, 544.6);
+
+    {
+        // The summary shows the density in the user's number format.
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        w.spac2->setText("10");
+        QLocale::setDefault(previous);
+        EXPECT_EQ(w.Step4_Freq->text(), "435,68");
+        w.spac2->setText("8");
+    }
 
     w.spac1->setText("3");
     EXPECT_EQ(w.Step4_Freq->text(), "544.6") << "a failing spacing keeps the last density";

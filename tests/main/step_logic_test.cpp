@@ -25,6 +25,8 @@ TEST(StepValues, PlantingDensity) {
     EXPECT_EQ(DensityText(PlantingDensity(10, 8, false)), "544.6");
     EXPECT_EQ(DensityText(PlantingDensity(10, 10, false)), "435.68");
     EXPECT_EQ(DensityText(PlantingDensity(2, 2, true)), "2500");
+    EXPECT_EQ(DensityText(PlantingDensity(10, 10, false), ","), "435,68") << "the user's decimal point";
+    EXPECT_EQ(DensityText(PlantingDensity(1.2, 1.2, true), ","), "6944,44") << "no thousands separator";
     EXPECT_EQ(PlantingDensity(0, 8, false), 0) << "a zero spacing never divides";
     EXPECT_EQ(PlantingDensity(8, 0, true), 0);
 }
