@@ -194,16 +194,21 @@ TEST(StandSimulation, TreatmentOneByAgeIsAppliedAtTheFirstStoredAgeReachingIt) {
 }
 
 TEST(StandSimulation, TreatmentOneByDbhLooksAheadOnePeriod) {
-    const Simulated s = Simulate(MakeRecord('N', 'Y', "BS", 8, 0.0f, kRotations[1], kTreatments[2], 100.0f));
-    for (std::size_t k = 1; k < s.rows; ++k) {
-        if (s.table.rept[k][SAGE] != s.table.rept[k - 1][SAGE]) continue;
-        const float before = s.table.rept[k - 1][TDBH];
-        const float earlier = s.table.rept[k - 2][TDBH];
-        EXPECT_LT(earlier + (before - earlier), 6.0f + 3.0f);  // not long after the trigger
-        EXPECT_LT(earlier, 6.0f);
-        return;
+    // Without the treatment the next row's DBH is this row's DBH plus the coming increment, so
+    // the thinning comes at the first age whose next DBH reaches the trigger, while the stored
+    // DBH there is still below it.
+    for (char NAT : {'Y', 'N'}) {
+        const Simulated plain = Simulate(MakeRecord('N', NAT, "BS", 8, 0.0f, kRotations[1], kTreatments[0], 100.0f));
+        const Simulated thinned = Simulate(MakeRecord('N', NAT, "BS", 8, 0.0f, kRotations[1], kTreatments[2], 100.0f));
+        std::size_t due = 0;
+        while (due + 1 < plain.rows && plain.table.rept[due + 1][TDBH] < 6.0f) ++due;
+        ASSERT_LT(due + 1, plain.rows);
+        EXPECT_LT(thinned.table.rept[due][TDBH], 6.0f);
+        EXPECT_EQ(thinned.table.rept[due + 1][SAGE], thinned.table.rept[due][SAGE]) << NAT;
+        for (std::size_t k = 0; k <= due; ++k) {
+            EXPECT_EQ(thinned.table.rept[k], plain.table.rept[k]) << NAT << " row " << k;
+        }
     }
-    FAIL() << "no thinning";
 }
 
 TEST(StandSimulation, TwoThinningsCostTwoRowsAtTheRowLimit) {

@@ -84,7 +84,8 @@ std::string Line(const std::string& recid, const std::vector<std::string>& field
     return line + "\r\n";
 }
 
-// The stands of the golden file, one of each kind:
+// The stands of the golden file, one of each kind (its digits agree with a separate
+// single-precision computation of the same equations):
 //  0  KVR's own example: imperial natural White Spruce, class 5, rotation age 60.
 //  1  metric Red Pine plantation of 2500 stems/ha, site index 18.5 m, rotation age 70,
 //     commercial thinnings of 30 % at 30 years and 25 % at 50 years.
