@@ -3,17 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDate>
 #include <QFile>
-#include <QLocale>
 #include <QMenuBar>
 #include <QSaveFile>
 
 #include "definitions_window.h"
-#include "kvr_version.h"
 #include "main_window_link.h"
 #include "proportional_layout.h"
 #include "report_lines.h"
+#include "report_stamp.h"
 #include "services.h"
 #include "twips.h"
 
@@ -21,17 +19,6 @@ namespace kvr {
 namespace {
 
 constexpr int kColumns = 26;
-
-// The table head's date: the month's full name in the desktop's language when the report's
-// character set can hold it, else in English.
-ReportStamp TodayStamp() {
-    const QDate today = QDate::currentDate();
-    QString month = QLocale::system().monthName(today.month(), QLocale::LongFormat);
-    bool latin1 = !month.isEmpty();
-    for (QChar c : month) latin1 = latin1 && c.unicode() <= 0xFF;
-    if (!latin1) month = QLocale::c().monthName(today.month(), QLocale::LongFormat);
-    return {kVersion, ReportDateText(month.toLatin1().toStdString(), today.day(), today.year())};
-}
 
 bool WriteWholeFile(const QString& path, const std::string& bytes) {
     QSaveFile file(path);
@@ -139,6 +126,27 @@ void Output::BuildControls() {
     }
 }
 
+void Output::ShowSingleRun(const std::string& title, const std::string& ytbhLabel,
+                           const std::string& ytbhValue, const std::string& paramLine,
+                           const std::vector<std::array<std::string, 25>>& rows) {
+    hide();
+    PrepareTable();
+    for (const auto& row : rows) {
+        QStringList values;
+        for (const std::string& value : row) values << QString::fromStdString(value);
+        AddValueRow(values);
+    }
+    Title->setText(QString::fromStdString(title));
+    YTBH->setText(QString::fromStdString(ytbhLabel));
+    ytbhValue_ = QString::fromStdString(ytbhValue);
+    paramLine_ = QString::fromStdString(paramLine);
+    SetColumnWidths();
+    show();
+    raise();
+    EnableRunGraphButtons();
+    SelectAllAndCopy();
+}
+
 void Output::PrepareTable() {
     Table->ClearCells();
     Table->SetRows(1);
@@ -229,7 +237,7 @@ void Output::Save_Mnu_Click() {
         } else {
             std::string loaded = LoadedSpeciesTable();
             const std::string before = loaded;
-            report = SingleRunHtmlReport(Results(), GridlinesChecked(), TodayStamp(), loaded);
+            report = SingleRunHtmlReport(Results(), GridlinesChecked(), TodayReportStamp(), loaded);
             if (loaded != before) LoadSpeciesTables(loaded);
         }
         saved = WriteWholeFile(path, report);

@@ -4,18 +4,12 @@
 // keys, rows 2 onward the values), with copy, save as a text or HTML report, the column
 // definitions and the graph buttons.
 //
-// How the single run fills it:
-//   Output& out = ResultsWindow();
-//   out.hide();
-//   out.PrepareTable();                       // empty grid with the names row
-//   out.AddValueRow(values);                  // once per yield row: 25 texts
-//   out.Table->RemoveItem(r);                 // (rows to drop)
-//   out.Title->setText(...); out.YTBH->setText(...);
-//   out.SetYTBHValue("7"); out.SetParamLine("0\tS\t...");
-//   out.SetColumnWidths();
-//   out.show(); out.EnableRunGraphButtons();
-//   out.SelectAllAndCopy();                   // clipboard holds the whole table
+// After a single run the main window hands over the run in one call:
+//   ResultsWindow().ShowSingleRun(title, ytbhLabel, ytbhValue, paramLine, rows);
+// which replaces the table, labels and strings, shows the window, enables the run's graph
+// buttons and copies the whole table. The steps it is made of are public as well.
 
+#include <vector>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStringList>
@@ -70,6 +64,13 @@ public:
     void SetYTBHValue(const QString& value) { ytbhValue_ = value; }
     const QString& ParamLine() const { return paramLine_; }
     void SetParamLine(const QString& line) { paramLine_ = line; }
+
+    // Replaces the table by the value rows (25 texts each, SAGE to CSMAI) and the labels and
+    // strings by the run's, shows the window, enables the run's graph buttons and puts the
+    // whole table on the clipboard, leaving the SAGE key cell current.
+    void ShowSingleRun(const std::string& title, const std::string& ytbhLabel,
+                       const std::string& ytbhValue, const std::string& paramLine,
+                       const std::vector<std::array<std::string, 25>>& rows);
 
     // Filling the table after a run.
     // Clears the grid to one fixed row and column, 26 columns, and adds the names row (row 1).

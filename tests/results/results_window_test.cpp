@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include "fake_services.h"
 #include "kvr_version.h"
 #include "main_window_link.h"
+#include "report_stamp.h"
 
 namespace kvr {
 namespace {
@@ -110,6 +112,33 @@ TEST_F(ResultsWindowTest, TheRunsCopyLeavesOnlyTheKeyCellSelected) {
     EXPECT_EQ(out.Table->Row(), 1);
     EXPECT_EQ(out.Table->RowSel(), 1);
     EXPECT_EQ(out.Table->ColSel(), 1);
+}
+
+TEST_F(ResultsWindowTest, ARunReplacesTheTableShowsTheWindowAndCopiesTheTable) {
+    std::vector<std::array<std::string, 25>> rows(2);
+    for (std::size_t i = 0; i < 25; ++i) {
+        rows[0][i] = std::to_string(i);
+        rows[1][i] = std::to_string(100 + i);
+    }
+    out.ShowSingleRun("Hardwood: Red Oak     Site Index: 60     Unit: Imperial",
+                      "9 Years from Stump to Breast Height", "9", "0\tH\t", rows);
+    EXPECT_TRUE(out.isVisible());
+    EXPECT_EQ(out.Table->Rows(), 4);
+    EXPECT_EQ(out.Table->TextMatrix(1, 1), "SAGE");
+    EXPECT_EQ(out.Table->TextMatrix(3, 25), "124");
+    EXPECT_EQ(out.Title->text(), "Hardwood: Red Oak     Site Index: 60     Unit: Imperial");
+    EXPECT_EQ(out.YTBH->text(), "9 Years from Stump to Breast Height");
+    EXPECT_EQ(out.YTBHValue(), "9");
+    EXPECT_EQ(out.ParamLine(), "0\tH\t");
+    EXPECT_EQ(out.Table->ColWidth(1), 555);
+    const QStringList lines = Clipboard().split('\r');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("SAGE\tTDBH"));
+    EXPECT_TRUE(lines[2].startsWith("100\t101\t"));
+    EXPECT_EQ(out.Table->Row(), 1);
+    EXPECT_EQ(out.Table->RowSel(), 1);
+    EXPECT_EQ(out.Table->ColSel(), 1);
+    out.hide();
 }
 
 TEST_F(ResultsWindowTest, CopiesAColumnTheUserSelected) {
@@ -303,6 +332,21 @@ TEST_F(ResultsWindowTest, MenusButtonsAndTheGridAsTheRunLeavesThem) {
     EXPECT_EQ(out.Table->TextMatrix(1, 0), "");
     EXPECT_EQ(out.Table->TextMatrix(1, 25), "CSMAI");
     EXPECT_EQ(out.Table->ColWidth(8), 795);  // 800 twips in whole pixels
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+TEST(TodayReportStamp, CarriesTheVersionAndTodaysDate) {
+    const ReportStamp stamp = TodayReportStamp();
+    EXPECT_EQ(stamp.version, kVersion);
+    const QDate today = QDate::currentDate();
+    const std::string tail = QString(" %1, %2").arg(today.day(), 2, 10, QChar('0')).arg(today.year()).toStdString();
+    ASSERT_GT(stamp.date.size(), tail.size() + 2);
+    EXPECT_TRUE(stamp.date.ends_with(tail)) << stamp.date;
 }
 
 }  // namespace
