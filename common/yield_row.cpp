@@ -40,7 +40,7 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Writes the digits of v so that the last one lands just before `end`; returns the first.
-char* WriteDigits(char* end, std::uint64_t v) {
+char* WriteDigits32(char* end, std::uint32_t v) {
     while (v >= 100) {
         const std::size_t pair = static_cast<std::size_t>(v % 100) * 2;
         v /= 100;
@@ -57,6 +57,15 @@ char* WriteDigits(char* end, std::uint64_t v) {
         *--end = static_cast<char>('0' + v);
     }
     return end;
+}
+
+// The same for a whole part that may exceed 32 bits (rare: only TF can be that wide).
+char* WriteDigits(char* end, std::uint64_t v) {
+    while (v > 0xFFFFFFFFu) {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return WriteDigits32(end, static_cast<std::uint32_t>(v));
 }
 
 // Writes the value's text right-aligned into out[0, width), which already holds blanks.

@@ -1,6 +1,7 @@
 #include "stand_equations.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kvr::softwood {
 namespace {
@@ -37,8 +38,16 @@ float MeanHeight(float H) { return 0.861959f * H - 1.466091f + 0.00108537f * Pow
 
 float height(float SI, float A) {
     if (A <= 2.0f) return 0.0f;
-    const float k = static_cast<float>(static_cast<double>(3.0635817f) * PowDouble(SI, -0.22858931));
-    const float P1 = std::pow(1.0f - std::exp(-0.9535071f), k);
+    // k and P1 depend on the site index alone and a stand keeps its site index, so they are
+    // kept for the last one (the same values, without two powers per call).
+    thread_local float lastSI = std::numeric_limits<float>::quiet_NaN();
+    thread_local float k = 0.0f;
+    thread_local float P1 = 0.0f;
+    if (!(SI == lastSI)) {
+        k = static_cast<float>(static_cast<double>(3.0635817f) * PowDouble(SI, -0.22858931));
+        P1 = std::pow(1.0f - std::exp(-0.9535071f), k);
+        lastSI = SI;
+    }
     const float P2 = std::pow(1.0f - std::exp(-0.019070143f * A), k);
     return 4.5f + (SI - 4.5f) * P2 / P1;
 }
@@ -71,8 +80,9 @@ float totfrq(float& N, float D, float BA, char NAT) {
         const float perStem = 0.005454f * Pow(D, 2);
         N = perStem == 0.0f ? 0.0f : BA / perStem;
     }
-    float line = std::pow(10.0f, 4.4830728f - 1.8340673f * std::log10(D));
-    if (NAT != 'Y') line = (line + std::pow(10.0f, 4.62277f - 1.87401f * std::log10(D))) / 2.0f;
+    const float logD = std::log10(D);
+    float line = std::pow(10.0f, 4.4830728f - 1.8340673f * logD);
+    if (NAT != 'Y') line = (line + std::pow(10.0f, 4.62277f - 1.87401f * logD)) / 2.0f;
     return N <= line ? N : line;
 }
 
