@@ -21,6 +21,7 @@
 #include "model_run.h"
 #include "number_text.h"
 #include "results_window.h"
+#include "run_file.h"
 #include "shell_and_wait.h"
 #include "yield_output_fixture.h"
 #include "yield_table_reader.h"
@@ -243,6 +244,82 @@ TEST_F(MainWindowRunTest, AFailedPreRunLeavesTheTreatmentBoxesOpenToTyping) {
     w.Age1->end(false);  // a focus change may have selected the text
     QTest::keyClick(w.Age1, Qt::Key_5);
     EXPECT_EQ(w.Age1->text(), "25");
+}
+
+// Run files with treatments: the pre-runs that the loader starts open the treatment boxes the
+// file fills, so saving the loaded stand gives the same bytes back.
+TEST_F(MainWindowRunTest, RunFilesWithTreatmentsComeBackByteForByte) {
+    InstallSwkvr();
+    struct Case {
+        const char* what;
+        const char* lines;
+    };
+    const Case cases[] = {
+        // A commercial thinning at 45 and a second one at 55 (MDBH reaches 14 cm at 45).
+        {"two commercial thinnings", "Softwood,Metric\r\nYes,No,0.0,0.0,0\r\nRed Spruce\r\n0.0,6\r\n"
+                                     "80\r\n70,0.0\r\n45,55,0.0,0.0,30,25,0.0\r\n"},
+        // A precommercial spacing at 25 (mean height 7.2 m).
+        {"precommercial spacing", "Softwood,Metric\r\nYes,No,0.0,0.0,0\r\nRed Spruce\r\n0.0,6\r\n"
+                                  "80\r\n70,0.0\r\n25,0,0.0,0.0,0,0,2.5\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = RunFileBanner() + "\r\n" + c.lines;
+        WriteFile("stand.kvn", bytes);
+        fakes.messages.shown.clear();
+        w.LoadRunFile(Path("stand.kvn"));
+        EXPECT_TRUE(fakes.messages.shown.empty())
+            << c.what << ": " << (fakes.messages.shown.empty() ? "" : fakes.messages.shown[0].text.toStdString());
+        EXPECT_TRUE(w.TreatmentsChecked) << c.what;
+        ASSERT_TRUE(w.SaveRunFile(Path("again.kvn"))) << c.what;
+        EXPECT_EQ(ReadFile("again.kvn"), bytes) << c.what;
+    }
+}
+
+TEST_F(MainWindowRunTest, AThinnedStandShowsTheRowAfterTheThinning) {
+    InstallSwkvr();
+    DefineRedSpruce();
+    w.Step7_T1Age->setValue(true);
+    w.Age1->setText("45");
+    ASSERT_TRUE(w.BA1->isEnabled());
+    w.BA1->setText("30");
+    w.Run_Click();
+    ASSERT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text.toStdString();
+    const FlexGrid& table = *ResultsWindow().Table;
+    int rowsAt45 = 0;
+    for (int r = 2; r < table.Rows(); ++r) rowsAt45 += table.TextMatrix(r, 1) == "45";
+    EXPECT_EQ(rowsAt45, 2);
+    EXPECT_TRUE(ResultsWindow().ParamLine().contains("\t45.0\t0.0\t0.0\t0.0\t30.0\t0.0\t0.0\t80\t"));
+}
+
+TEST_F(MainWindowRunTest, AnImperialStandAndAHardwoodStandRunTheirModels) {
+    InstallSwkvr();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/HWKVR"), Path("HWKVR")));
+    DefineRedSpruce(/*metric=*/false);
+    w.Run_Click();
+    ASSERT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text.toStdString();
+    EXPECT_EQ(ResultsWindow().Title->text(),
+              "Softwood: Red Spruce     Land Capability: 6(SI=55.97ft)     Unit: Imperial");
+    EXPECT_TRUE(ResultsWindow().ParamLine().startsWith("0\tS\tN\tY\tRS\t6\t"));
+
+    w.ResetRunDefinition();
+    w.Choose_Hwd->setValue(true);
+    w.Step1_Btn_Click();
+    w.Step2_Btn_Click();
+    w.Step3_Btn_Click();
+    w.lstSpecies->setListIndex(0);  // Red Oak
+    w.Step4_Btn_Click();
+    w.Lcap->setListIndex(2);
+    w.Step5_Btn_Click();
+    w.Stocking_Index->setText("100");
+    w.Step6_Btn_Click();
+    w.txtRotAge->setText("60");
+    w.Step7_Btn_Click();
+    w.Run_Click();
+    ASSERT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text.toStdString();
+    EXPECT_EQ(ResultsWindow().Title->text(),
+              "Hardwood: Red Oak     Land Capability: 3(SI=17.2m)     Unit: Metric");
+    EXPECT_TRUE(ResultsWindow().ParamLine().startsWith("0\tH\tY\tY\tRO\t3\t"));
+    EXPECT_GT(ResultsWindow().Table->Rows(), 2);
 }
 
 // A stand in which both thinnings are possible at 25, slow to simulate.
