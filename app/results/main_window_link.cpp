@@ -1,6 +1,7 @@
 #include "main_window_link.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include "run_definition.h"
 
@@ -40,8 +41,18 @@ void LoadSpeciesTables(const std::string& modelType) {
 
 void ExitProgram() {
     const auto& hook = TheMainWindowLink().exitProgram;
-    if (hook) hook();
-    else QApplication::closeAllWindows();
+    if (hook) {
+        hook();
+        return;
+    }
+    // The main window's own close asks about unsaved work and ends the program.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("KvrnSwd")) {
+            window->close();
+            return;
+        }
+    }
+    QApplication::closeAllWindows();
 }
 
 }  // namespace kvr

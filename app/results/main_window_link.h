@@ -19,7 +19,8 @@ struct MainWindowLink {
     std::function<std::string()> loadedSpeciesTable;
     std::function<void(const std::string& modelType)> loadSpeciesTables;
     // Ends the program the way the main window's own close does (with its question about
-    // unsaved work). Default: closes every window of the program.
+    // unsaved work). Default: closes the main window (the top-level window named "KvrnSwd")
+    // as its close box would, or every window when there is none.
     std::function<void()> exitProgram;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -291,6 +292,31 @@ TEST_F(ResultsWindowTest, ExitGoesThroughTheMainWindowsClose) {
     TheMainWindowLink().exitProgram = [&] { ++exits; };
     out.Close_Program_Mnu_Click();
     EXPECT_EQ(exits, 1);
+}
+
+// A main window that refuses to close, as one holding unsaved work whose question was
+// cancelled.
+class RefusingMainWindow : public QWidget {
+public:
+    RefusingMainWindow() { setObjectName("KvrnSwd"); }
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++asked;
+        event->ignore();
+    }
+};
+
+TEST_F(ResultsWindowTest, WithoutAHookExitAsksTheMainWindowToClose) {
+    RefusingMainWindow main;
+    main.show();
+    out.show();
+    out.Close_Program_Mnu_Click();
+    EXPECT_EQ(main.asked, 1);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(out.isVisible());
+    out.hide();
 }
 
 TEST_F(ResultsWindowTest, ColumnHeaderDefinitionsListTheKeysInTheDefinitionsWindow) {
