@@ -8,11 +8,13 @@
 namespace kvr::softwood {
 namespace {
 
-// Result table columns (SAGE is 0).
-enum Column : std::size_t {
-    SAGE, TDBH, MDBHc, SDBHc, TBA, MBAc, SBAc, TF, MFc, SFc, TH, MHc, SHc,
-    TVOLc, MVOLc, SVOLc, TMAI, MMAI, SMAI, CTVOL, CMVOL, CSVOL, CTMAI, CMMAI, CSMAI,
+// Result table columns, SAGE to CSMAI.
+namespace col {
+enum : std::size_t {
+    SAGE, TDBH, MDBH, SDBH, TBA, MBA, SBA, TF, MF, SF, TH, MH, SH,
+    TVOL, MVOL, SVOL, TMAI, MMAI, SMAI, CTVOL, CMVOL, CSVOL, CTMAI, CMMAI, CSMAI,
 };
+}  // namespace col
 
 // The start-age search gives up beyond this age.
 constexpr float kLastStartAge = 125.0f;
@@ -21,7 +23,7 @@ constexpr float kLastStartAge = 125.0f;
 
 std::size_t StandTable::RowCount() const {
     std::size_t n = 0;
-    while (n < rept.size() && rept[n][SAGE] != 0.0f) ++n;
+    while (n < rept.size() && rept[n][col::SAGE] != 0.0f) ++n;
     return n;
 }
 
@@ -79,7 +81,7 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
     for (std::size_t K = 0; K < kMaxStoredRows; ++K) {
         FREQ = totfrq(FREQ, DBH, BA, NAT);
         BA = tbarea(DBH, FREQ);
-        const bool afterThinning = stage == TAGE;
+        const bool afterThinning = K > 0 && stage == TAGE;
         const bool untreatedNatural = ITRT == 0 && NAT == 'Y';
 
         if (untreatedNatural) {
@@ -89,18 +91,18 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         } else {
             MBA = mbamfn(DBH, BA);
             if (afterThinning) {
-                const float last = unscaled(K - 1, MBAc, lastMBA);
+                const float last = unscaled(K - 1, col::MBA, lastMBA);
                 if (MBA > last) MBA = last;
             }
             MF = mfrmfn(FREQ, DBH, MBA);
             if (afterThinning) {
-                const float last = unscaled(K - 1, MFc, lastMF);
+                const float last = unscaled(K - 1, col::MF, lastMF);
                 if (MF > last) MF = last;
             }
             MDBH = MF < 1.0f ? 0.0f : std::sqrt(MBA / (0.005454f * MF));
         }
         MH = merhgt(M, BA == 0.0f ? 0.0f : MBA / BA);
-        if (K > 0 && MH < rept[K - 1][MHc]) MH = rept[K - 1][MHc];
+        if (K > 0 && MH < rept[K - 1][col::MH]) MH = rept[K - 1][col::MH];
 
         if (untreatedNatural) {
             SBA = bbarea(MBA, MF, MDBH);
@@ -109,19 +111,19 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         } else {
             SBA = bbamfn(MDBH, MBA);
             if (afterThinning) {
-                const float last = unscaled(K - 1, SBAc, lastSBA);
+                const float last = unscaled(K - 1, col::SBA, lastSBA);
                 if (SBA > last) SBA = last;
             }
             SF = bfrmfn(MDBH, MF);
             if (afterThinning) {
-                const float last = unscaled(K - 1, SFc, lastSF);
+                const float last = unscaled(K - 1, col::SF, lastSF);
                 if (SF > last) SF = last;
             }
             SDBH = SF < 1.0f ? 0.0f : std::sqrt(SBA / (0.005454f * SF));
         }
         if (SF == MF) SBA = MBA;
         SH = brdhgt(MH, MBA, SBA);
-        if (K > 0 && SH < rept[K - 1][SHc]) SH = rept[K - 1][SHc];
+        if (K > 0 && SH < rept[K - 1][col::SH]) SH = rept[K - 1][col::SH];
 
         if (ITRT == 1) ITRT = 2;
         if (ITRT == 3) ITRT = 4;
@@ -148,31 +150,31 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         }
 
         YieldRowValues& row = rept[K];
-        row[SAGE] = stage;
-        row[TDBH] = DBH;
-        row[MDBHc] = MDBH;
-        row[SDBHc] = SDBH;
-        row[TBA] = BA * STK;
-        row[MBAc] = MBA * STK;
-        row[SBAc] = SBA * STK;
-        row[TF] = FREQ * STK;
-        row[MFc] = MF * STK;
-        row[SFc] = SF * STK;
-        row[TH] = M;
-        row[MHc] = MH;
-        row[SHc] = SH;
-        row[TVOLc] = TVOL;
-        row[MVOLc] = MVOL;
-        row[SVOLc] = SVOL;
-        row[TMAI] = TVOL / stage;
-        row[MMAI] = MVOL / stage;
-        row[SMAI] = SVOL / stage;
-        row[CTVOL] = TVOL + removedT;
-        row[CMVOL] = MVOL + removedM;
-        row[CSVOL] = SVOL + removedS;
-        row[CTMAI] = (TVOL + removedT) / stage;
-        row[CMMAI] = (MVOL + removedM) / stage;
-        row[CSMAI] = (SVOL + removedS) / stage;
+        row[col::SAGE] = stage;
+        row[col::TDBH] = DBH;
+        row[col::MDBH] = MDBH;
+        row[col::SDBH] = SDBH;
+        row[col::TBA] = BA * STK;
+        row[col::MBA] = MBA * STK;
+        row[col::SBA] = SBA * STK;
+        row[col::TF] = FREQ * STK;
+        row[col::MF] = MF * STK;
+        row[col::SF] = SF * STK;
+        row[col::TH] = M;
+        row[col::MH] = MH;
+        row[col::SH] = SH;
+        row[col::TVOL] = TVOL;
+        row[col::MVOL] = MVOL;
+        row[col::SVOL] = SVOL;
+        row[col::TMAI] = TVOL / stage;
+        row[col::MMAI] = MVOL / stage;
+        row[col::SMAI] = SVOL / stage;
+        row[col::CTVOL] = TVOL + removedT;
+        row[col::CMVOL] = MVOL + removedM;
+        row[col::CSVOL] = SVOL + removedS;
+        row[col::CTMAI] = (TVOL + removedT) / stage;
+        row[col::CMMAI] = (MVOL + removedM) / stage;
+        row[col::CSMAI] = (SVOL + removedS) / stage;
         lastMBA = MBA;
         lastMF = MF;
         lastSBA = SBA;
@@ -183,10 +185,10 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         bool due = false;
         if (ITRT == 0) {
             due = (record.T1Age > 0.0f && stage >= record.T1Age) ||
-                  (record.T1DBH > 0.0f && row[TDBH] + DINC >= record.T1DBH);
+                  (record.T1DBH > 0.0f && row[col::TDBH] + DINC >= record.T1DBH);
         } else if (ITRT == 2) {
             due = (record.T2Age > 0.0f && stage >= record.T2Age) ||
-                  (record.T2DBH > 0.0f && row[TDBH] + DINC >= record.T2DBH);
+                  (record.T2DBH > 0.0f && row[col::TDBH] + DINC >= record.T2DBH);
         }
         if (due) {
             ITRT = ITRT + 1;
