@@ -1,6 +1,7 @@
 // The main window's creation and its start state.
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,7 +37,7 @@ void KvrnSwd::Form_Load() {
     HighlightColor = 0x00FFFF00;
     NormalBackColor = 0x8000000F;
     ResetRunDefinition();
-    OpenStartupFile();
+    OpenStartupFile(QCoreApplication::arguments());
 }
 
 void KvrnSwd::ResetRunDefinition() {

@@ -129,6 +129,9 @@ public:
     // The save question of a closing window; true when the program may end.
     bool Form_Unload();
     void Launch_Webpage(const QString& address);
+    // Opens the run file or batch file named first in `arguments` (the program's own name
+    // comes before it), as the start-up does.
+    void OpenStartupFile(const QStringList& arguments);
 
     // ---- Batch file commands, one function each (kvrn_swd_batch_files.cpp) ----
     void LoadBatchFile(const QString& path);
@@ -229,7 +232,6 @@ private:
     // File menu, link labels, start position and the file named on the command line.
     void ConnectFileAndHelpCommands();
     void PlaceOnScreen();
-    void OpenStartupFile();
     bool BatchMode() const;
     bool SaveDocumentAs();
     bool SaveRunFileAs();

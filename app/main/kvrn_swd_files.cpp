@@ -346,8 +346,8 @@ void KvrnSwd::PlaceOnScreen() {
     move(area.left() + TwipsToPixels(at.left), area.top() + TwipsToPixels(at.top));
 }
 
-void KvrnSwd::OpenStartupFile() {
-    const StartupFile file = StartupFileFromArguments(QCoreApplication::arguments());
+void KvrnSwd::OpenStartupFile(const QStringList& arguments) {
+    const StartupFile file = StartupFileFromArguments(arguments);
     switch (file.kind) {
         case StartupFileKind::None: return;
         case StartupFileKind::RunFile: LoadRunFile(file.path); return;

@@ -11,10 +11,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "definitions_window.h"
 #include "fake_services.h"
 #include "file_bytes.h"
 #include "kvrn_swd.h"
+#include "main_window_run.h"
 #include "run_file.h"
 #include "start_position.h"
 #include "web_pages.h"
@@ -46,7 +49,10 @@ protected:
         w.Kvrn->show();
         w.Run->setText(QStringLiteral("Run"));
         w.show();
+        // A stand that an earlier test left with a thinning may start a pre-run while it is reset.
         w.ResetRunDefinition();
+        fakes.messages.shown.clear();
+        fakes.files.calls.clear();
     }
 
     QString Write(const QString& name, const std::string& bytes) {
@@ -414,7 +420,90 @@ TEST_F(MainWindowFiles, CloseBoxCloseAndExitAskTheSameQuestion) {
     EXPECT_TRUE(w.Dirty);
 }
 
+// ---- Run files with thinnings, through the softwood model --------------------------------
+
+// The pre-runs of a load run the real softwood model in a folder of the test's own.
+class MainWindowFilesWithModel : public MainWindowFiles {
+protected:
+    void SetUp() override {
+        MainWindowFiles::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/SWKVR"), dir.filePath("SWKVR")));
+        MainWindowRun::Of(w).SetProgramFolder(dir.path());
+        real.launcher = &launcher;
+        scoped.emplace(real);
+    }
+    void TearDown() override {
+        w.ResetRunDefinition();  // with the model still at hand for the pre-runs it starts
+        MainWindowRun::Of(w).SetProgramFolder(QString());
+    }
+
+    static std::string WithTreatments(const std::string& line8) {
+        std::string bytes = kRedSpruce;
+        bytes.replace(bytes.find("0,0,0.0,0.0,0,0,0.0"), 19, line8);
+        return bytes;
+    }
+
+    CountingProgramLauncher launcher;
+    Services real;
+    std::optional<ScopedServices> scoped;
+};
+
+TEST_F(MainWindowFilesWithModel, ThinningsLoadAndSaveBackByteForByte) {
+    // Red Spruce is commercially thinned at 45 (30 %) and again at 60 (20 %).
+    const std::string source = WithTreatments("45,60,0.0,0.0,30,20,0.0");
+    w.LoadRunFile(Write("thinned.kvn", source));
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_GT(launcher.starts, 0);
+    EXPECT_EQ(w.Age1->text(), "45");
+    EXPECT_EQ(w.BA1->text(), "30");
+    EXPECT_EQ(w.Age2->text(), "60");
+    EXPECT_EQ(w.BA2->text(), "20");
+    EXPECT_FALSE(w.Dirty);
+    EXPECT_TRUE(w.Run->isEnabled());
+
+    ChooseInNextDialog(dir.filePath("again.kvn"));
+    w.SaveAs_Mnu_Click();
+    EXPECT_EQ(Read(dir.filePath("again.kvn")), source);
+}
+
+// At 25 only a precommercial thinning is possible: the reduction is dropped without a word,
+// the spacing box takes the file's 0.0, and the check that follows names the spacing range.
+TEST_F(MainWindowFilesWithModel, ValuesThatTheTimeDoesNotAllowAreDropped) {
+    const QString path = Write("early.kvn", WithTreatments("25,0,0.0,0.0,30,0,0.0"));
+    w.LoadRunFile(path);
+    EXPECT_FALSE(w.BA1->isEnabled());
+    EXPECT_TRUE(w.BA1->text().isEmpty());
+    EXPECT_EQ(w.Spacing->text(), "0.0");
+    const MessageRequest& message = OnlyMessage();
+    EXPECT_EQ(message.title, "Input Error");
+    EXPECT_EQ(message.text, "Spacing for precommercial thinning must be in the range of 1.2 to 3.0 meters.");
+    EXPECT_EQ(w.Options->title(), "Step 7:");
+    EXPECT_EQ(w.RunFilePath, path.toStdString());  // loaded all the same
+    EXPECT_FALSE(w.Dirty);
+}
+
 // ---- Start-up and help --------------------------------------------------------------------
+
+TEST_F(MainWindowFiles, CommandLineOpensARunFileByItsExactCaseEnding) {
+    const QString path = Write("start.kvn", kRedSpruce);
+    w.OpenStartupFile({"KVR", QString(path).replace(".kvn", ".KVN")});  // other case: nothing
+    w.OpenStartupFile({"KVR", dir.filePath("start.txt")});
+    w.OpenStartupFile({"KVR"});
+    EXPECT_EQ(w.StepReached, 0);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+
+    w.OpenStartupFile({"KVR", "\"" + path + "\""});
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_EQ(w.RunFilePath, path.toStdString());
+    EXPECT_EQ(w.StepReached, 7);
+    EXPECT_FALSE(w.Dirty);
+    EXPECT_TRUE(w.Form_Unload());  // unchanged: closing asks nothing
+    EXPECT_TRUE(fakes.messages.shown.empty());
+
+    // A missing file is reported by the loader.
+    w.OpenStartupFile({"KVR", dir.filePath("gone.kvn")});
+    EXPECT_EQ(OnlyMessage().title, AppTitle());
+}
 
 TEST(StartPosition, CentresTheWindow100TwipsAboveTheMiddle) {
     struct Case { int sw, sh, ww, wh, left, top; };
