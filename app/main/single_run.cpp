@@ -25,6 +25,8 @@ void SingleRun::RunClick() {
     host_.RefreshStep7();
     host_.ClearErrFlag();
     preRun_.UpdateTreatmentOptions();
+    // The failed pre-run has told the user about the model; the run would only fail again.
+    if (preRun_.ModelFailed()) return;
     if (!host_.ValidateStep7()) {
         host_.ShowInputError();
         return;

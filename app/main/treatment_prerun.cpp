@@ -8,6 +8,7 @@
 namespace kvr {
 
 void TreatmentPreRun::UpdateTreatmentOptions() {
+    modelFailed_ = false;
     if (host_.AdvancedMode()) {
         host_.OpenAllTreatmentInputs();
         host_.SetTreatmentsChecked(true);
@@ -42,12 +43,14 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
         }
         ++modelRunsStarted_;
         if (!outcome.ok) {
+            modelFailed_ = true;
             host_.SetTreatmentsChecked(true);
             host_.ReportModelFailure(outcome.failureMessage);
             return;
         }
         const YieldTableRead read = ParseYieldTable(outcome.output);
         if (!read.table) {
+            modelFailed_ = true;
             host_.SetTreatmentsChecked(true);
             host_.ReportModelFailure(YieldTableProblemText(read.problem, model));
             return;

@@ -69,11 +69,15 @@ public:
     // How many pre-runs started a model (for the window's tests and the benchmark).
     int ModelRunsStarted() const { return modelRunsStarted_; }
 
+    // The last call's model run or its table failed (and was reported).
+    bool ModelFailed() const { return modelFailed_; }
+
 private:
     TreatmentStepsHost& host_;
     ModelRunner& runner_;
     ModelRunScheduler& scheduler_;
     int modelRunsStarted_ = 0;
+    bool modelFailed_ = false;
 };
 
 }  // namespace kvr

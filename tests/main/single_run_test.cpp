@@ -95,6 +95,19 @@ TEST_F(RunFixture, AFailedModelRunOrTableShowsNoResult) {
     }
 }
 
+TEST_F(RunFixture, AFailedPreRunIsReportedOnceAndStartsNoRun) {
+    steps.timing.age1Text = "10";
+    runner.outcomes.push_back({false, {}, "The softwood model SWKVR failed (exit status 1)."});
+    run.RunClick();
+    EXPECT_EQ(runner.calls.size(), 1u);
+    EXPECT_EQ(steps.messages.size(), 1u);
+    EXPECT_TRUE(results.shown.empty());
+    // The next click, with the model mended, runs.
+    run.RunClick();
+    EXPECT_EQ(runner.calls.size(), 3u);
+    EXPECT_EQ(results.shown.size(), 1u);
+}
+
 TEST_F(RunFixture, AClickDuringAModelRunWaitsForItAndNeverOverlaps) {
     steps.timing.age1Text = "10";
     int clicks = 0;
