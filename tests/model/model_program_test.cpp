@@ -1,6 +1,7 @@
 #include "model_program.h"
 
 #include "exchange_files.h"
+#include "model_output_file.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,20 @@ TEST_F(ModelProgramTest, PathsFileProblemsEndTheRunBeforeAnyFileIsOpened) {
     WriteFile("_INPUT.TMP", std::string("3") + kRecord);
     EXPECT_EQ(Run(nullptr, &errors), kExitCannotOpen);
     EXPECT_NE(errors.find(folder_.string()), std::string::npos);
+}
+
+TEST_F(ModelProgramTest, TheOutputIsCutAsSoonAsTheFirstTableIsWritten) {
+    // So that a run that dies later never leaves an older run's tail behind its own tables.
+    WriteFile("_OUTPUT.TMP", std::string(5000, 'x'));
+    ModelOutputFile output;
+    std::string error;
+    ASSERT_TRUE(output.Open("_OUTPUT.TMP", error)) << error;
+    EXPECT_EQ(fs::file_size("_OUTPUT.TMP"), 5000u);
+    output.Buffer() += "        8.\r\n";
+    ASSERT_TRUE(output.TableAppended(error)) << error;
+    EXPECT_EQ(fs::file_size("_OUTPUT.TMP"), 0u);
+    ASSERT_TRUE(output.Close(error)) << error;
+    EXPECT_EQ(ReadFile("_OUTPUT.TMP"), "        8.\r\n");
 }
 
 TEST(PathsFileLine, DropsTheCrCutsAt255AndDropsTrailingBlanks) {

@@ -178,6 +178,36 @@ TEST_F(SwkvrTest, OddTreatmentsAndStockingGiveNumbersNotNaN) {
     EXPECT_EQ(Lines(output).size() > 8, true);
 }
 
+TEST_F(SwkvrTest, ValuesFarOutsideKvrsRangesStillGiveOneTableEachAndNoNaN) {
+    // Hand-edited files may hold anything that reads as a number: zero, negative, huge and tiny
+    // values in every field, unknown species and classes. Each line still gets its table, the
+    // run ends normally and quickly, and a value that does not fit is stars, never "nan".
+    const char* values[] = {"0", "0.0", "-1", "1", "-5", "5", "1e6", "-1e6", "1e30", "-1e30", "1e-30",
+                            "3.5", "-3.7", "17", "125", "200", "-200", "0.5", "2", "99", "-0.0", "45"};
+    const char* species[] = {"WP", "RP", "BS", "RS", "WS", "NS", "BF", "EH", "XX"};
+    const char* classes[] = {"0", "1", "5", "13", "14", "16", "-3", "100", "-2147483648", "2147483647"};
+    unsigned state = 12345;
+    auto next = [&](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    const int stands = 600;
+    std::string input;
+    for (int i = 0; i < stands; ++i) {
+        std::vector<std::string> fields = {next(2) ? "Y" : "N", next(2) ? "Y" : "N", species[next(9)], classes[next(10)]};
+        for (int f = 0; f < 14; ++f) fields.push_back(values[next(sizeof values / sizeof *values)]);
+        input += Line(std::to_string(i), fields);
+    }
+    ASSERT_EQ(Run(input), 0) << errors_;
+    int tables = 0;
+    for (const std::string& line : Lines(ReadFile(Output()))) {
+        ASSERT_TRUE(line.size() == 10 || line.size() == 287) << line;
+        if (line.size() == 10) ++tables;
+        EXPECT_EQ(line.find_first_not_of(" 0123456789.-*"), std::string::npos) << line;
+    }
+    EXPECT_EQ(tables, stands);
+}
+
 TEST_F(SwkvrTest, FatalErrorsEndWithAStatusAndADiagnostic) {
     const std::string good = Line("1", {"N", "Y", "WS", "5", "0.0", "1", "0.0", "0.0", "60", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"});
     WriteFile(Output(), std::string(100000, 'x'));
