@@ -322,6 +322,35 @@ TEST_F(MainWindowRunTest, AnImperialStandAndAHardwoodStandRunTheirModels) {
     EXPECT_GT(ResultsWindow().Table->Rows(), 2);
 }
 
+TEST_F(MainWindowRunTest, LaterHardwoodRowsOfAgeZeroAreLeftOut) {
+    InstallFakeModel("HWKVR");
+    WriteFile("fake_output", test::YieldOutputText(9, {{0, 1, 0, 5000, 2}, {5, 2, 0, 4000, 3},
+                                                       {0, 0, 0, 0, 0}, {10, 4, 0, 3000, 5},
+                                                       {0, 0, 0, 0, 0}}));
+    w.Choose_Hwd->setValue(true);
+    w.Step1_Btn_Click();
+    w.Step2_Btn_Click();
+    w.Step3_Btn_Click();
+    w.lstSpecies->setListIndex(4);  // White Birch
+    w.Step4_Btn_Click();
+    w.Lcap->setListIndex(2);
+    w.Step5_Btn_Click();
+    w.Stocking_Index->setText("100");
+    w.Step6_Btn_Click();
+    w.txtRotAge->setText("60");
+    w.Step7_Btn_Click();
+    w.Run_Click();
+    ASSERT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text.toStdString();
+    const FlexGrid& table = *ResultsWindow().Table;
+    ASSERT_EQ(table.Rows(), 5);  // fixed row, names row, three value rows
+    EXPECT_EQ(table.TextMatrix(2, 1), "0");
+    EXPECT_EQ(table.TextMatrix(3, 1), "5");
+    EXPECT_EQ(table.TextMatrix(4, 1), "10");
+    EXPECT_EQ(ResultsWindow().Title->text(),
+              "Hardwood: White Birch     Land Capability: 3(SI=18.8m)     Unit: Metric");
+    EXPECT_EQ(ResultsWindow().YTBH->text(), "9 Years from Stump to Breast Height");
+}
+
 // A stand in which both thinnings are possible at 25, slow to simulate.
 void MainWindowRunTest::SlowFakeStand() {
     InstallFakeModel();
