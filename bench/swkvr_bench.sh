@@ -36,7 +36,7 @@ best_ms() {
     i=0
     while [ "$i" -lt "$runs" ]; do
         start=$(now_ns)
-        "$@"
+        "$@" > /dev/null
         end=$(now_ns)
         t=$(( (end - start) / 1000 ))
         if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
@@ -45,13 +45,14 @@ best_ms() {
     awk -v us="$best" 'BEGIN { printf "%.2f", us / 1000 }'
 }
 
-run_model() {
-    printf '%s\r\n%s\r\n' "$work/$1.in" "$work/$1.out" > "$work/_PATHINF.TMP"
-    (cd "$work" && "$model" > /dev/null)
-}
+# The model runs in the work folder, as KVR runs it in the program folder.
+cd "$work"
+paths() { printf '%s\r\n%s\r\n' "$work/$1.in" "$work/$1.out" > "$work/_PATHINF.TMP"; }
 
-one=$(best_ms run_model one)
-many=$(best_ms run_model many)
+paths one
+one=$(best_ms "$model")
+paths many
+many=$(best_ms "$model")
 cp "$work/many.out" "$work/copy.src"
 copy=$(best_ms cp "$work/copy.src" "$work/copy.dst")
 bytes=$(wc -c < "$work/many.out")
