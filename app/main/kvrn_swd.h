@@ -133,12 +133,14 @@ public:
     // comes before it), as the start-up does.
     void OpenStartupFile(const QStringList& arguments);
 
-    // ---- Batch file commands, one function each (kvrn_swd_batch_files.cpp) ----
+    // ---- The batch panel's part of the file commands, one function each ----
+    // (kvrn_swd_batch_files.cpp, filled in by the batch panel)
     void LoadBatchFile(const QString& path);
-    void NewBatchFile();     // File > New in batch mode
-    void SaveBatchFile();    // File > Save in batch mode
-    bool SaveBatchFileAs();  // File > Save As in batch mode; true when the file was written
-    bool BatchStartEnabled() const;  // the batch panel's Start button
+    // Writes the batch sequence file; false (with its message shown) when it was not written.
+    bool SaveBatchFile(const QString& path);
+    void NewBatchFile();                 // File > New in batch mode
+    bool BatchStartEnabled() const;      // the batch panel's Start button
+    QString BatchInputPath() const;      // the path in the panel's input box
 
     // ---- Window-level fields ----
     std::uint32_t HighlightColor = 0x00FFFF00;   // 00BBGGRR: cyan
@@ -235,6 +237,7 @@ private:
     bool BatchMode() const;
     bool SaveDocumentAs();
     bool SaveRunFileAs();
+    bool SaveBatchFileAs();
     void EndProgram();
     QString dialogFileName_;  // the file dialogs offer the last name chosen
 };

@@ -1,5 +1,5 @@
-// The batch parts of the main window's file commands. Each is one function that the batch
-// panel fills in; until it exists there is no batch sequence to open, create or save.
+// The batch panel's part of the main window's file commands. Each is one function that the
+// batch panel fills in; until it exists there is no batch sequence to open, create or save.
 
 #include "kvrn_swd.h"
 
@@ -7,12 +7,12 @@ namespace kvr {
 
 void KvrnSwd::LoadBatchFile(const QString&) {}
 
+bool KvrnSwd::SaveBatchFile(const QString&) { return false; }
+
 void KvrnSwd::NewBatchFile() {}
 
-void KvrnSwd::SaveBatchFile() {}
-
-bool KvrnSwd::SaveBatchFileAs() { return false; }
-
 bool KvrnSwd::BatchStartEnabled() const { return false; }
+
+QString KvrnSwd::BatchInputPath() const { return {}; }
 
 }  // namespace kvr

@@ -237,7 +237,12 @@ void KvrnSwd::Open_Mnu_Click() {
 
 void KvrnSwd::Save_Mnu_Click() {
     if (BatchMode()) {
-        if (BatchModified) SaveBatchFile();
+        if (!BatchModified) return;
+        if (!BatchStartEnabled()) {
+            Tell(this, kBatchSaveErrorText, kSaveErrorTitle, MessageIcon::Exclamation);
+            return;
+        }
+        SaveBatchFile(BatchSavePath.empty() ? BatchInputPath() : QString::fromStdString(BatchSavePath));
         return;
     }
     if (Run->text() != QStringLiteral("Run") || !Dirty) return;
@@ -287,6 +292,28 @@ bool KvrnSwd::SaveRunFileAs() {
     const QString path = SaveNameWithExtension(chosen.path, QString::fromLatin1(kRunFileExtension));
     if (path.isEmpty()) return false;
     return SaveRunFile(path);
+}
+
+bool KvrnSwd::SaveBatchFileAs() {
+    if (!BatchStartEnabled()) {
+        Tell(this, kBatchSaveErrorText, kSaveErrorTitle, MessageIcon::Exclamation);
+        return false;
+    }
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save As");
+    request.startFolder = ProgramFolder();
+    request.filters = {QString::fromLatin1(kBatchFileSaveFilter).split(QStringLiteral(";;"))};
+    request.filterIndex = 0;
+    request.defaultSuffix = QStringLiteral("kvb");
+    request.confirmOverwrite = true;
+    dialogFileName_.clear();
+    const FileDialogResult chosen = CurrentServices().files->Save(this, request);
+    if (chosen.cancelled()) return false;
+    dialogFileName_ = chosen.path;
+    const QString path = SaveNameWithExtension(chosen.path, QStringLiteral(".kvb"));
+    if (path.isEmpty() || !SaveBatchFile(path)) return false;
+    LoadBatchFile(path);  // the panel shows the file as saved
+    return true;
 }
 
 // ---- Closing ------------------------------------------------------------------------------

@@ -357,6 +357,23 @@ TEST_F(MainWindowFiles, FileMenuEnablesItsItemsWhenItOpens) {
     EXPECT_FALSE(w.AppendToBatch_Mnu->isEnabled());
 }
 
+TEST_F(MainWindowFiles, BatchSaveIsRefusedWhileTheBatchCannotStart) {
+    w.Kvrn->hide();
+    w.Batch->show();
+    w.Save_Mnu_Click();  // nothing changed: nothing happens
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    w.BatchModified = true;
+    w.Save_Mnu_Click();
+    w.SaveAs_Mnu_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 2u);
+    for (const MessageRequest& message : fakes.messages.shown) {
+        EXPECT_EQ(message.title, "Save Error");
+        EXPECT_EQ(message.text, "The batch run is invalid or incomplete.  Cannot save.\n"
+                                "You may wish to first try a 'Run' with the current input.");
+    }
+    EXPECT_TRUE(fakes.files.calls.empty());
+}
+
 TEST_F(MainWindowFiles, NewClearsTheStepsWithoutAQuestion) {
     Load("red.kvn", kRedSpruce);
     w.Stocking_Index->setText("60");
