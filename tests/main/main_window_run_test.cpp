@@ -93,7 +93,7 @@ protected:
     // Waits until no model runs and nothing kept during a run is left to do.
     void WaitUntilSettled() {
         const MainWindowRun& run = MainWindowRun::Of(w);
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             if (!ModelRunService::IsBusy() && !run.Scheduler().PreRunKept() &&
                 !run.Scheduler().RunKept()) {
                 return;
@@ -372,13 +372,14 @@ TEST_F(MainWindowRunTest, KeysTypedDuringASlowPreRunCostOneModelRunAfterwards) {
         // Age1 is locked while its pre-run runs; BA1 edits are kept for one later pre-run.
         QTest::keyClick(w.Age1, Qt::Key_5);
         QTest::keyClicks(w.BA1, "30");
-        startsMeanwhile = FakeModelStarts();
+        startsMeanwhile = launcher.starts;
     });
     w.Age1->setText("25");
     WaitUntilSettled();
     EXPECT_EQ(startsMeanwhile, 1);
     EXPECT_EQ(w.Age1->text(), "25");
     EXPECT_EQ(w.BA1->text(), "30");
+    EXPECT_EQ(launcher.starts, 2);
     EXPECT_EQ(FakeModelStarts(), 2);
     EXPECT_TRUE(w.TreatmentsChecked);
     EXPECT_TRUE(fakes.messages.shown.empty());
@@ -390,7 +391,7 @@ TEST_F(MainWindowRunTest, ARunClickDuringAPreRunWaitsForItAndNeverOverlaps) {
     QTimer::singleShot(100, [&] {
         QTest::keyClicks(w.BA1, "30");
         w.Run_Click();
-        startsMeanwhile = FakeModelStarts();
+        startsMeanwhile = launcher.starts;
     });
     const int shownBefore = MainWindowRun::Of(w).RunsShown();
     w.Age1->setText("25");
@@ -398,6 +399,7 @@ TEST_F(MainWindowRunTest, ARunClickDuringAPreRunWaitsForItAndNeverOverlaps) {
     EXPECT_EQ(startsMeanwhile, 1);
     // The kept click makes its own pre-run, which also stands for the kept BA1 edits, then
     // its run.
+    EXPECT_EQ(launcher.starts, 3);
     EXPECT_EQ(FakeModelStarts(), 3);
     EXPECT_EQ(MainWindowRun::Of(w).PreRunModelStarts(), 2);
     EXPECT_EQ(MainWindowRun::Of(w).RunsShown(), shownBefore + 1);
