@@ -30,6 +30,7 @@ public:
     void RunClick();
 
     // The folder that holds the models and the exchange files; by default the program folder.
+    // Tests and the benchmark set it before any model run.
     void SetProgramFolder(const QString& folder);
 
     // Model runs started by pre-runs so far.
