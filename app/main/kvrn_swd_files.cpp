@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 #include "close_question.h"
 #include "command_line.h"
@@ -14,6 +15,7 @@
 #include "file_menu.h"
 #include "kvrn_swd.h"
 #include "main_window_link.h"
+#include "model_run.h"
 #include "number_text.h"
 #include "program_folder.h"
 #include "run_file.h"
@@ -34,6 +36,7 @@ constexpr const char* kUnknownModelTypeText =
     "An unknown error has occurred.  The program should be restarted.";
 constexpr const char* kCorruptText = "File is corrupt or wrong format";
 constexpr const char* kCorruptTitle = "File Open";
+constexpr int kBusyRetryMs = 10;
 
 void Tell(QWidget* parent, const QString& text, const QString& title = {},
           MessageIcon icon = MessageIcon::None) {
@@ -61,6 +64,13 @@ void KvrnSwd::ReportCorruptRunFile() {
 // Sets the controls of the steps one after another, as the user would, so that each control's
 // own handler refreshes its step and starts the treatment pre-runs the entries call for.
 void KvrnSwd::LoadRunFile(const QString& path) {
+    // The steps decide each treatment value on the pre-run of the values before it, and no
+    // pre-run can start while a model runs (this may be a handler running during its wait):
+    // the load waits until the model has ended.
+    if (ModelRunService::IsBusy()) {
+        QTimer::singleShot(kBusyRetryMs, this, [this, path] { LoadRunFile(path); });
+        return;
+    }
     Batch->hide();
     Kvrn->show();
 

@@ -9,9 +9,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "definitions_window.h"
 #include "fake_services.h"
@@ -497,6 +500,35 @@ TEST_F(MainWindowFilesWithModel, ValuesThatTheTimeDoesNotAllowAreDropped) {
     EXPECT_EQ(w.Options->title(), "Step 7:");
     EXPECT_EQ(w.RunFilePath, path.toStdString());  // loaded all the same
     EXPECT_FALSE(w.Dirty);
+}
+
+// A run file opened while a model runs (from a handler during its wait) is read once the
+// model has ended, so that its own pre-runs can decide its treatments.
+TEST_F(MainWindowFilesWithModel, OpeningDuringAModelRunWaitsForItsEnd) {
+    const QString path = Write("thinned.kvn", WithTreatments("45,60,0.0,0.0,30,20,0.0"));
+    class OpeningLauncher : public ProgramLauncher {
+    public:
+        WaitResult RunAndWait(const ProgramCommand& command, WindowMode mode) override {
+            if (open) std::exchange(open, nullptr)();
+            return inner->RunAndWait(command, mode);
+        }
+        std::function<void()> open;
+        ProgramLauncher* inner = nullptr;
+    } opening;
+    opening.inner = &launcher;
+    opening.open = [&] { w.LoadRunFile(path); };
+    Services services;
+    services.launcher = &opening;
+    ScopedServices installed(services);
+
+    // A stand with a treatment time, so that its pre-run starts the model.
+    Load("first.kvn", WithTreatments("45,0,0.0,0.0,30,0,0.0"));
+    EXPECT_EQ(w.RunFilePath, dir.filePath("first.kvn").toStdString());
+    for (int i = 0; i < 200 && w.RunFilePath != path.toStdString(); ++i) QTest::qWait(10);
+    EXPECT_EQ(w.RunFilePath, path.toStdString());
+    EXPECT_EQ(w.Age2->text(), "60");
+    EXPECT_EQ(w.BA2->text(), "20");
+    EXPECT_TRUE(fakes.messages.shown.empty());
 }
 
 // ---- Start-up and help --------------------------------------------------------------------
