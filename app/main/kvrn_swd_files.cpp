@@ -394,8 +394,16 @@ void KvrnSwd::OpenStartupFile(const QStringList& arguments) {
 
 void KvrnSwd::ConnectFileAndHelpCommands() {
     connect(File_Mnu, &QMenu::aboutToShow, this, [this] { File_Mnu_Click(); });
+    MainWindowLink& link = TheMainWindowLink();
     // The results window's Exit ends the program as File > Exit does.
-    TheMainWindowLink().exitProgram = [this] { Exit_Program_Click(); };
+    link.exitProgram = [this] { Exit_Program_Click(); };
+    // The reports and the definitions read the program-wide unit system and the species
+    // table that this window holds.
+    link.unitSystem = [this] { return UnitSystem; };
+    link.loadedSpeciesTable = [this] {
+        return std::string(SpeciesTable.data() == SpeciesOf(kHardwood).data() ? kHardwood : kSoftwood);
+    };
+    link.loadSpeciesTables = [this](const std::string& modelType) { LoadSpeciesTables(modelType); };
 }
 
 }  // namespace kvr

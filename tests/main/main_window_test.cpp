@@ -10,6 +10,7 @@
 
 #include "fake_services.h"
 #include "kvrn_swd.h"
+#include "main_window_link.h"
 #include "main_window_run.h"
 
 namespace kvr {
@@ -213,6 +214,17 @@ TEST_F(MainWindow, ImperialPlantationShowsItsDensity) {
     EXPECT_EQ(w.Step4_Freq->text(), "544.6") << "a failing spacing keeps the last density";
     EXPECT_FALSE(w.StepButtons[2]->isEnabled());
     EXPECT_EQ(w.HelpLabels[1]->text().left(40), "Please enter X and Y dimension spacings ");
+}
+
+TEST_F(MainWindow, ReportsAndDefinitionsReadThisWindowsUnitsAndSpeciesTable) {
+    w.choose_Imperial->setValue(true);
+    w.Choose_Hwd->setValue(true);
+    w.Step1_Btn_Click();
+    EXPECT_EQ(CurrentUnitSystem(), "Imperial");
+    EXPECT_EQ(LoadedSpeciesTable(), "Hardwood");
+    LoadSpeciesTables("Softwood");
+    EXPECT_EQ(LoadedSpeciesTable(), "Softwood");
+    EXPECT_EQ(w.Species("Red Spruce"), "RS");
 }
 
 TEST_F(MainWindow, StepButtonsAndTheirFloors) {
