@@ -4,11 +4,13 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QSaveFile>
 
 #include "definitions_window.h"
 #include "main_window_link.h"
+#include "program_folder.h"
 #include "proportional_layout.h"
 #include "report_lines.h"
 #include "report_stamp.h"
@@ -215,8 +217,8 @@ void Output::Select_All_Mnu_Click() {
 
 void Output::Save_Mnu_Click() {
     FileDialogRequest request;
-    request.title = "Save";
-    request.startFolder = QCoreApplication::applicationDirPath();
+    request.title = "Save As";
+    request.startFolder = ProgramFolder();
     request.fileName = lastSaveName_;
     request.filters = FileFilters("Text (*.txt)|*.txt|HTML (*.html)|*.html");
     request.filterIndex = lastSaveFilter_;
@@ -229,6 +231,14 @@ void Output::Save_Mnu_Click() {
     const ReportFormat format = lastSaveFilter_ == 1 ? ReportFormat::Html : ReportFormat::Text;
     const QString path =
         QFile::decodeName(ReportSavePath(QFile::encodeName(chosen.path).toStdString(), format).c_str());
+    // The dialog asked only about the name as typed; a report under the completed name is
+    // replaced only with the user's word.
+    if (path != chosen.path && QFileInfo::exists(path)) {
+        const MessageAnswer answer = ShowMessage(
+            this, {QString(kReplaceReportQuestion).arg(QFileInfo(path).fileName()),
+                   kReplaceReportTitle, MessageIcon::Exclamation, MessageButtons::YesNo});
+        if (answer != MessageAnswer::Yes) return;
+    }
     bool saved = false;
     try {
         std::string report;

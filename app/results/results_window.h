@@ -28,6 +28,10 @@ namespace kvr {
 inline constexpr const char* kNothingSelectedMessage = "Please select something on table before copying";
 inline constexpr const char* kSaveErrorMessage =
     "Error saving...  Ensure that the file exists and is not in use by another program.";
+// Asked before a report replaces a file whose name the Save added the extension to; %1 is
+// the file name.
+inline constexpr const char* kReplaceReportQuestion = "%1 already exists.\nDo you want to replace it?";
+inline constexpr const char* kReplaceReportTitle = "Confirm Save As";
 
 class Output : public QMainWindow {
     Q_OBJECT

@@ -184,6 +184,7 @@ TEST_F(ResultsWindowTest, SavesTheTextReportByteForByte) {
     EXPECT_EQ(request.filters, (QStringList{"Text (*.txt)", "HTML (*.html)"}));
     EXPECT_EQ(request.startFolder, QCoreApplication::applicationDirPath());
     EXPECT_TRUE(request.confirmOverwrite);
+    EXPECT_EQ(request.title, "Save As");
 }
 
 // Everything but the version and the date line of the table head.
@@ -226,6 +227,57 @@ TEST_F(ResultsWindowTest, TheFilterDecidesTheFormatAndTheExtensionOnlyAnUnnamedO
     }
     EXPECT_FALSE(QFile::exists(Path("runs.2026/plot")));
     EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+// The dialog's own question covers only the name as typed; a name the Save completes with
+// the filter's extension is asked about here before an existing file is replaced.
+TEST_F(ResultsWindowTest, AsksBeforeACompletedNameReplacesAnExistingFile) {
+    struct Case {
+        const char* existing;  // a file already there, or nullptr
+        const char* chosen;
+        int filter;
+        MessageAnswer answer;
+        const char* written;
+        bool asked;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"plot.txt", "plot", 0, MessageAnswer::Yes, "plot.txt", true, true},
+        {"plot.html", "plot", 1, MessageAnswer::No, "plot.html", true, false},
+        {nullptr, "fresh", 0, MessageAnswer::No, "fresh.txt", false, true},
+        {"plot.dat", "plot.dat", 0, MessageAnswer::No, "plot.dat", false, true},
+        {"other", "other", 0, MessageAnswer::No, "other.txt", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        if (c.existing) {
+            QFile old(dir.filePath(c.existing));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old report");
+        }
+        fakes.messages.shown.clear();
+        fakes.messages.answers = {c.answer};
+        fakes.files.results.push_back({dir.filePath(c.chosen), c.filter});
+        out.Save_Mnu_Click();
+
+        if (c.asked) {
+            ASSERT_EQ(fakes.messages.shown.size(), 1u);
+            const MessageRequest& question = fakes.messages.shown[0];
+            EXPECT_EQ(question.text, QString(c.written) + " already exists.\nDo you want to replace it?");
+            EXPECT_EQ(question.title, "Confirm Save As");
+            EXPECT_EQ(question.icon, MessageIcon::Exclamation);
+            EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+        } else {
+            EXPECT_TRUE(fakes.messages.shown.empty());
+        }
+        const std::string written = ReadBytes(dir.filePath(c.written));
+        EXPECT_EQ(written != "old report", c.replaced);
+        if (c.replaced) {
+            EXPECT_FALSE(written.empty());
+        }
+    }
 }
 
 TEST_F(ResultsWindowTest, TheDialogOffersTheLastNameAndFilter) {
