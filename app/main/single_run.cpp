@@ -25,8 +25,12 @@ void SingleRun::RunClick() {
     host_.RefreshStep7();
     host_.ClearErrFlag();
     preRun_.UpdateTreatmentOptions();
-    // The failed pre-run has told the user about the model; the run would only fail again.
-    if (preRun_.ModelFailed()) return;
+    // The run would only fail again. The user hears of the failure once: the pre-run may
+    // have kept quiet about a failure it had already shown during typing.
+    if (preRun_.ModelFailed()) {
+        if (!preRun_.FailureShown()) host_.ReportModelFailure(preRun_.FailureMessage());
+        return;
+    }
     if (!host_.ValidateStep7()) {
         host_.ShowInputError();
         return;

@@ -6,9 +6,34 @@
 #include "yield_table_reader.h"
 
 namespace kvr {
+namespace {
+
+// The stand of steps 1 to 6 as the model reads it, without the treatment fields.
+std::string StandKey(std::string_view model, PlotRecord record) {
+    for (PlotField f : {PlotField::T1Age, PlotField::T2Age, PlotField::T1DBH, PlotField::T2DBH,
+                        PlotField::T1IBA, PlotField::T2IBA, PlotField::ISD}) {
+        record[f].clear();
+    }
+    return std::string(model) + '\t' + record.Text();
+}
+
+}  // namespace
+
+void TreatmentPreRun::Fail(const std::string& message, const std::string& standKey) {
+    modelFailed_ = true;
+    failureMessage_ = message;
+    host_.SetTreatmentsChecked(true);
+    std::string failure = standKey + '\n' + message;
+    if (failure == shownFailure_) return;
+    shownFailure_ = std::move(failure);
+    failureShown_ = true;
+    host_.ReportModelFailure(message);
+}
 
 void TreatmentPreRun::UpdateTreatmentOptions() {
     modelFailed_ = false;
+    failureShown_ = false;
+    failureMessage_.clear();
     if (host_.AdvancedMode()) {
         host_.OpenAllTreatmentInputs();
         host_.SetTreatmentsChecked(true);
@@ -34,27 +59,24 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
         const std::string unitSystem = host_.UnitSystem();
         const std::string modelType = definition.ModelType;
         const std::string_view model = ModelNameFor(modelType);
-        const std::string line =
-            ModelInputLine("0", BuildRunRecord(definition, unitSystem));
-        const ModelRunOutcome outcome = runner_.RunSingle(model, line, /*hidden=*/true);
+        const PlotRecord record = BuildRunRecord(definition, unitSystem);
+        const ModelRunOutcome outcome =
+            runner_.RunSingle(model, ModelInputLine("0", record), /*hidden=*/true);
         if (outcome.busy) {
             scheduler_.AskPreRun(true);
             return;
         }
         ++modelRunsStarted_;
         if (!outcome.ok) {
-            modelFailed_ = true;
-            host_.SetTreatmentsChecked(true);
-            host_.ReportModelFailure(outcome.failureMessage);
+            Fail(outcome.failureMessage, StandKey(model, record));
             return;
         }
         const YieldTableRead read = ParseYieldTable(outcome.output);
         if (!read.table) {
-            modelFailed_ = true;
-            host_.SetTreatmentsChecked(true);
-            host_.ReportModelFailure(YieldTableProblemText(read.problem, model));
+            Fail(YieldTableProblemText(read.problem, model), StandKey(model, record));
             return;
         }
+        shownFailure_.clear();
         scan = ScanTreatmentRows(*read.table, timing,
                                  ThresholdsFor(modelType, unitSystem, timing.t1Age == -1));
         if (scan.stemsText) host_.SetStemsText(*scan.stemsText);

@@ -69,15 +69,28 @@ public:
     // How many pre-runs started a model (for the window's tests and the benchmark).
     int ModelRunsStarted() const { return modelRunsStarted_; }
 
-    // The last call's model run or its table failed (and was reported).
+    // The last call's model run or its table failed.
     bool ModelFailed() const { return modelFailed_; }
+    // What the user is told about that failure, and whether the call showed it. A failure
+    // that repeats the last one shown for the same stand is not shown again: the hidden run
+    // starts at every treatment keystroke, and a message box per key would make typing
+    // impossible. A successful model run, another stand (steps 1 to 6) or another failure
+    // shows it again; the Run button shows a failure the pre-run kept quiet.
+    const std::string& FailureMessage() const { return failureMessage_; }
+    bool FailureShown() const { return failureShown_; }
 
 private:
+    void Fail(const std::string& message, const std::string& standKey);
+
     TreatmentStepsHost& host_;
     ModelRunner& runner_;
     ModelRunScheduler& scheduler_;
     int modelRunsStarted_ = 0;
     bool modelFailed_ = false;
+    bool failureShown_ = false;
+    std::string failureMessage_;
+    // The stand and message of the last failure shown; empty after a successful model run.
+    std::string shownFailure_;
 };
 
 }  // namespace kvr

@@ -244,6 +244,14 @@ TEST_F(MainWindowRunTest, AFailedPreRunLeavesTheTreatmentBoxesOpenToTyping) {
     w.Age1->end(false);  // a focus change may have selected the text
     QTest::keyClick(w.Age1, Qt::Key_5);
     EXPECT_EQ(w.Age1->text(), "25");
+    // The same failure is not shown again at the next key; Run tells it once more and does
+    // not start the visible run.
+    EXPECT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(FakeModelStarts(), 2);
+    w.Run_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 2u);
+    EXPECT_EQ(fakes.messages.shown[1].text, fakes.messages.shown[0].text);
+    EXPECT_EQ(FakeModelStarts(), 3);
 }
 
 // Run files with treatments: the pre-runs that the loader starts open the treatment boxes the

@@ -108,6 +108,23 @@ TEST_F(RunFixture, AFailedPreRunIsReportedOnceAndStartsNoRun) {
     EXPECT_EQ(results.shown.size(), 1u);
 }
 
+// A failure that the pre-run has shown during typing, and keeps quiet about since, is still
+// reported by Run, once.
+TEST_F(RunFixture, RunReportsAFailureThePreRunKeptQuietAbout) {
+    const ModelRunOutcome missing{false, {}, "The softwood model SWKVR could not be started."};
+    steps.timing.age1Text = "10";
+    runner.outcomes = {missing, missing, missing};
+    preRun.UpdateTreatmentOptions();  // typing in Age1
+    steps.timing.age1Text = "12";
+    preRun.UpdateTreatmentOptions();
+    ASSERT_EQ(steps.messages.size(), 1u);
+    run.RunClick();
+    ASSERT_EQ(steps.messages.size(), 2u);
+    EXPECT_EQ(steps.messages[1], missing.failureMessage);
+    EXPECT_EQ(runner.calls.size(), 3u);  // the pre-run's model only
+    EXPECT_TRUE(results.shown.empty());
+}
+
 TEST_F(RunFixture, AClickDuringAModelRunWaitsForItAndNeverOverlaps) {
     steps.timing.age1Text = "10";
     int clicks = 0;

@@ -98,6 +98,65 @@ TEST(ScanTreatmentRows, TheFirstRowThatReachesTheTimeDecidesTreatment1) {
     EXPECT_EQ(s.stemsText, " 3000");
 }
 
+// Every threshold at its end and one tenth beyond, in each model type and unit: the
+// diameters and both ends of the height windows count as reached.
+TEST(ScanTreatmentRows, ThresholdsIncludeTheirEnds) {
+    struct Case {
+        const char* model;
+        const char* unit;
+        double mdbh;
+        double th;
+        bool commercial;
+        bool precommercial;
+    };
+    const Case cases[] = {
+        {"Softwood", "Metric", 14.0, 2.0, true, true},
+        {"Softwood", "Metric", 13.9, 1.9, false, false},
+        {"Softwood", "Metric", 14.1, 9.0, true, true},
+        {"Softwood", "Metric", 14.1, 9.1, true, false},
+        {"Softwood", "Imperial", 5.5, 6.5, true, true},
+        {"Softwood", "Imperial", 5.4, 6.4, false, false},
+        {"Softwood", "Imperial", 5.6, 30.0, true, true},
+        {"Softwood", "Imperial", 5.6, 30.1, true, false},
+        {"Hardwood", "Metric", 14.0, 6.0, true, true},
+        {"Hardwood", "Metric", 13.9, 5.9, false, false},
+        {"Hardwood", "Metric", 14.1, 9.0, true, true},
+        {"Hardwood", "Metric", 14.1, 9.1, true, false},
+        {"Hardwood", "Imperial", 5.5, 20.0, true, true},
+        {"Hardwood", "Imperial", 5.4, 19.9, false, false},
+        {"Hardwood", "Imperial", 5.6, 30.0, true, true},
+        {"Hardwood", "Imperial", 5.6, 30.1, true, false},
+    };
+    for (const Case& c : cases) {
+        const YieldTableValues table = Table({{20, 4, c.mdbh, 2000, c.th}});
+        const TreatmentScan s =
+            ScanTreatmentRows(table, ByAge(20), ThresholdsFor(c.model, c.unit, false));
+        EXPECT_EQ(s.commercialPossible, c.commercial) << c.model << " " << c.unit << " " << c.mdbh;
+        EXPECT_EQ(s.precommercialPossible, c.precommercial)
+            << c.model << " " << c.unit << " " << c.th;
+    }
+}
+
+// The treatment-1 row by age lies in the five years from its age on; by DBH it is the first
+// row whose TDBH reaches it.
+TEST(ScanTreatmentRows, Treatment1TimeWindows) {
+    const YieldTableValues table = Table({{20, 5, 14, 4000, 5}, {25, 8.0, 15, 3000, 7}});
+    struct Case {
+        PreRunTiming timing;
+        const char* stems;  // the row that decided, by its stems; null: none reached
+    };
+    const Case cases[] = {
+        {ByAge(16), " 4000"}, {ByAge(15), nullptr}, {ByAge(21), " 3000"}, {ByAge(26), nullptr},
+        {ByDbh(5), " 4000"},  {ByDbh(5.1), " 3000"}, {ByDbh(8), " 3000"}, {ByDbh(8.1), nullptr},
+    };
+    for (const Case& c : cases) {
+        const TreatmentScan s = ScanTreatmentRows(table, c.timing, kSoftMetric);
+        EXPECT_EQ(s.atTreatment1, c.stems != nullptr) << c.timing.t1Age << " " << c.timing.t1Dbh;
+        EXPECT_EQ(s.stemsText.value_or("none"), c.stems ? c.stems : "none")
+            << c.timing.t1Age << " " << c.timing.t1Dbh;
+    }
+}
+
 TEST(ScanTreatmentRows, SoftwoodImperialHeightWindowStartsLowerWhenTimedByDbh) {
     const YieldTableValues table = Table({{15, 2.0, 0, 2000, 6.2}});
     EXPECT_TRUE(ScanTreatmentRows(table, ByDbh(2.0), ThresholdsFor("Softwood", "Imperial", true))

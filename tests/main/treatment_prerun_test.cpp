@@ -128,6 +128,43 @@ TEST_F(PreRunFixture, EveryWayOutReleasesTheTreatmentBoxLock) {
     }
 }
 
+// The hidden run starts at every treatment keystroke: with the model missing, the same
+// message must not come back at each key, yet the user must hear of every new failure.
+TEST_F(PreRunFixture, ARepeatedFailureIsShownOnceUntilTheStandOrTheModelChanges) {
+    const ModelRunOutcome missing{false, {}, "The softwood model SWKVR could not be started."};
+    const ModelRunOutcome crashed{false, {}, "The softwood model SWKVR failed (exit status 2)."};
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        ModelRunOutcome outcome;
+        bool shown;
+    };
+    const Step steps_[] = {
+        {"first failure", [] {}, missing, true},
+        {"next keystroke in Age1", [&] { steps.timing.age1Text = "26"; }, missing, false},
+        {"treatment values typed", [&] { steps.definition.T1BA = 30; }, missing, false},
+        {"another stocking", [&] { steps.definition.Stocking = 90; }, missing, true},
+        {"same stand again", [] {}, missing, false},
+        {"another failure", [] {}, crashed, true},
+        {"the first failure again", [] {}, missing, true},
+        {"model mended", [] {}, {true, kStandOutput, {}}, false},
+        {"model gone again", [] {}, missing, true},
+    };
+    test::DefineRedSpruce(steps, "25");
+    std::size_t shown = 0;
+    for (const Step& step : steps_) {
+        step.edit();
+        runner.outcomes.push_back(step.outcome);
+        preRun.UpdateTreatmentOptions();
+        shown += step.shown;
+        EXPECT_EQ(steps.messages.size(), shown) << step.what;
+        EXPECT_EQ(preRun.ModelFailed(), !step.outcome.ok) << step.what;
+        EXPECT_EQ(preRun.FailureShown(), step.shown) << step.what;
+        EXPECT_EQ(preRun.FailureMessage(), step.outcome.failureMessage) << step.what;
+        EXPECT_TRUE(steps.treatmentsChecked) << step.what;
+    }
+}
+
 TEST_F(PreRunFixture, EditsDuringTheModelRunCostOneModelRunAfterwards) {
     test::DefineRedSpruce(steps, "25");
     runner.whileRunning = [&] {
