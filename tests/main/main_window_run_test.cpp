@@ -160,39 +160,74 @@ TEST_F(MainWindowRunTest, ATreatmentAgeMakesOneHiddenRunAndOpensTheThinningsItAl
     InstallSwkvr();
     DefineRedSpruce();
     w.Step7_T1Age->setValue(true);
-    w.Age1->setText("35");
-    EXPECT_EQ(launcher.starts, 1);
-    EXPECT_TRUE(w.TreatmentsChecked);
-    EXPECT_TRUE(fakes.messages.shown.empty());
-    // The pre-run's own table decides: the row of age 35 to 39.
-    const YieldTableRead read = ParseYieldTable(ReadFile("_OUTPUT.TMP"));
-    ASSERT_TRUE(read.table);
-    const std::array<double, 25>* row = nullptr;
-    for (const auto& r : read.table->rows) {
-        if (r[0] >= 35 && r[0] < 40) {
-            row = &r;
-            break;
+    w.tf_textbox->setText(" 1");
+    std::string stems = " 1";
+    int starts = 0;
+    // At 25 the stand is in the height window for a spacing, at 35 it no longer is.
+    for (int age : {25, 35}) {
+        w.Age1->setText(QString::number(age));
+        EXPECT_EQ(launcher.starts, ++starts) << age;
+        EXPECT_TRUE(w.TreatmentsChecked) << age;
+        EXPECT_TRUE(fakes.messages.shown.empty()) << age;
+        // The pre-run's own table decides: the first row of age 25 to 29, or 35 to 39.
+        const YieldTableRead read = ParseYieldTable(ReadFile("_OUTPUT.TMP"));
+        ASSERT_TRUE(read.table);
+        const std::array<double, 25>* row = nullptr;
+        for (const auto& r : read.table->rows) {
+            if (r[0] >= age && r[0] < age + 5) {
+                row = &r;
+                break;
+            }
         }
+        ASSERT_NE(row, nullptr) << age;
+        const bool commercial = (*row)[2] >= 14.0;
+        const bool precommercial = (*row)[10] >= 2.0 && (*row)[10] <= 9.0;
+        EXPECT_EQ(precommercial, age == 25);
+        EXPECT_EQ(w.BA1->isEnabled(), commercial) << age;
+        EXPECT_EQ(w.BA1->isVisible(), commercial) << age;
+        EXPECT_EQ(w.Spacing->isEnabled(), precommercial) << age;
+        // Age2 also needs the treatment-1 check, which an empty spacing fails.
+        if (age == 35) {
+            EXPECT_EQ(w.Age2->isEnabled(), commercial);
+        }
+        // The stems of that row with a leading blank, for the spacing check; without a
+        // spacing the box keeps its text.
+        if (precommercial) stems = " " + GeneralForm((*row)[7]);
+        EXPECT_EQ(w.tf_textbox->text().toStdString(), stems) << age;
     }
-    ASSERT_NE(row, nullptr);
-    const bool commercial = (*row)[2] >= 14.0;
-    const bool precommercial = (*row)[10] >= 2.0 && (*row)[10] <= 9.0;
-    EXPECT_EQ(w.BA1->isEnabled(), commercial);
-    EXPECT_EQ(w.BA1->isVisible(), commercial);
-    EXPECT_EQ(w.Spacing->isEnabled(), precommercial);
-    EXPECT_EQ(w.Age2->isEnabled(), commercial || precommercial);
 }
 
+// Without a usable time every treatment input ends closed and empty, and the stems box keeps
+// what the last pre-run left in it.
 TEST_F(MainWindowRunTest, AgesZeroAnd120StartNoModel) {
     InstallSwkvr();
     DefineRedSpruce();
     w.Step7_T1Age->setValue(true);
-    w.Age1->setText("0");
-    w.Age1->setText("120");
-    EXPECT_EQ(launcher.starts, 0);
-    EXPECT_FALSE(w.BA1->isEnabled());
-    EXPECT_FALSE(w.Spacing->isEnabled());
-    EXPECT_TRUE(w.TreatmentsChecked);
+    for (const char* age : {"0", "120"}) {
+        w.Adv_Mode->setChecked(true);  // opens every input without a model
+        w.UpdateTreatmentOptions();
+        w.Adv_Mode->setChecked(false);
+        w.BA1->setText("30");
+        w.Spacing->setText("2.5");
+        w.Age2->setText("50");
+        w.BA2->setText("25");
+        w.tf_textbox->setText(" 1234");
+        w.Age1->setText(age);
+        EXPECT_EQ(launcher.starts, 0) << age;
+        for (TextBox* box : {w.BA1, w.Spacing, w.Age2, w.BA2}) {
+            EXPECT_FALSE(box->isEnabled()) << age << " " << box->objectName().toStdString();
+            EXPECT_TRUE(box->isHidden()) << age << " " << box->objectName().toStdString();
+            EXPECT_TRUE(box->text().isEmpty()) << age << " " << box->objectName().toStdString();
+        }
+        for (QLabel* label : {w.Step7_BA1, w.BA1_lbl, w.Step7_Spac, w.Spac1_lbl, w.Step7_Age2,
+                              w.Age2_lbl, w.Step7_BA2, w.BA2_lbl}) {
+            EXPECT_FALSE(label->isEnabled()) << age << " " << label->objectName().toStdString();
+        }
+        EXPECT_TRUE(w.Step7_Age2->text().isEmpty()) << age;
+        EXPECT_TRUE(w.Step7_BA2->text().isEmpty()) << age;
+        EXPECT_EQ(w.tf_textbox->text(), " 1234") << age;
+        EXPECT_TRUE(w.TreatmentsChecked) << age;
+    }
 }
 
 // A model that fails, is missing, ends without output or leaves a truncated table: a message
