@@ -186,14 +186,14 @@ void ModelRecordReader::SkipSeparator() {
     if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
 }
 
-bool ModelRecordReader::FinishLine(std::size_t valueEnd) {
+bool ModelRecordReader::FinishLine(std::size_t valueEnd, bool endOfFileEndsLine) {
     const std::size_t lineEnd = text_.find('\n', valueEnd);
     if (lineEnd != std::string::npos) {
         pos_ = lineEnd + 1;
         return true;
     }
     pos_ = text_.size();
-    return valueEnd == text_.size();
+    return endOfFileEndsLine && valueEnd == text_.size();
 }
 
 ModelRecordReader::Result ModelRecordReader::Next() {
@@ -203,13 +203,17 @@ ModelRecordReader::Result ModelRecordReader::Next() {
     std::string text;
     bool quoted = false;
     long repeat = 1;
+    bool slash = false;
     while (field < kModelRecordValueCount) {
         while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
         if (pos_ >= text_.size()) return Result::EndOfInput;
         const bool commaNull = text_[pos_] == ',';
         const Token token = ReadToken(text, quoted, repeat);
         if (token == Token::End) return Result::EndOfInput;
-        if (token == Token::Slash) break;
+        if (token == Token::Slash) {
+            slash = true;
+            break;
+        }
         if (repeat < 1) {
             error_ = "record " + std::to_string(recordNumber_) + ", field " + kFields[field].name +
                      ": invalid repeat count";
@@ -225,7 +229,9 @@ ModelRecordReader::Result ModelRecordReader::Next() {
         field += count;
         if (field < kModelRecordValueCount && !commaNull) SkipSeparator();
     }
-    if (!FinishLine(pos_)) return Result::EndOfInput;
+    // A slash is followed by the rest of its line like a 19th value, but the file ending right
+    // after it is not a value ending there: without its line end the record is incomplete.
+    if (!FinishLine(pos_, !slash)) return Result::EndOfInput;
     return Result::Record;
 }
 

@@ -5,8 +5,8 @@
 // several lines. A comma where a value is expected, or a repeat count "n*" without a value,
 // leaves a field as it was in the previous record (zero before the first); a slash ends the
 // record early the same way. Text fields take unquoted or quoted text cut or padded to their
-// length. After the 19th value the rest of the line is skipped; a record whose line has no
-// line end is kept only when the file ends right after its last value.
+// length. After the 19th value (or a slash) the rest of the line is skipped; a record whose
+// line has no line end is kept only when the file ends right after its 19th value.
 
 #include "model_record.h"
 
@@ -38,7 +38,7 @@ private:
     Token ReadToken(std::string& text, bool& quoted, long& repeat);
     bool Assign(std::size_t field, const std::string& text, bool quoted);
     void SkipSeparator();
-    bool FinishLine(std::size_t valueEnd);
+    bool FinishLine(std::size_t valueEnd, bool endOfFileEndsLine);
 
     std::string text_;
     std::size_t pos_ = 0;

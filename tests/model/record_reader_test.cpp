@@ -137,6 +137,14 @@ TEST(RecordReader, TheEndOfTheFileDecidesWhetherTheLastRecordCounts) {
     EXPECT_EQ(ReadAll(full + "\r\n\r\n  \t").size(), 1u);
     EXPECT_EQ(ReadAll("").size(), 0u);
     EXPECT_EQ(ReadAll("1 N Y 'W").size(), 0u);
+    // A slash ends the record, and its line still needs its line end, as after a 19th value
+    // followed by a TAB.
+    EXPECT_EQ(ReadAll(full + "2 N Y WS 6 /").size(), 1u);
+    EXPECT_EQ(ReadAll(full + "2 N Y WS 6 / ").size(), 1u);
+    auto slashed = ReadAll(full + "2 N Y WS 6 /\r\n");
+    ASSERT_EQ(slashed.size(), 2u);
+    EXPECT_EQ(slashed[1].LC, 6);
+    EXPECT_EQ(slashed[1].RAGE, 60.0f);
     // Values after the 19th are skipped with the rest of the line.
     auto records = ReadAll("1 N Y WS 5 0 1 0 0 60 0 0 0 0 0 0 0 0 100 extra 7 8\n2 N Y WS 6 0 1 0 0 60 0 0 0 0 0 0 0 0 100\n");
     ASSERT_EQ(records.size(), 2u);
