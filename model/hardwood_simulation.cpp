@@ -16,7 +16,10 @@ constexpr std::size_t kMaxRows = 25;
 // The stand can be described once its quadratic mean DBH reaches half an inch (1.27 cm),
 // the smallest tree the tables count.
 constexpr double kSmallestDescribedQmd = 0.5;
-constexpr double kSmallestGrowthEquationQmd = 1;
+// An untreated stand's quadratic mean DBH grows as its top height allows up to the first of
+// these and by the growth equation from the second on, passing gradually between them.
+constexpr double kSmallestGrowthEquationQmd = 0.5;
+constexpr double kFullGrowthEquationQmd = 2;
 // A stand that cannot be described this many years after the first possible age never will.
 constexpr double kLatestStartAge = 400;
 
@@ -168,8 +171,10 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
         row[kTh] = d.total.height;
         row[kMh] = d.merchantable.height;
         row[kSh] = d.sawlog.height;
-        // Mean heights of the parts never fall while the stand grows untouched.
-        if (!table.rows.empty() && thinnedAt != age) {
+        // Mean heights of the parts never fall from one row to the next, also not across a
+        // thinning: one from below removes the smaller, shorter trees, while the distribution
+        // refitted to the residual stand would shift its height curve down.
+        if (!table.rows.empty()) {
             if (row[kMh] > 0) row[kMh] = std::max(row[kMh], previous[kMh]);
             if (row[kSh] > 0) row[kSh] = std::max(row[kSh], previous[kSh]);
         }
@@ -200,12 +205,21 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
 
         HardwoodStand grown = stand;
         for (int year = 0; year < 5; ++year) grown = GrowOneYear(*species, siteIndex, grown);
-        if (treatment == Treatment::Untreated && stand.qmd < kSmallestGrowthEquationQmd) {
+        if (treatment == Treatment::Untreated && stand.qmd < kFullGrowthEquationQmd) {
             // An untreated stand of saplings grows no faster than its height allows: the
             // growth equation, made for trees of an inch and more, overstates their growth.
-            const HardwoodStand byHeight = InitialStand(*species, siteIndex, age + 5 - ytbh);
-            if (byHeight.qmd > stand.qmd && byHeight.qmd < grown.qmd)
-                grown = {std::min(stand.stems, byHeight.stems), byHeight.qmd};
+            // The increment passes gradually from the height's to the growth equation's, so
+            // that no period's increment jumps where one takes over from the other.
+            const double byHeight = InitialStand(*species, siteIndex, age + 5 - ytbh).qmd -
+                                    InitialStand(*species, siteIndex, age - ytbh).qmd;
+            const double byEquation = grown.qmd - stand.qmd;
+            if (byHeight > 0 && byHeight < byEquation) {
+                const double weight = std::clamp((stand.qmd - kSmallestGrowthEquationQmd) /
+                                                     (kFullGrowthEquationQmd - kSmallestGrowthEquationQmd),
+                                                 0.0, 1.0);
+                const double qmd = stand.qmd + byHeight + weight * (byEquation - byHeight);
+                grown = {std::min(stand.stems, SelfThinningStems(*species, qmd)), qmd};
+            }
         }
         const double coming = grown.qmd - stand.qmd;
 

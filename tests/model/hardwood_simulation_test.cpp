@@ -73,6 +73,9 @@ void ExpectSoundTable(const HardwoodRecord& r, const HardwoodTable& t) {
         EXPECT_GE(row[kCtvol], row[kTvol]);
         if (i == 0) continue;
         const HardwoodRow& before = t.rows[i - 1];
+        // The parts' mean heights never fall, not even across a thinning (from below).
+        if (before[kMf] > 0 && row[kMf] > 0) { EXPECT_GE(row[kMh], before[kMh]); }
+        if (before[kSf] > 0 && row[kSf] > 0) { EXPECT_GE(row[kSh], before[kSh]); }
         if (row[kSage] == before[kSage]) continue;  // the row right after a thinning
         EXPECT_EQ(row[kSage], before[kSage] + 5);
         // Without a thinning nothing of size falls and nothing removed is lost.
@@ -84,6 +87,21 @@ void ExpectSoundTable(const HardwoodRecord& r, const HardwoodTable& t) {
         if (before[kMf] > 0) { EXPECT_GE(row[kMh], before[kMh]); }
         if (before[kSf] > 0) { EXPECT_GE(row[kSh], before[kSh]); }
         EXPECT_NEAR(row[kCtvol] - row[kTvol], before[kCtvol] - before[kTvol], 1e-9);
+    }
+}
+
+// An untreated stand's periodic increments of mean DBH and volume change gradually: no
+// period grows more than about twice as much as the one before it (the sapling stage passes
+// smoothly to the growth equation's).
+void ExpectSmoothGrowth(const HardwoodRecord& r, const HardwoodTable& t) {
+    SCOPED_TRACE(Describe(r));
+    for (std::size_t i = 2; i < t.rows.size(); ++i) {
+        SCOPED_TRACE("age " + std::to_string(t.rows[i][kSage]));
+        for (std::size_t c : {kTdbh, kTvol}) {
+            const double earlier = t.rows[i - 1][c] - t.rows[i - 2][c];
+            const double later = t.rows[i][c] - t.rows[i - 1][c];
+            if (earlier > 0) { EXPECT_LE(later, 2.2 * earlier) << c; }
+        }
     }
 }
 
@@ -103,10 +121,13 @@ TEST(HardwoodSimulation, EverySpeciesUnitClassAndSiteGivesASoundTable) {
             for (double siteIndexM = 8; siteIndexM <= 24; siteIndexM += 2)
                 records.push_back(Stand(s.code, metric, metric ? siteIndexM : siteIndexM * 3.28084));
             for (HardwoodRecord& r : records) {
-                ExpectSoundTable(r, SimulateHardwoodStand(r));
+                const HardwoodTable full = SimulateHardwoodStand(r);
+                ExpectSoundTable(r, full);
+                ExpectSmoothGrowth(r, full);
                 r.rotationAge = 63;  // ages keep the rotation age's remainder
                 const HardwoodTable t = SimulateHardwoodStand(r);
                 ExpectSoundTable(r, t);
+                ExpectSmoothGrowth(r, t);
                 EXPECT_EQ(t.rows.back()[kSage], 63);
                 EXPECT_EQ(std::fmod(t.rows.front()[kSage], 5.0), 3);
             }
