@@ -32,6 +32,11 @@ inline constexpr const char* kOpenFilter = "All Files (*.kv*)";
 inline constexpr const char* kRunFileSaveFilter = "KVR Config (*.kvn);;All Files (*)";
 inline constexpr const char* kBatchFileSaveFilter = "KVR Batch (*.kvb);;All Files (*)";
 
+// Asked before a save replaces a file whose name the extension was added to after the dialog
+// (so the dialog's own question covered another name); %1 is the file name.
+inline constexpr const char* kReplaceFileQuestion = "%1 already exists.\nDo you want to replace it?";
+inline constexpr const char* kReplaceFileTitle = "Confirm Save As";
+
 inline constexpr const char* kOpenErrorTitle = "Open Error";
 inline constexpr const char* kOpenErrorText = "File format not supported.";
 inline constexpr const char* kSaveErrorTitle = "Save Error";

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
 #include <QScreen>
@@ -41,6 +42,19 @@ constexpr int kBusyRetryMs = 10;
 void Tell(QWidget* parent, const QString& text, const QString& title = {},
           MessageIcon icon = MessageIcon::None) {
     ShowMessage(parent, {text, title, icon, MessageButtons::Ok});
+}
+
+// The save path for the name chosen in a save dialog, or empty when nothing is to be saved.
+// A name that the extension was added to here may name an existing file that the dialog did
+// not ask about: that one is replaced only with the user's word.
+QString SavePathFor(QWidget* parent, const QString& chosen, const QString& extension) {
+    const QString path = SaveNameWithExtension(chosen, extension);
+    if (path.isEmpty() || path == chosen || !QFileInfo::exists(path)) return path;
+    const MessageAnswer answer =
+        ShowMessage(parent, {QString::fromLatin1(kReplaceFileQuestion).arg(QFileInfo(path).fileName()),
+                             QString::fromLatin1(kReplaceFileTitle), MessageIcon::Exclamation,
+                             MessageButtons::YesNo});
+    return answer == MessageAnswer::Yes ? path : QString();
 }
 
 // The entry of a step list whose text passes `matches`, or -1.
@@ -299,7 +313,7 @@ bool KvrnSwd::SaveRunFileAs() {
     const FileDialogResult chosen = CurrentServices().files->Save(this, request);
     if (chosen.cancelled()) return false;
     dialogFileName_ = chosen.path;
-    const QString path = SaveNameWithExtension(chosen.path, QString::fromLatin1(kRunFileExtension));
+    const QString path = SavePathFor(this, chosen.path, QString::fromLatin1(kRunFileExtension));
     if (path.isEmpty()) return false;
     return SaveRunFile(path);
 }
@@ -320,7 +334,7 @@ bool KvrnSwd::SaveBatchFileAs() {
     const FileDialogResult chosen = CurrentServices().files->Save(this, request);
     if (chosen.cancelled()) return false;
     dialogFileName_ = chosen.path;
-    const QString path = SaveNameWithExtension(chosen.path, QStringLiteral(".kvb"));
+    const QString path = SavePathFor(this, chosen.path, QStringLiteral(".kvb"));
     if (path.isEmpty() || !SaveBatchFile(path)) return false;
     LoadBatchFile(path);  // the panel shows the file as saved
     return true;

@@ -40,6 +40,11 @@ const std::string kRedSpruce = RunFileBytes(
 const std::string kWhiteSprucePlantation = RunFileBytes(
     "Softwood,Imperial\r\nNo,Yes,8.0,9.5,573\r\nWhite Spruce\r\n55.8,0\r\n90\r\n0,12.5\r\n"
     "0,0,0.0,0.0,0,0,0.0\r\n");
+// A metric plantation of 2.5 m by 3.0 m: the spacings keep their one decimal, the density
+// (1333.33 stems per ha) is written whole.
+const std::string kBlackSprucePlantation = RunFileBytes(
+    "Softwood,Metric\r\nNo,Yes,2.5,3.0,1333\r\nBlack Spruce\r\n0.0,7\r\n100\r\n80,0.0\r\n"
+    "0,0,0.0,0.0,0,0,0.0\r\n");
 const std::string kWhiteBirch = RunFileBytes(
     "Hardwood,Metric\r\nYes,No,0.0,0.0,0\r\nWhite Birch\r\n0.0,2\r\n100\r\n60,0.0\r\n0,0,0.0,0.0,0,0,0.0\r\n");
 
@@ -154,7 +159,7 @@ TEST_F(MainWindowFiles, PlantationAndHardwoodFilesFillTheirSteps) {
 // Save As after opening writes the bytes that were opened; opening that copy and saving it
 // again gives the same bytes once more.
 TEST_F(MainWindowFiles, SaveOpenSaveKeepsEveryByte) {
-    for (const std::string& source : {kRedSpruce, kWhiteSprucePlantation, kWhiteBirch}) {
+    for (const std::string& source : {kRedSpruce, kWhiteSprucePlantation, kBlackSprucePlantation, kWhiteBirch}) {
         Load("source.kvn", source);
         const QString first = dir.filePath("first.kvn");
         ChooseInNextDialog(first);
@@ -296,7 +301,8 @@ TEST_F(MainWindowFiles, SaveOnlyAfterAChangeAndSaveAsAsksForAName) {
     EXPECT_TRUE(fakes.messages.shown.empty());
 }
 
-// A name typed without the extension is saved as name.kvn; another extension saves nothing.
+// A name typed without the extension is saved as name.kvn (the dialog may not have added it);
+// another extension saves nothing.
 TEST_F(MainWindowFiles, SaveAsAddsTheExtensionToANameWithoutOne) {
     Load("red.kvn", kRedSpruce);
     ChooseInNextDialog(dir.filePath("stand"));
@@ -309,6 +315,28 @@ TEST_F(MainWindowFiles, SaveAsAddsTheExtensionToANameWithoutOne) {
     EXPECT_FALSE(QFile::exists(dir.filePath("stand.txt")));
     EXPECT_EQ(w.RunFilePath, dir.filePath("stand.kvn").toStdString());
     EXPECT_TRUE(fakes.messages.shown.empty());
+
+    // The dialog asked about "old", not "old.kvn": an existing old.kvn is replaced only on Yes.
+    struct Case { MessageAnswer answer; bool replaced; };
+    for (const Case& c : {Case{MessageAnswer::No, false}, Case{MessageAnswer::Yes, true}}) {
+        const QString old = Write("old.kvn", "old stand");
+        fakes.messages.answers = {c.answer};
+        ChooseInNextDialog(dir.filePath("old"));
+        w.SaveAs_Mnu_Click();
+        const MessageRequest& question = OnlyMessage();
+        EXPECT_EQ(question.text, "old.kvn already exists.\nDo you want to replace it?");
+        EXPECT_EQ(question.title, "Confirm Save As");
+        EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+        EXPECT_EQ(Read(old), c.replaced ? kRedSpruce : "old stand");
+        EXPECT_EQ(w.RunFilePath == old.toStdString(), c.replaced);
+        fakes.messages.shown.clear();
+    }
+    // A full name was asked about by the dialog itself: no second question.
+    const QString old = Write("old.kvn", "old stand");
+    ChooseInNextDialog(old);
+    w.SaveAs_Mnu_Click();
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_EQ(Read(old), kRedSpruce);
 }
 
 TEST_F(MainWindowFiles, FailedSaveShowsTheSaveMessageAndKeepsThePath) {
@@ -576,8 +604,24 @@ TEST_F(MainWindowFiles, HelpContentsShowsTheHelpPageOfTheProgramFolder) {
     fakes.help.result = false;
     w.Help_Click();
     EXPECT_EQ(OnlyMessage().icon, MessageIcon::Exclamation);
-    // The page itself lies beside KVR.
-    EXPECT_TRUE(QFile::exists(QStringLiteral(KVR_PROGRAM_DIR "/kvrhelp.html")));
+    // The page itself lies beside KVR and names the limits that the steps hold the user to.
+    const std::optional<std::string> page = ReadFileBytes(QStringLiteral(KVR_PROGRAM_DIR "/kvrhelp.html"));
+    ASSERT_TRUE(page);
+    const std::string text = QString::fromStdString(*page).simplified().toStdString();
+    for (const char* limit : {
+             "(1.2 m to 3.0 m, or 4 ft to 10 ft; neither spacing more than twice the other)",
+             "Classes: 1 to 13 for softwood; for hardwood 1 to 3 (White Birch, Red Maple), 1 to 5",
+             "6 m to 30 m (19.7 ft to 98.4 ft) for softwood",
+             "8 m to 20 m (26.2 ft to 65.6 ft) for White Birch and Red Maple, 8 m to 24 m (26.2 ft to 78.7 ft)",
+             "from 1 to 100 percent",
+             "A rotation age of 20 to 120 years, or, for softwood, a rotation DBH (10 cm to 50 cm, or 4 in to 20 in)",
+             "an age of 1 to 119 years or a DBH below 50",
+             "basal-area reduction of 10 to 60 percent",
+             "a spacing of 1.2 m to 3.0 m, or 4 ft to 10 ft (hardwood 1.8 m to 3.0 m, or 6 ft to 10 ft)",
+             "a commercial thinning (10 to 60 percent) at a stand age no earlier than treatment 1",
+         }) {
+        EXPECT_NE(text.find(limit), std::string::npos) << limit;
+    }
 }
 
 TEST_F(MainWindowFiles, DefinitionsShowsTheTwoSiteTermsOnce) {
