@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QValidator>
 
@@ -226,15 +227,15 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemSelectionChanged, this, &ListBox::selectionMoved);
     connect(model(), &QAbstractItemModel::modelReset, this, [this] { lastIndex_ = listIndex(); });
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { lastIndex_ = listIndex(); });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &ListBox::rowsGone);
 }
 
 void ListBox::addItem(const QString& text) { QListWidget::addItem(text); }
 
 void ListBox::clear() {
-    clearing_ = true;
+    ++quiet_;
     QListWidget::clear();
-    clearing_ = false;
+    --quiet_;
     lastIndex_ = -1;
 }
 
@@ -263,8 +264,45 @@ void ListBox::selectionMoved() {
     const int index = listIndex();
     if (index == lastIndex_) return;
     lastIndex_ = index;
-    if (clearing_ || count() == 0) return;
+    if (quiet_ || count() == 0) return;
+    runClick();
+}
+
+void ListBox::runClick() {
+    ++clicksRun_;
     Run(onClick);
+}
+
+// The view would select the next item in place of a removed selected one; here none stays
+// selected, and the removal runs nothing.
+void ListBox::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    const int selected = listIndex();
+    removingSelected_ = selected >= start && selected <= end;
+    ++quiet_;
+    QListWidget::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void ListBox::rowsGone() {
+    if (removingSelected_) {
+        removingSelected_ = false;
+        clearSelection();
+        setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    }
+    if (quiet_ > 0) --quiet_;
+    lastIndex_ = listIndex();
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) clicksAtPress_ = clicksRun_;
+    QListWidget::mousePressEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !clicksAtPress_) return;
+    const bool ranOnPress = *clicksAtPress_ != clicksRun_;
+    clicksAtPress_.reset();
+    if (!ranOnPress && viewport()->rect().contains(event->position().toPoint())) runClick();
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
@@ -285,21 +323,21 @@ void ListBox::focusOutEvent(QFocusEvent* event) {
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     connect(this, &QComboBox::currentIndexChanged, this, &ComboBox::indexMoved);
+    // These run after the drop-down list's own handling of the same changes.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, &ComboBox::rowsComing);
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { rowsCame(first, last); });
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { rowsGoing(first, last); });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &ComboBox::rowsGone);
 }
 
-void ComboBox::addItem(const QString& text) {
-    // A drop-down list selects its first item by itself; filling a list selects nothing here.
-    const bool wasEmpty = count() == 0;
-    quiet_ = true;
-    QComboBox::addItem(text);
-    if (wasEmpty) QComboBox::setCurrentIndex(-1);
-    quiet_ = false;
-}
+void ComboBox::addItem(const QString& text) { QComboBox::addItem(text); }
 
 void ComboBox::clear() {
-    quiet_ = true;
+    ++quiet_;
     QComboBox::clear();
-    quiet_ = false;
+    --quiet_;
 }
 
 void ComboBox::setListIndex(int index) {
@@ -309,6 +347,27 @@ void ComboBox::setListIndex(int index) {
 void ComboBox::indexMoved(int) {
     if (quiet_ || count() == 0) return;
     Run(onClick);
+}
+
+void ComboBox::rowsComing() { ++quiet_; }
+
+void ComboBox::rowsCame(int first, int last) {
+    // A drop-down list selects its first item by itself; filling a list selects nothing here.
+    if (count() == last - first + 1) QComboBox::setCurrentIndex(-1);
+    if (quiet_ > 0) --quiet_;
+}
+
+void ComboBox::rowsGoing(int first, int last) {
+    removingSelected_ = currentIndex() >= first && currentIndex() <= last;
+    ++quiet_;
+}
+
+void ComboBox::rowsGone() {
+    if (removingSelected_) {
+        removingSelected_ = false;
+        QComboBox::setCurrentIndex(-1);
+    }
+    if (quiet_ > 0) --quiet_;
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* event) {

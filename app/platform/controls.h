@@ -6,7 +6,9 @@
 //  - a check box whose value changes runs `onClick`;
 //  - a text box given a different text runs `onChange` (the same text runs nothing);
 //  - a list or drop-down list whose selected item changes runs `onClick`; emptying it runs
-//    nothing, and filling it selects nothing.
+//    nothing, and filling it selects nothing. Removing the selected item leaves none
+//    selected and runs nothing; removing or inserting others keeps the selected item.
+//  - the user's click on a list runs `onClick` even when it selects nothing new.
 // Key handlers get the typed key as a key code (digits 48-57, Backspace 8, Enter 13, Ctrl+V 22,
 // Ctrl+Backspace 127, ...) by reference; setting it to 0 drops the key. Keys that type no
 // character (arrows, Delete, Home, ...) are not shown to the key handler.
@@ -158,11 +160,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     void selectionMoved();
+    void rowsGone();
+    void runClick();
     int lastIndex_ = -1;
-    bool clearing_ = false;
+    int quiet_ = 0;
+    bool removingSelected_ = false;
+    int clicksRun_ = 0;
+    std::optional<int> clicksAtPress_;
 };
 
 // A drop-down list (no typing).
@@ -190,7 +200,12 @@ protected:
 
 private:
     void indexMoved(int index);
-    bool quiet_ = false;
+    void rowsComing();
+    void rowsCame(int first, int last);
+    void rowsGoing(int first, int last);
+    void rowsGone();
+    int quiet_ = 0;
+    bool removingSelected_ = false;
 };
 
 }  // namespace kvr

@@ -77,7 +77,7 @@ ModelRunResult ModelRunService::Run(const ModelRunRequest& request) {
     for (const std::string* path : {&pathsPath, &inputPath, &outputPath, &scriptPath}) {
         if (path->size() > kMaxExchangePathBytes) {
             return Failure(title + " cannot be run from this folder: the path " + Quoted(*path) +
-                           " is longer than 255 characters. Move the program to a folder with "
+                           " is longer than 255 bytes. Move the program to a folder with "
                            "a shorter path.");
         }
     }

@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "twips.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -92,7 +93,13 @@ void ProportionalLayout::ResizeForm(QWidget* window) {
     if (resizing_ || !window) return;
     ResizingFlag flag(resizing_);
     if (PixelsToTwips(window->y()) >= kNoLayoutTop) return;
-    for (QWidget* control : ControlsOf(window)) ResizeControl(control, window);
+    // A control's own handlers run while it is moved; one that deletes a later control of the
+    // window only takes that control out of this layout.
+    std::vector<QPointer<QWidget>> controls;
+    for (QWidget* control : ControlsOf(window)) controls.emplace_back(control);
+    for (const QPointer<QWidget>& control : controls) {
+        if (control) ResizeControl(control, window);
+    }
 }
 
 void ProportionalLayout::ResizeControl(QWidget* control, QWidget* window) {
@@ -103,9 +110,13 @@ void ProportionalLayout::ResizeControl(QWidget* control, QWidget* window) {
     const LayoutRecord& record = controlRecords_[static_cast<std::size_t>(index)];
     int left = Scaled(record.Left, xPercent);
     if (control->x() < 0) left -= kParkingOffset;
+    // A drop-down list has the height of one line whatever it is given: it takes only its
+    // place and width.
+    const int height = qobject_cast<const QComboBox*>(control)
+                           ? control->height()
+                           : TwipsToPixels(Scaled(record.Height, yPercent));
     control->setGeometry(TwipsToPixels(left), TwipsToPixels(Scaled(record.Top, yPercent)),
-                         TwipsToPixels(Scaled(record.Width, xPercent)),
-                         TwipsToPixels(Scaled(record.Height, yPercent)));
+                         TwipsToPixels(Scaled(record.Width, xPercent)), height);
 }
 
 int ProportionalLayout::RegisteredForm(QWidget* window) {

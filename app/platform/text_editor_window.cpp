@@ -62,7 +62,18 @@ bool TextEditorWindow::openFile(const QString& path, QString* error) {
 }
 
 bool TextEditorWindow::save(QString* error) {
-    QString text = editor_->toPlainText();
+    QString text = this->text();
+    // A character that Latin-1 cannot hold would be written as "?": refuse rather than
+    // change the text behind the user's back.
+    for (const QChar c : std::as_const(text)) {
+        if (c.unicode() > 0xFF) {
+            if (error) {
+                *error = "The file \"" + path_ + "\" could not be saved: the character \"" +
+                         QString(c) + "\" cannot be written into it. Remove it and save again.";
+            }
+            return false;
+        }
+    }
     text.replace(u'\n', lineEnd_);
     const QByteArray bytes = text.toLatin1();
     QSaveFile file(path_);
@@ -74,7 +85,13 @@ bool TextEditorWindow::save(QString* error) {
     return true;
 }
 
-QString TextEditorWindow::text() const { return editor_->toPlainText(); }
+QString TextEditorWindow::text() const {
+    // The document's own text: toPlainText() would turn no-break spaces (0xA0) into blanks.
+    QString text = editor_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
 
 void TextEditorWindow::setText(const QString& text) { editor_->setPlainText(text); editor_->document()->setModified(true); }
 

@@ -228,6 +228,14 @@ TEST(TextBoxTest, KeyHandlerMayReplaceTheKey) {
     EXPECT_EQ(box.text(), "1.5");
 }
 
+// The user's mouse click on row `row` of a shown list.
+void ClickRow(ListBox& list, int row) {
+    list.resize(120, 200);
+    list.show();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list.visualItemRect(list.item(row)).center());
+}
+
 TEST(ListBoxTest, RunsClickWhenTheSelectionChanges) {
     struct Case {
         const char* what;
@@ -244,6 +252,13 @@ TEST(ListBoxTest, RunsClickWhenTheSelectionChanges) {
         {"empty the list", 1, [](ListBox& l) { l.clear(); }, 0, -1},
         {"fill an empty list", -1, [](ListBox& l) { l.addItem("d"); }, 0, -1},
         {"user moves down", 0, [](ListBox& l) { QTest::keyClick(&l, Qt::Key_Down); }, 1, 1},
+        {"remove the selected", 1, [](ListBox& l) { delete l.takeItem(1); }, 0, -1},
+        {"remove the last, selected", 2, [](ListBox& l) { delete l.takeItem(2); }, 0, -1},
+        {"remove one before it", 1, [](ListBox& l) { delete l.takeItem(0); }, 0, 0},
+        {"remove one after it", 1, [](ListBox& l) { delete l.takeItem(2); }, 0, 1},
+        {"insert one before it", 1, [](ListBox& l) { l.insertItem(0, "z"); }, 0, 2},
+        {"user clicks another", 0, [](ListBox& l) { ClickRow(l, 2); }, 1, 2},
+        {"user clicks the selected", 1, [](ListBox& l) { ClickRow(l, 1); }, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,6 +311,53 @@ TEST(ComboBoxTest, FillingSelectsNothingAndChangesRunClick) {
     EXPECT_EQ(combo.text(), "TDBH");
     combo.clear();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(ListBoxTest, AClickThatSelectsNothingStillRunsClick) {
+    ListBox list;
+    list.addItem("a");
+    list.resize(120, 200);
+    list.show();
+    int clicks = 0;
+    list.onClick = [&] { ++clicks; };
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 190));
+    EXPECT_EQ(list.listIndex(), -1);
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(60, 190));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ComboBoxTest, ItemsComingAndGoingRunNothing) {
+    struct Case {
+        const char* what;
+        int start;
+        std::function<void(ComboBox&)> act;
+        int index;
+    };
+    const Case cases[] = {
+        {"remove the selected", 1, [](ComboBox& c) { c.removeItem(1); }, -1},
+        {"remove the last, selected", 2, [](ComboBox& c) { c.removeItem(2); }, -1},
+        {"remove one before it", 1, [](ComboBox& c) { c.removeItem(0); }, 0},
+        {"remove one after it", 1, [](ComboBox& c) { c.removeItem(2); }, 1},
+        {"insert one before it", 1, [](ComboBox& c) { c.insertItem(0, "z"); }, 2},
+        {"insert into an empty list", -1,
+         [](ComboBox& c) {
+             c.clear();
+             c.insertItem(0, "z");
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComboBox combo;
+        for (const char* text : {"a", "b", "c"}) combo.addItem(text);
+        combo.setListIndex(c.start);
+        int clicks = 0;
+        combo.onClick = [&] { ++clicks; };
+        c.act(combo);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(combo.listIndex(), c.index);
+    }
 }
 
 TEST(ControlsTest, FocusMovesOnlyToAControlThatCanTakeIt) {

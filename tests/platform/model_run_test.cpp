@@ -141,25 +141,31 @@ TEST_F(ModelRunTest, RefusesPathsLongerThan255Bytes) {
         InstallModel(deep, "SWKVR");
         const ModelRunResult result = ModelRunService(deep).Run(SoftwoodRun());
         EXPECT_EQ(result.status, ModelRunStatus::Failed);
-        EXPECT_TRUE(result.message.contains("longer than 255")) << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains("longer than 255 bytes")) << result.message.toStdString();
         EXPECT_EQ(launcher_.starts, 0);
         EXPECT_FALSE(QFile::exists(deep + "/_INPUT.TMP"));
     }
 }
 
 TEST_F(ModelRunTest, ASecondRunWhileOneRunsIsToldTheServiceIsBusy) {
-    InstallModel(folder(), "SWKVR", "sleep 0.4");
+    // The model waits (at most half a minute) for the file "go" in its folder, which the
+    // handler that asks for the second run writes once it has its answer.
+    InstallModel(folder(), "SWKVR",
+                 "i=0; until [ -e go ]; do sleep 0.02; i=$((i+1)); [ $i -lt 1500 ] || exit 9; "
+                 "done");
     ModelRunService service(folder());
     ModelRunResult second;
     bool busyDuringRun = false;
-    QTimer::singleShot(100, [&] {
+    QObject context;  // cancels the handler should the test end without running it
+    QTimer::singleShot(0, &context, [&] {
         busyDuringRun = ModelRunService::IsBusy();
         second = service.Run(SoftwoodRun("other\r\n"));
+        WriteBytes(folder() + "/go", "");
     });
     const ModelRunResult first = service.Run(SoftwoodRun());
     EXPECT_TRUE(busyDuringRun);
     EXPECT_EQ(second.status, ModelRunStatus::Busy);
-    ASSERT_TRUE(first.completed());
+    ASSERT_TRUE(first.completed()) << first.message.toStdString();
     EXPECT_EQ(first.output, "plot line\r\nRUN\n");
     EXPECT_EQ(launcher_.starts, 1);
     EXPECT_FALSE(ModelRunService::IsBusy());

@@ -197,6 +197,41 @@ TEST(ProportionalLayoutTest, AResizeDuringARelayoutIsIgnored) {
     EXPECT_EQ(layout.FindForm(&other), 1);
 }
 
+TEST(ProportionalLayoutTest, AControlDeletedDuringARelayoutIsSkipped) {
+    ProportionalLayout layout;
+    QWidget window;
+    window.setObjectName("Form");
+    window.resize(600, 400);
+    auto* probe = new Probe("p", &window);
+    probe->setObjectName("Probe");
+    probe->setGeometry(100, 100, 50, 20);
+    auto* doomed = new QLabel("d", &window);
+    doomed->setObjectName("Doomed");
+    auto* last = new QLabel("l", &window);
+    last->setObjectName("Last");
+    last->setGeometry(10, 10, 50, 20);
+    window.show();
+    layout.ResizeForm(&window);
+    probe->onMove = [&] { delete doomed; };
+    window.resize(1200, 400);
+    layout.ResizeForm(&window);
+    EXPECT_EQ(probe->x(), 200);
+    EXPECT_EQ(last->x(), 20);
+}
+
+TEST(ProportionalLayoutTest, ADropDownListKeepsItsHeight) {
+    ProportionalLayout layout;
+    Form form;
+    auto* list = new ComboBox(&form.window);
+    list->setObjectName("cboAxis");
+    list->setGeometry(20, 100, 120, 22);
+    layout.ResizeForm(&form.window);
+    form.window.resize(1200, 800);
+    layout.ResizeForm(&form.window);
+    EXPECT_EQ(list->geometry(), QRect(40, 200, 240, 22));
+    EXPECT_EQ(form.control->height(), 40);
+}
+
 TEST(ProportionalLayoutTest, AWindowWhoseTopIsAt30000TwipsIsNotLaidOut) {
     ProportionalLayout layout;
     Form form;

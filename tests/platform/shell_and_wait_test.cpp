@@ -4,11 +4,17 @@
 #include "shell_and_wait.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -16,7 +22,20 @@
 namespace kvr {
 namespace {
 
-ProgramCommand Shell(const QString& script) { return {"/bin/sh", {"-c", script}, {}}; }
+// `script` run by the shell with `parameters` as $1, $2, ...
+ProgramCommand Shell(const QString& script, const QStringList& parameters = {}) {
+    return {"/bin/sh", QStringList{"-c", script, "sh"} + parameters, {}};
+}
+
+// Shell text that waits until the file named by $1 exists, giving up with status 9 after
+// half a minute (so that a broken wait fails the test instead of hanging it).
+constexpr const char* kAwaitFile =
+    "i=0; until [ -e \"$1\" ]; do sleep 0.02; i=$((i+1)); [ $i -lt 1500 ] || exit 9; done; ";
+
+void Touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
 
 double CpuSeconds() {
     rusage usage{};
@@ -26,35 +45,51 @@ double CpuSeconds() {
 }
 
 TEST(ShellAndWaitTest, WaitsForTheProgramWhileTimersFireAndTheProcessorIdles) {
+    // The program cannot end before a timer of the waiting program has fired five times, and
+    // then runs two seconds more: the wait keeps timers running and spends no processor time.
+    QTemporaryDir dir;
+    const QString ticked = dir.filePath("ticked");
     int ticks = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(100);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 5) Touch(ticked);
+    });
+    timer.start(20);
     QElapsedTimer clock;
     clock.start();
     const double cpuBefore = CpuSeconds();
-    const WaitResult result = ShellAndWait({"/bin/sleep", {"2"}, {}}, WindowMode::Hidden);
+    const WaitResult result =
+        ShellAndWait(Shell(QString(kAwaitFile) + "sleep 2", {ticked}), WindowMode::Hidden);
     const double cpu = CpuSeconds() - cpuBefore;
-    EXPECT_TRUE(result.succeeded());
-    EXPECT_GE(clock.elapsed(), 1900);
-    EXPECT_GE(ticks, 10);
+    EXPECT_TRUE(result.succeeded()) << result.exitCode;
+    EXPECT_GE(ticks, 5);
+    EXPECT_GE(clock.elapsed(), 2000);
     EXPECT_LT(cpu, 0.5) << "the wait must not spin";
 }
 
 TEST(ShellAndWaitTest, NestedWaitEndsFirstAndTheOuterOneAfterIt) {
+    // A handler that runs during the outer wait starts the inner program. The outer program
+    // waits until the inner one has started and then ends at once; the inner one waits until
+    // the outer one has ended and runs a little longer. The outer wait still ends last.
+    QTemporaryDir dir;
+    const QString innerStarted = dir.filePath("inner-started");
+    const QString outerEnded = dir.filePath("outer-ended");
     std::vector<std::string> ended;
-    QTimer::singleShot(50, [&] {
-        ShellAndWait(Shell("sleep 0.6"), WindowMode::Hidden);
+    WaitResult inner;
+    QObject context;  // cancels the handler should the test end without running it
+    QTimer::singleShot(0, &context, [&] {
+        Touch(innerStarted);
+        inner = ShellAndWait(Shell(QString(kAwaitFile) + "sleep 0.3", {outerEnded}),
+                             WindowMode::Hidden);
         ended.push_back("inner");
     });
-    QElapsedTimer clock;
-    clock.start();
-    // The outer program ends long before the inner one; the outer wait still ends last.
-    const WaitResult outer = ShellAndWait(Shell("sleep 0.1"), WindowMode::Hidden);
+    const WaitResult outer =
+        ShellAndWait(Shell(QString(kAwaitFile) + "touch \"$2\"", {innerStarted, outerEnded}),
+                     WindowMode::Hidden);
     ended.push_back("outer");
-    EXPECT_TRUE(outer.succeeded());
+    EXPECT_TRUE(outer.succeeded()) << outer.exitCode;
+    EXPECT_TRUE(inner.succeeded()) << inner.exitCode;
     EXPECT_EQ(ended, (std::vector<std::string>{"inner", "outer"}));
-    EXPECT_GE(clock.elapsed(), 600);
 }
 
 TEST(ShellAndWaitTest, ReportsWhatBecameOfTheProgram) {
@@ -87,6 +122,35 @@ TEST(ShellAndWaitTest, ReportsWhatBecameOfTheProgram) {
             EXPECT_FALSE(result.error.isEmpty());
         }
     }
+}
+
+// Runs `command` with this program's standard output and error going into a file, and
+// returns what arrived there.
+std::string OutputOf(const ProgramCommand& command, WindowMode mode) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("console"));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = dup(STDOUT_FILENO);
+    const int savedErr = dup(STDERR_FILENO);
+    const int console = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(console, STDOUT_FILENO);
+    dup2(console, STDERR_FILENO);
+    close(console);
+    ShellAndWait(command, mode);
+    dup2(savedOut, STDOUT_FILENO);
+    dup2(savedErr, STDERR_FILENO);
+    close(savedOut);
+    close(savedErr);
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll().toStdString();
+}
+
+TEST(ShellAndWaitTest, OutputGoesToTheConsoleInNormalModeOnly) {
+    const ProgramCommand talk = Shell("echo out; echo err >&2");
+    EXPECT_EQ(OutputOf(talk, WindowMode::Normal), "out\nerr\n");
+    EXPECT_EQ(OutputOf(talk, WindowMode::Hidden), "");
 }
 
 TEST(ShellAndWaitTest, GoesThroughTheInstalledLauncher) {

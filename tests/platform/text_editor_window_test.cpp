@@ -35,6 +35,8 @@ TEST(TextEditorWindowTest, KeepsLatin1BytesAndLineEnds) {
         {"CR LF", "1\tS\t\xe6\r\n2\r\n", "1\tS\t\xe6\r\n2\r\n3"},
         {"LF alone", "a\nb", "a\nb3"},
         {"new file", "", "3"},
+        {"no-break space and every high byte", "\xa0|\xff|\x80\x85\r\n", "\xa0|\xff|\x80\x85\r\n3"},
+        {"blank lines and no line end", "\r\n\r\nx", "\r\n\r\nx3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,6 +62,20 @@ TEST(TextEditorWindowTest, AFailedSaveIsReportedAndNothingIsWritten) {
     editor.setText("text");
     EXPECT_FALSE(editor.save(&error));
     EXPECT_TRUE(error.contains("could not be saved"));
+    EXPECT_TRUE(editor.isModified());
+}
+
+TEST(TextEditorWindowTest, TextLatin1CannotHoldIsRefusedAndTheFileKept) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("batch.kvb");
+    WriteBytes(path, "old\r\n");
+    TextEditorWindow editor;
+    QString error;
+    ASSERT_TRUE(editor.openFile(path, &error));
+    editor.setText(QString::fromUtf8("price \u20ac 5\n"));
+    EXPECT_FALSE(editor.save(&error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8("\u20ac"))) << error.toStdString();
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
     EXPECT_TRUE(editor.isModified());
 }
 
