@@ -236,6 +236,8 @@ private:
     void PlaceOnScreen();
     bool BatchMode() const;
     bool SaveDocumentAs();
+    // Checks and collects the steps for a run-file save; false (and the refusal shown) otherwise.
+    bool CollectSavableRun();
     bool SaveRunFileAs();
     bool SaveBatchFileAs();
     void EndProgram();

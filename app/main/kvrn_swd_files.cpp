@@ -270,13 +270,7 @@ void KvrnSwd::Save_Mnu_Click() {
         return;
     }
     if (Run->text() != QStringLiteral("Run") || !Dirty) return;
-    // The refusal asks for steps 1 to 7: a stand that fails an earlier step is not saved either.
-    ValidateSteps(7);
-    if (Validation.ErrFlag) {
-        Tell(this, kRunSaveErrorText, kSaveErrorTitle, MessageIcon::Exclamation);
-        return;
-    }
-    GetStep7();
+    if (!CollectSavableRun()) return;
     if (!RunFilePath.empty()) {
         SaveRunFile(QString::fromStdString(RunFilePath));
     } else {
@@ -292,13 +286,20 @@ bool KvrnSwd::SaveDocumentAs() {
         return BatchMode() ? SaveBatchFileAs() : false;
     }
     Validation.ErrFlag = false;
-    ValidateSteps(7);
-    if (Validation.ErrFlag) {
-        Tell(this, kRunSaveErrorText, kSaveErrorTitle, MessageIcon::Exclamation);
-        return false;
-    }
-    GetStep7();
+    if (!CollectSavableRun()) return false;
     return SaveRunFileAs();
+}
+
+// The refusal asks for steps 1 to 7: a stand that fails an earlier step is not saved either,
+// nor one (in advanced mode) that the file could not bring back.
+bool KvrnSwd::CollectSavableRun() {
+    ValidateSteps(7);
+    if (!Validation.ErrFlag) {
+        GetStep7();
+        if (RunFileCanBeReread(Run_Definition)) return true;
+    }
+    Tell(this, kRunSaveErrorText, kSaveErrorTitle, MessageIcon::Exclamation);
+    return false;
 }
 
 bool KvrnSwd::SaveRunFileAs() {

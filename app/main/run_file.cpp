@@ -52,6 +52,11 @@ std::string RunFileText(const RunDefinition& run, std::string_view unitSystem) {
     return text;
 }
 
+bool RunFileCanBeReread(const RunDefinition& run) {
+    if (run.SpeciesName.empty()) return false;
+    return run.UseSiteIndex ? !IsZero(F(run.SiteIndex)) : run.LandCap > 0;
+}
+
 std::optional<RunFileItems> ReadRunFileItems(std::string_view bytes) {
     RunFileItems items;
     std::string* const order[] = {

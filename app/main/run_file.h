@@ -34,6 +34,11 @@ std::string RunFileBanner();
 // The whole file, bytes as written.
 std::string RunFileText(const RunDefinition& run, std::string_view unitSystem);
 
+// False for a stand that the reader would refuse: one without a species, or whose site is
+// neither a class nor a site index that shows in the file. Only advanced mode, which checks
+// nothing, lets such a stand reach a save.
+bool RunFileCanBeReread(const RunDefinition& run);
+
 // The 21 items of a run file, as written.
 struct RunFileItems {
     std::string banner;

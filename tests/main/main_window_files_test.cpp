@@ -24,6 +24,7 @@
 #include "run_file.h"
 #include "start_position.h"
 #include "web_pages.h"
+#include "yield_output_fixture.h"
 
 namespace kvr {
 namespace {
@@ -365,6 +366,16 @@ TEST_F(MainWindowFiles, IncompleteStandIsNotSaved) {
     }
     EXPECT_TRUE(fakes.files.calls.empty());
     EXPECT_EQ(Read(dir.filePath("red.kvn")), kRedSpruce);
+
+    // Advanced mode checks nothing, but a stand without a species could not be opened again.
+    fakes.messages.shown.clear();
+    w.Adv_Mode->setChecked(true);
+    w.ResetRunDefinition();
+    w.SaveAs_Mnu_Click();
+    EXPECT_EQ(OnlyMessage().title, "Save Error");
+    EXPECT_TRUE(fakes.files.calls.empty());
+    w.Adv_Mode->setChecked(false);
+    w.ResetRunDefinition();
 }
 
 TEST_F(MainWindowFiles, FileMenuEnablesItsItemsWhenItOpens) {
@@ -528,6 +539,28 @@ TEST_F(MainWindowFilesWithModel, ValuesThatTheTimeDoesNotAllowAreDropped) {
     EXPECT_EQ(w.Options->title(), "Step 7:");
     EXPECT_EQ(w.RunFilePath, path.toStdString());  // loaded all the same
     EXPECT_FALSE(w.Dirty);
+}
+
+// At 25 the scripted model's stand is thick enough for a commercial thinning and still short
+// enough for a precommercial one: the stored reduction 0 goes into BA1, the stored spacing is
+// dropped, and the check that follows names the reduction.
+TEST_F(MainWindowFilesWithModel, SpacingIsDroppedWhereBothKindsArePossible) {
+    const QString model = dir.filePath("SWKVR");
+    ASSERT_TRUE(QFile::remove(model));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_TEST_DATA_DIR "/fake_model.sh"), model));
+    QFile::setPermissions(model, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Write("fake_output", test::YieldOutputText(8, {{20, 12, 12, 3000, 4}, {25, 15, 15, 2500, 6},
+                                                   {30, 17, 17, 2400, 8}}));
+    const QString path = Write("both.kvn", WithTreatments("25,0,0.0,0.0,0,0,2.0"));
+    w.LoadRunFile(path);
+    EXPECT_TRUE(w.BA1->isEnabled());
+    EXPECT_TRUE(w.Spacing->isEnabled());
+    EXPECT_EQ(w.BA1->text(), "0");
+    EXPECT_TRUE(w.Spacing->text().isEmpty());
+    const MessageRequest& message = OnlyMessage();
+    EXPECT_EQ(message.title, "Input Error");
+    EXPECT_EQ(message.text, "Basal Area Reduction must be in the range of 10 to 60 percent.");
+    EXPECT_EQ(w.RunFilePath, path.toStdString());
 }
 
 // A run file opened while a model runs (from a handler during its wait) is read once the

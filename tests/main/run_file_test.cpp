@@ -87,6 +87,31 @@ TEST(RunFileText, WritesWholeNumbersRoundedDownAndLengthsWithOneToThreeDecimals)
     EXPECT_NE(text.find("\r\n25,40,0.0,0.0,30,20,0.0\r\n"), std::string::npos);
 }
 
+// Advanced mode lets any stand reach a save; these are the ones the reader would refuse.
+TEST(RunFileCanBeReread, NeedsASpeciesAndASiteThatShowsInTheFile) {
+    struct Case { const char* what; void (*change)(RunDefinition&); bool reread; };
+    const Case cases[] = {
+        {"class 6", [](RunDefinition&) {}, true},
+        {"no species", [](RunDefinition& r) { r.SpeciesName.clear(); }, false},
+        {"no class", [](RunDefinition& r) { r.LandCap = 0; }, false},
+        {"site index 55.8", [](RunDefinition& r) { r.UseLandCap = false; r.UseSiteIndex = true; r.SiteIndex = 55.8; }, true},
+        {"site index 0", [](RunDefinition& r) { r.UseLandCap = false; r.UseSiteIndex = true; r.SiteIndex = 0; }, false},
+        {"site index written 0.0", [](RunDefinition& r) { r.UseLandCap = false; r.UseSiteIndex = true; r.SiteIndex = 0.0004; }, false},
+    };
+    for (const Case& c : cases) {
+        RunDefinition run = RedSpruceThinned();
+        c.change(run);
+        EXPECT_EQ(RunFileCanBeReread(run), c.reread) << c.what;
+        // What the reader makes of the written file agrees.
+        const auto items = ReadRunFileItems(RunFileText(run, "Metric"));
+        ASSERT_TRUE(items);
+        const RunFileStand stand = DecodeRunFile(*items);
+        const bool readable = stand.refusal == RunFileRefusal::None && !stand.species.empty() &&
+                              (!stand.byLandCap || stand.landCapClass > 0);
+        EXPECT_EQ(readable, c.reread) << c.what;
+    }
+}
+
 TEST(ReadRunFileItems, ReadsTwentyOneItemsWhateverTheLineStructure) {
     auto items = ReadRunFileItems(Golden("white_spruce_plantation.kvn"));
     ASSERT_TRUE(items);
