@@ -39,7 +39,7 @@ RunDefinition RedSpruceThinned() {
 }
 
 // Imperial plantation 8 x 9.5 ft of White Spruce, site index 55.8 ft, rotation DBH 12.5 in,
-// precommercial thinning to 8.52 ft at a DBH of 6 in.
+// commercially thinned by 35 % at a DBH of 6 in (a plantation is never thinned precommercially).
 RunDefinition WhiteSprucePlantation() {
     RunDefinition run;
     run.ModelType = "Softwood";
@@ -57,7 +57,7 @@ RunDefinition WhiteSprucePlantation() {
     run.ByRotDBH = true;
     run.RotDBH = 12.5;
     run.T1DBH = 6;
-    run.T1Spacing = 8.52;
+    run.T1BA = 35;
     return run;
 }
 
@@ -122,7 +122,7 @@ TEST(ReadRunFileItems, ReadsTwentyOneItemsWhateverTheLineStructure) {
     EXPECT_EQ(items->plantDensity, "573");
     EXPECT_EQ(items->species, "White Spruce");
     EXPECT_EQ(items->rotDBH, "12.5");
-    EXPECT_EQ(items->t1Spacing, "8.52");
+    EXPECT_EQ(items->t1BA, "35");
 
     // The same items on other lines, LF only.
     auto moved = ReadRunFileItems("b\nSoftwood\nMetric,Yes,No,0.0,0.0,0,Red Spruce,0.0,6,80,70,0.0,"
@@ -175,7 +175,7 @@ TEST(DecodeRunFile, GivesTheStepsTheValuesOfTheFile) {
     EXPECT_EQ(white.rotDBH, "12.5");
     EXPECT_EQ(white.t1Timing, TreatmentTiming::ByDBH);
     EXPECT_EQ(white.t1DBH, "6.0");
-    EXPECT_EQ(white.t1Spacing, "8.52");
+    EXPECT_EQ(white.t1BA, 35);
 }
 
 // One item of the Red Spruce file replaced, and what the reader makes of it.
