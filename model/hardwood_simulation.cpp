@@ -109,8 +109,10 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
     double age = rotationAge > 120 ? rotationAge - 120 : std::fmod(rotationAge, 5.0);
     if (age <= 0) age += 5;
     HardwoodStand stand;
-    for (const double first = age;; age += 5) {
-        if (age - first > kLatestStartAge) return Unsimulated("the stand does not reach breast height");
+    // Counted in periods: at ages too large for 5 more years to change them, the age alone
+    // would never pass the limit.
+    for (int period = 0;; ++period, age += 5) {
+        if (period * 5 > kLatestStartAge) return Unsimulated("the stand does not reach breast height");
         if (age - ytbh < 1) continue;
         stand = InitialStand(*species, siteIndex, age - ytbh);
         if (stand.qmd >= kSmallestDescribedQmd) break;

@@ -395,6 +395,20 @@ TEST(HardwoodSimulation, OddValuesNeverGiveNaNOrEndlessRuns) {
     r.rotationAge = 120;
     for (const HardwoodRow& row : SimulateHardwoodStand(r).rows)
         for (double v : row) ASSERT_TRUE(std::isfinite(v));
+    // Rotation ages so large that five more years do not change them (the largest a record
+    // can hold among them) end, on a site the stand never grows on as on a real one.
+    for (double rotation : {1e17, 1e30, 3.4e38}) {
+        for (double siteIndex : {2.1, 18.0}) {
+            r = Stand("SM", true, siteIndex);
+            r.rotationAge = rotation;
+            const HardwoodTable t = SimulateHardwoodStand(r);
+            ASSERT_GE(t.rows.size(), 1u);
+            ASSERT_LE(t.rows.size(), 25u);
+            EXPECT_EQ(t.error.empty(), siteIndex > 2.1) << t.error;
+            for (const HardwoodRow& row : t.rows)
+                for (double v : row) ASSERT_TRUE(std::isfinite(v));
+        }
+    }
 }
 
 }  // namespace
