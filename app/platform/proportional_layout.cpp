@@ -145,10 +145,12 @@ int ProportionalLayout::FindForm(const QWidget* window) const {
 int ProportionalLayout::AddForm(QWidget* window) {
     LayoutRecord form;
     form.Name = FormName(window);
-    form.Top = PixelsToTwips(window->y());
-    form.Left = PixelsToTwips(window->x());
-    form.Height = PixelsToTwips(window->height());
-    form.Width = PixelsToTwips(window->width());
+    // The window's outer place and size, frame included.
+    const QRect outer = window->frameGeometry();
+    form.Top = PixelsToTwips(outer.y());
+    form.Left = PixelsToTwips(outer.x());
+    form.Height = PixelsToTwips(outer.height());
+    form.Width = PixelsToTwips(outer.width());
     const QWidget* interior = InteriorOf(window);
     form.ScaleHeight = PixelsToTwips(interior->height());
     form.ScaleWidth = PixelsToTwips(interior->width());

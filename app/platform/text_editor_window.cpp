@@ -20,7 +20,9 @@ TextEditorWindow::TextEditorWindow(QWidget* parent)
       editor_(new QPlainTextEdit(this)),
       saveButton_(new QPushButton("&Save", this)),
       closeButton_(new QPushButton("&Close", this)) {
-    setAttribute(Qt::WA_QuitOnClose, false);
+    // The editor may hold unsaved text: it keeps the program alive (a refused question when
+    // the program ends leaves it open), and closing it as the last window ends the program.
+    setAttribute(Qt::WA_QuitOnClose, true);
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font("Monospace");
     font.setStyleHint(QFont::TypeWriter);

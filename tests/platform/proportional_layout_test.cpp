@@ -58,6 +58,9 @@ TEST(ProportionalLayoutTest, ControlsKeepTheirShareWithTruncatedPercentages) {
 TEST(ProportionalLayoutTest, RegistersTheWindowAndItsControlsOnce) {
     ProportionalLayout layout;
     Form form;
+    form.window.move(40, 50);
+    form.window.show();
+    const QRect outer = form.window.frameGeometry();
     layout.ResizeForm(&form.window);
     form.window.resize(900, 800);
     layout.ResizeForm(&form.window);
@@ -65,6 +68,13 @@ TEST(ProportionalLayoutTest, RegistersTheWindowAndItsControlsOnce) {
     EXPECT_EQ(layout.formRecords()[0].Name, "Form");
     EXPECT_EQ(layout.formRecords()[0].ScaleWidth, 9000);
     EXPECT_EQ(layout.formRecords()[0].ScaleHeight, 6000);
+    // The window's own place and size are its outer ones, frame included.
+    EXPECT_EQ(layout.formRecords()[0].Top, PixelsToTwips(outer.y()));
+    EXPECT_EQ(layout.formRecords()[0].Left, PixelsToTwips(outer.x()));
+    EXPECT_EQ(layout.formRecords()[0].Height, PixelsToTwips(outer.height()));
+    EXPECT_EQ(layout.formRecords()[0].Width, PixelsToTwips(outer.width()));
+    EXPECT_EQ(layout.formRecords()[0].ParentName, "");
+    EXPECT_EQ(layout.formRecords()[0].Index, 0);
     ASSERT_EQ(layout.controlRecords().size(), 1u);
     const LayoutRecord& record = layout.controlRecords()[0];
     EXPECT_EQ(record.ParentName, "Form");
@@ -107,7 +117,10 @@ TEST(ProportionalLayoutTest, ElementsOfAControlArrayAreToldApart) {
     layout.ResizeForm(&window);
     EXPECT_EQ(first.x(), 40);
     EXPECT_EQ(second.x(), 400);
-    EXPECT_EQ(layout.controlRecords().size(), 2u);
+    ASSERT_EQ(layout.controlRecords().size(), 2u);
+    EXPECT_EQ(layout.controlRecords()[0].Index, 0);
+    EXPECT_EQ(layout.controlRecords()[1].Index, 1);
+    EXPECT_EQ(layout.controlRecords()[1].ScaleWidth, 0);
 }
 
 TEST(ProportionalLayoutTest, UnnamedControlsAreToldApart) {

@@ -134,5 +134,47 @@ TEST(TextEditorWindowTest, WaitedEditReturnsWhenTheWindowClosesWhileTimersRun) {
     EXPECT_EQ(ReadBytes(path), "line\r\nmore");
 }
 
+TEST(TextEditorWindowTest, AnEndRefusedInTheEditorEndsTheProgramWhenTheEditorCloses) {
+    // The main window is closed and the program asked to end while the editor holds unsaved
+    // text; every question about it is answered Cancel, so the editor stays open. When it is
+    // closed later (No: nothing saved), the program ends instead of running on unseen.
+    FakePlatform fakes;
+    fakes.messages.answers.assign(5, MessageAnswer::Cancel);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("seq.kvb");
+    WriteBytes(path, "old");
+    QWidget mainWindow;
+    mainWindow.show();
+    QObject context;
+    bool returned = false;
+    bool openAfterRefusedEnd = false;
+    QTimer::singleShot(0, &context, [&] {
+        QTimer::singleShot(0, &context, [&] {
+            TextEditorWindow* editor = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<TextEditorWindow*>(window)) editor = found;
+            }
+            ASSERT_NE(editor, nullptr);
+            editor->setText("new");
+            mainWindow.close();
+            QCoreApplication::quit();
+            // Whatever the ending still has queued runs before the user closes the editor.
+            QTimer::singleShot(0, editor, [&fakes, editor, &openAfterRefusedEnd] {
+                openAfterRefusedEnd = editor->isVisible();
+                fakes.messages.answers = {MessageAnswer::No};
+                editor->close();
+            });
+        });
+        QString error;
+        QtTextEditorService().EditAndWait(path, &error);
+        returned = true;
+    });
+    QTimer::singleShot(10000, &context, [] { QCoreApplication::exit(3); });  // left running
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(openAfterRefusedEnd);
+    EXPECT_EQ(ReadBytes(path), "old");
+}
+
 }  // namespace
 }  // namespace kvr
