@@ -44,14 +44,19 @@ QStringList FileFilters(const QString& descriptionPatternPairs) {
     const QStringList parts = descriptionPatternPairs.split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& description = parts[i];
-        QString patterns = parts[i + 1];
-        patterns.replace(u';', u' ');
-        if (description.contains(u'(')) {
-            filters << description;
-        } else {
-            filters << description + " (" + patterns + ")";
+        // Qt filters by the patterns in the description's closing parentheses, so those are
+        // the real patterns, whatever the description showed ("(*.htm/html)").
+        QString description = parts[i].trimmed();
+        if (description.endsWith(u')') && description.contains(u'(')) {
+            description = description.left(description.lastIndexOf(u'(')).trimmed();
         }
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        // "*.*" is every file on the desktop this filter comes from; here it is "*".
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == "*.*") pattern = "*";
+        }
+        filters << description + " (" + patterns.join(u' ') + ")";
     }
     return filters;
 }

@@ -56,6 +56,12 @@ TEST(ServicesTest, FileFiltersInQtsForm) {
               (QStringList{"Text (*.txt)", "HTML (*.html)"}));
     EXPECT_EQ(FileFilters("Run Files|*.kvn|Pictures|*.bmp;*.jpg"),
               (QStringList{"Run Files (*.kvn)", "Pictures (*.bmp *.jpg)"}));
+    // The patterns decide what is listed; "*.*" lists every file.
+    EXPECT_EQ(FileFilters("Txt Files (*.txt)|*.txt|HTML documents (*.htm/html)|*.htm;*.html"),
+              (QStringList{"Txt Files (*.txt)", "HTML documents (*.htm *.html)"}));
+    EXPECT_EQ(FileFilters("KVR Config (*.kvn)|*.kvn|All Files (*.*)|*.*"),
+              (QStringList{"KVR Config (*.kvn)", "All Files (*)"}));
+    EXPECT_EQ(FileFilters("All Files (*.kv*)|*.kv*"), QStringList{"All Files (*.kv*)"});
     EXPECT_TRUE(FileFilters("").isEmpty());
 }
 
