@@ -3,6 +3,7 @@
 // model cannot simulate still give one (empty) table.
 
 #include "hardwood_simulation.h"
+#include "hardwood_species.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +351,39 @@ TEST(HardwoodSimulation, StockingScalesTheAreaColumnsOnly) {
             const bool scaled = (c >= kTba && c <= kSf) || c >= kTvol;
             EXPECT_NEAR(half.rows[i][c], full.rows[i][c] * (scaled ? 0.5 : 1), 1e-9 * (1 + full.rows[i][c]))
                 << "row " << i << " column " << c;
+        }
+    }
+}
+
+TEST(HardwoodSimulation, MetricAndImperialTablesOfOneStandAgreeAfterConversion) {
+    // The same thinned, partly stocked stand: sizes, basal areas, stems and heights convert
+    // exactly; the metric total volume differs from the imperial one converted only by Honer's
+    // metric bark term K^2.
+    for (const SpeciesClasses& s : kSpecies) {
+        SCOPED_TRACE(s.code);
+        HardwoodRecord metric = Stand(s.code, true, 18);
+        metric.rotationAge = 100;
+        metric.stockingPercent = 80;
+        metric.t1Age = 50;
+        metric.t1Removal = 30;
+        HardwoodRecord imperial = metric;
+        imperial.metric = false;
+        imperial.siteIndex = 18 * 3.28084;
+        const HardwoodTable m = SimulateHardwoodStand(metric);
+        const HardwoodTable i = SimulateHardwoodStand(imperial);
+        ASSERT_EQ(m.rows.size(), i.rows.size());
+        EXPECT_EQ(m.yearsToBreastHeight, i.yearsToBreastHeight);
+        const double k = 1 - 0.04365 * FindHardwoodSpecies(s.code)->barkB2;
+        for (std::size_t r = 0; r < m.rows.size(); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(m.rows[r][kSage], i.rows[r][kSage]);
+            EXPECT_NEAR(m.rows[r][kTdbh], i.rows[r][kTdbh] * 2.54, 1e-9);
+            EXPECT_NEAR(m.rows[r][kTba], i.rows[r][kTba] * 0.229568, 1e-9);
+            EXPECT_NEAR(m.rows[r][kTf], i.rows[r][kTf] * 2.47105, 1e-6);
+            EXPECT_NEAR(m.rows[r][kTh], i.rows[r][kTh] * 0.3048, 1e-9);
+            const double converted = i.rows[r][kTvol] * 0.3048 * 0.3048 * 0.3048 * 2.47105;
+            // (Honer's metric constant 0.0043891 is the conversion rounded: 5e-6 apart.)
+            EXPECT_NEAR(m.rows[r][kTvol], converted * k * k, 1e-5 * (1 + converted));
         }
     }
 }
