@@ -155,16 +155,20 @@ TEST_F(ModelRunTest, ASecondRunWhileOneRunsIsToldTheServiceIsBusy) {
                  "done");
     ModelRunService service(folder());
     ModelRunResult second;
+    ModelRunResult otherService;  // the guard is the program's, not one service's
     bool busyDuringRun = false;
     QObject context;  // cancels the handler should the test end without running it
     QTimer::singleShot(0, &context, [&] {
         busyDuringRun = ModelRunService::IsBusy();
         second = service.Run(SoftwoodRun("other\r\n"));
+        otherService = ModelRunService(folder()).Run(SoftwoodRun("other\r\n"));
         WriteBytes(folder() + "/go", "");
     });
     const ModelRunResult first = service.Run(SoftwoodRun());
     EXPECT_TRUE(busyDuringRun);
     EXPECT_EQ(second.status, ModelRunStatus::Busy);
+    EXPECT_EQ(otherService.status, ModelRunStatus::Busy);
+    EXPECT_EQ(ReadBytes(file(kSingleInputName)), "plot line\r\n");  // not overwritten
     ASSERT_TRUE(first.completed()) << first.message.toStdString();
     EXPECT_EQ(first.output, "plot line\r\nRUN\n");
     EXPECT_EQ(launcher_.starts, 1);
