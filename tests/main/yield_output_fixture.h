@@ -4,6 +4,7 @@
 // YTBH line and 287-character rows of right-aligned fields, CR LF line ends.
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,11 +20,13 @@ struct StandRow {
     double th = 0;
 };
 
-// A value right-aligned in `width` characters, always with a decimal point.
+// A value right-aligned in `width` characters, always with a decimal point (also when the
+// test program runs under a decimal-comma locale, as the models write it).
 inline std::string Field(double value, std::size_t width, int decimals) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text(buffer);
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+    std::string text(buffer, end);
     if (decimals == 0) text += '.';
     if (text.size() < width) text.insert(0, width - text.size(), ' ');
     return text;
