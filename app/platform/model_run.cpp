@@ -1,12 +1,12 @@
 #include "model_run.h"
 
 #include "exchange_files.h"
+#include "file_bytes.h"
 #include "program_folder.h"
 #include "shell_and_wait.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kvr {
 
@@ -25,15 +25,9 @@ public:
 QString Quoted(const std::string& path) { return "\"" + QFile::decodeName(path.c_str()) + "\""; }
 
 bool WriteFile(const std::string& path, const std::string& bytes, QString* error) {
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-            static_cast<qint64>(bytes.size()) &&
-        file.commit()) {
-        return true;
-    }
-    *error = "The model exchange file " + Quoted(path) + " could not be written: " +
-             file.errorString();
+    QString why;
+    if (SaveFileBytes(QFile::decodeName(path.c_str()), bytes, &why)) return true;
+    *error = "The model exchange file " + Quoted(path) + " could not be written: " + why;
     return false;
 }
 
@@ -113,14 +107,15 @@ ModelRunResult ModelRunService::Run(const ModelRunRequest& request) {
                        "). No results were produced.");
     }
 
-    if (!output.open(QIODevice::ReadOnly)) {
+    QString why;
+    std::optional<std::string> bytes = ReadFileBytes(output.fileName(), &why);
+    if (!bytes) {
         return Failure(title + " ended, but its output file " + Quoted(outputPath) +
-                       " could not be read (" + output.errorString() + ").");
+                       " could not be read (" + why + ").");
     }
-    const QByteArray bytes = output.readAll();
     ModelRunResult result;
     result.status = ModelRunStatus::Completed;
-    result.output.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    result.output = std::move(*bytes);
     return result;
 }
 

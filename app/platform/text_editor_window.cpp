@@ -1,5 +1,7 @@
 #include "text_editor_window.h"
 
+#include "file_bytes.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -45,16 +46,17 @@ TextEditorWindow::TextEditorWindow(QWidget* parent)
 
 bool TextEditorWindow::openFile(const QString& path, QString* error) {
     path_ = path;
-    QByteArray bytes;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (error) *error = "The file \"" + path + "\" could not be opened: " + file.errorString();
+    std::string bytes;
+    if (QFile::exists(path)) {
+        QString why;
+        std::optional<std::string> read = ReadFileBytes(path, &why);
+        if (!read) {
+            if (error) *error = "The file \"" + path + "\" could not be opened: " + why;
             return false;
         }
-        bytes = file.readAll();
+        bytes = std::move(*read);
     }
-    QString text = QString::fromLatin1(bytes);
+    QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     lineEnd_ = (text.contains(u'\n') && !text.contains("\r\n")) ? "\n" : "\r\n";
     text.replace("\r\n", "\n");
     editor_->setPlainText(text);
@@ -78,9 +80,10 @@ bool TextEditorWindow::save(QString* error) {
     }
     text.replace(u'\n', lineEnd_);
     const QByteArray bytes = text.toLatin1();
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = "The file \"" + path_ + "\" could not be saved: " + file.errorString();
+    QString why;
+    const std::string_view latin1(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!SaveFileBytes(path_, latin1, &why)) {
+        if (error) *error = "The file \"" + path_ + "\" could not be saved: " + why;
         return false;
     }
     editor_->document()->setModified(false);

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QSaveFile>
 
 #include "definitions_window.h"
+#include "file_bytes.h"
 #include "main_window_link.h"
 #include "program_folder.h"
 #include "proportional_layout.h"
@@ -21,16 +21,6 @@ namespace kvr {
 namespace {
 
 constexpr int kColumns = 26;
-
-bool WriteWholeFile(const QString& path, const std::string& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 }  // namespace
 
@@ -250,7 +240,7 @@ void Output::Save_Mnu_Click() {
             report = SingleRunHtmlReport(Results(), GridlinesChecked(), TodayReportStamp(), loaded);
             if (loaded != before) LoadSpeciesTables(loaded);
         }
-        saved = WriteWholeFile(path, report);
+        saved = SaveFileBytes(path, report);
     } catch (const ReportFormatError&) {
         saved = false;
     }

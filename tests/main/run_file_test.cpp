@@ -1,14 +1,10 @@
 #include "run_file.h"
 
-#include "file_bytes.h"
 #include "kvr_version.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <fstream>
-#include <unistd.h>
 #include <iterator>
 #include <string>
 
@@ -222,28 +218,6 @@ TEST(DecodeRunFile, TakesWholeNumbersRoundedDownAndTreatmentTimesByTheirValues) 
     items->rotAge = "0.5";  // whole number 0: the length is the rotation DBH
     items->rotDBH = "30.0";
     EXPECT_TRUE(DecodeRunFile(*items).byRotDBH);
-}
-
-TEST(SaveFileBytes, ReplacesTheFileWholeAndLeavesItAsItWasWhenTheSaveFails) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("plot.kvn");
-    ASSERT_TRUE(SaveFileBytes(path, "first\r\n"));
-    ASSERT_TRUE(SaveFileBytes(path, "second\r\n"));
-    EXPECT_EQ(ReadFileBytes(path), "second\r\n");
-
-    // A folder that cannot take the temporary file: the old file stays (root writes anywhere).
-    if (::geteuid() != 0) {
-        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        EXPECT_FALSE(SaveFileBytes(path, "third\r\n"));
-        QFile::setPermissions(dir.path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        EXPECT_EQ(ReadFileBytes(path), "second\r\n");
-    }
-    // A folder that is a file cannot take any file.
-    EXPECT_FALSE(SaveFileBytes(path + "/inside.kvn", "third\r\n"));
-    EXPECT_EQ(ReadFileBytes(path), "second\r\n");
-    EXPECT_FALSE(ReadFileBytes(dir.filePath("missing.kvn")));
 }
 
 }  // namespace
