@@ -28,15 +28,6 @@ private:
 
 }  // namespace
 
-const std::array<std::string_view, kYieldColumnCount>& YieldColumnNames() {
-    static constexpr std::array<std::string_view, kYieldColumnCount> names = {
-        "SAGE", "TDBH", "MDBH", "SDBH", "TBA", "MBA", "SBA", "TF", "MF",
-        "SF", "TH", "MH", "SH", "TVOL", "MVOL", "SVOL", "TMAI", "MMAI",
-        "SMAI", "CTVOL", "CMVOL", "CSVOL", "CTMAI", "CMMAI", "CSMAI",
-    };
-    return names;
-}
-
 YieldTableRead ParseYieldTable(std::string_view text) {
     YieldTableRead read;
     ValueStream stream(text);

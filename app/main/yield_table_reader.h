@@ -4,6 +4,8 @@
 // file is parsed into a buffer first; the results grid is filled only from a complete table,
 // so a truncated or garbled file never shows as a result.
 
+#include "yield_row.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -13,10 +15,8 @@
 
 namespace kvr {
 
-inline constexpr std::size_t kYieldColumnCount = 25;
-
-// The 25 column keys of the results grid, SAGE to CSMAI.
-const std::array<std::string_view, kYieldColumnCount>& YieldColumnNames();
+// The values of a row after its RECID, as the models write them.
+inline constexpr std::size_t kYieldColumnCount = kYieldRowValueCount;
 
 struct YieldTableValues {
     double ytbh = 0;

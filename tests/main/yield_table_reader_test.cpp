@@ -85,13 +85,5 @@ TEST(SingleRunTableTexts, WritesGeneralFormAndDropsLaterRowsOfAgeZero) {
     EXPECT_EQ(texts.rows[2][16], "5.5");     // TMAI "5.500"
 }
 
-TEST(YieldColumnNames, AreTheTwentyFiveKeysInGridOrder) {
-    const auto& names = YieldColumnNames();
-    EXPECT_EQ(names.front(), "SAGE");
-    EXPECT_EQ(names[7], "TF");
-    EXPECT_EQ(names[10], "TH");
-    EXPECT_EQ(names.back(), "CSMAI");
-}
-
 }  // namespace
 }  // namespace kvr

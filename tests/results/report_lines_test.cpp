@@ -23,6 +23,13 @@ std::vector<std::string> PlotLabels() {
     return labels;
 }
 
+TEST(ColumnKeys, AreTheTwentyFiveKeysInGridOrder) {
+    EXPECT_EQ(kColumnKeys.front(), "SAGE");
+    EXPECT_EQ(kColumnKeys[7], "TF");
+    EXPECT_EQ(kColumnKeys[10], "TH");
+    EXPECT_EQ(kColumnKeys.back(), "CSMAI");
+}
+
 TEST(BatchIntegerize, TakesTheWholePartOfTheIntegerColumnsOnly) {
     struct Case { std::string text; std::string integer; };
     const Case cases[] = {
