@@ -4,29 +4,20 @@
 
 #include "exchange_files.h"
 #include "plot_record.h"
+#include "program_folder_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace kvr {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::ProgramFolderTest;
+using test::ReadFile;
+using test::WriteFile;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -49,30 +40,15 @@ PlotRecord Record(const std::string& met, const std::string& spec, const std::st
     return r;
 }
 
-class HwkvrProgramTest : public ::testing::Test {
+class HwkvrProgramTest : public ProgramFolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("kvr_hwkvr_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     // Runs HWKVR in the folder on `input`; returns its exit status.
     int Run(const std::string& input) {
-        std::ofstream(folder_ / std::string(kPathsFileName), std::ios::binary)
-            << PathsFileText((folder_ / "_HARD.TMP").string(), (folder_ / "_HARDOUT.TMP").string());
-        std::ofstream(folder_ / "_HARD.TMP", std::ios::binary) << input;
-        const std::string command = "cd " + ShellQuote(folder_.string()) + " && " +
-                                    ShellQuote(std::string(KVR_PROGRAM_DIR) + "/HWKVR") +
-                                    " > console.txt 2> errors.txt";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        WriteFile(folder_ / kPathsFileName,
+                  PathsFileText((folder_ / "_HARD.TMP").string(), (folder_ / "_HARDOUT.TMP").string()));
+        WriteFile(folder_ / "_HARD.TMP", input);
+        return RunProgram("HWKVR");
     }
-
-    fs::path folder_;
 };
 
 TEST_F(HwkvrProgramTest, ABatchOfManyStandsGivesOneTablePerLineInOrder) {

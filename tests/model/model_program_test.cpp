@@ -2,49 +2,34 @@
 
 #include "exchange_files.h"
 #include "model_output_file.h"
+#include "program_folder_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace kvr {
 namespace {
 
+using test::ProgramFolderTest;
+using test::ReadFile;
+using test::WriteFile;
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // Runs the frame in a fresh folder (the working directory for the test's process) with a
 // model that writes one row per record: SAGE = the record's RAGE, TDBH = its SIB.
-class ModelProgramTest : public ::testing::Test {
+class ModelProgramTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("kvr_frame_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        ProgramFolderTest::SetUp();
         previous_ = fs::current_path();
         fs::current_path(folder_);
     }
     void TearDown() override {
         fs::current_path(previous_);
-        fs::remove_all(folder_);
+        ProgramFolderTest::TearDown();
     }
 
     int Run(std::string* console = nullptr, std::string* errors = nullptr) {
@@ -79,7 +64,7 @@ protected:
                                                       (folder_ / "_OUTPUT.TMP").string()));
     }
 
-    fs::path folder_, previous_;
+    fs::path previous_;
 };
 
 const char* kRecord = "\tN\tY\tWS\t5\t4.5\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t100\t\r\n";

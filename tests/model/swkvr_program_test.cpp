@@ -1,34 +1,20 @@
 // SWKVR run as KVR runs it: a process in a folder with its own paths file.
 
 #include "exchange_files.h"
+#include "program_folder_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace kvr {
 namespace {
 
+using test::ProgramFolderTest;
+using test::ReadFile;
+using test::WriteFile;
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -42,17 +28,12 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-class SwkvrTest : public ::testing::Test {
+class SwkvrTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("kvr_swkvr_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        ProgramFolderTest::SetUp();
         WriteFile(folder_ / kPathsFileName, PathsFileText(Input().string(), Output().string()));
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     fs::path Input() const { return folder_ / kSingleInputName; }
     fs::path Output() const { return folder_ / kSingleOutputName; }
@@ -63,17 +44,12 @@ protected:
         return RunModel();
     }
     int RunModel() {
-        const std::string command = "cd " + ShellQuote(folder_.string()) + " && timeout 20 " +
-                                    ShellQuote(std::string(KVR_PROGRAM_DIR) + "/SWKVR") + " >" +
-                                    ShellQuote((folder_ / "console.txt").string()) + " 2>" +
-                                    ShellQuote((folder_ / "errors.txt").string());
-        const int status = std::system(command.c_str());
+        const int status = RunProgram("SWKVR");
         console_ = ReadFile(folder_ / "console.txt");
         errors_ = ReadFile(folder_ / "errors.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
-    fs::path folder_;
     std::string console_, errors_;
 };
 
