@@ -3,6 +3,7 @@
 // one run at a time.
 #include "exchange_files.h"
 #include "fake_services.h"
+#include "file_bytes.h"
 #include "model_run.h"
 
 #include <QDir>
@@ -15,17 +16,9 @@
 namespace kvr {
 namespace {
 
-std::string ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll().toStdString();
-}
+std::string ReadBytes(const QString& path) { return ReadFileBytes(path).value_or("<missing>"); }
 
-void WriteBytes(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
+void WriteBytes(const QString& path, const std::string& bytes) { ASSERT_TRUE(SaveFileBytes(path, bytes)); }
 
 // A model that reads the paths file in its working folder and writes its input, then "RUN",
 // to its output; `extra` runs first.

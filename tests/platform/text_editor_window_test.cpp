@@ -1,10 +1,10 @@
 // The text editor: bytes and line ends survive an edit, saves are atomic, and a waited edit
 // returns when its window closes while other work goes on.
 #include "fake_services.h"
+#include "file_bytes.h"
 #include "text_editor_window.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,17 +14,9 @@
 namespace kvr {
 namespace {
 
-std::string ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll().toStdString();
-}
+std::string ReadBytes(const QString& path) { return ReadFileBytes(path).value_or("<missing>"); }
 
-void WriteBytes(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
+void WriteBytes(const QString& path, const std::string& bytes) { ASSERT_TRUE(SaveFileBytes(path, bytes)); }
 
 TEST(TextEditorWindowTest, KeepsLatin1BytesAndLineEnds) {
     struct Case {

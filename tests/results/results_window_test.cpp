@@ -14,12 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "definitions_window.h"
 #include "fake_services.h"
+#include "file_bytes.h"
 #include "kvr_version.h"
 #include "main_window_link.h"
 #include "report_stamp.h"
@@ -27,10 +26,7 @@
 namespace kvr {
 namespace {
 
-std::string ReadBytes(const QString& path) {
-    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ReadBytes(const QString& path) { return ReadFileBytes(path).value_or(""); }
 
 std::string TestData(const char* name) {
     return ReadBytes(QString(KVR_TEST_DATA_DIR) + "/" + name);
