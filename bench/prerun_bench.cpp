@@ -19,6 +19,7 @@
 #include "kvrn_swd.h"
 #include "main_window_run.h"
 #include "shell_and_wait.h"
+#include "stand_steps.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -41,17 +42,7 @@ int main(int argc, char** argv) {
     kvr::MainWindowRun::Of(w).SetProgramFolder(folder.path());
     w.ResetRunDefinition();
     // A metric natural Red Spruce stand on class 6, stocking 80, rotation 70, thinned by age.
-    w.Step1_Btn_Click();
-    w.Step2_Btn_Click();
-    w.Step3_Btn_Click();
-    w.lstSpecies->setListIndex(3);
-    w.Step4_Btn_Click();
-    w.Lcap->setListIndex(5);
-    w.Step5_Btn_Click();
-    w.Stocking_Index->setText("80");
-    w.Step6_Btn_Click();
-    w.txtRotAge->setText("70");
-    w.Step7_Btn_Click();
+    kvr::test::DefineStandThroughSteps(w, 3, 5, "80", "70");
     w.Step7_T1Age->setValue(true);
 
     std::vector<double> ms;

@@ -23,6 +23,7 @@
 #include "results_window.h"
 #include "run_file.h"
 #include "shell_and_wait.h"
+#include "stand_steps.h"
 #include "yield_output_fixture.h"
 #include "yield_table_reader.h"
 
@@ -74,20 +75,10 @@ protected:
 
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
 
-    // Steps 1 to 6 of a metric natural Red Spruce stand on class 6, stocking 80, rotation 70.
+    // Steps 1 to 7 of a metric natural Red Spruce stand on class 6, stocking 80, rotation 70.
     void DefineRedSpruce(bool metric = true) {
         if (!metric) w.choose_Imperial->setValue(true);
-        w.Step1_Btn_Click();
-        w.Step2_Btn_Click();
-        w.Step3_Btn_Click();
-        w.lstSpecies->setListIndex(3);
-        w.Step4_Btn_Click();
-        w.Lcap->setListIndex(5);
-        w.Step5_Btn_Click();
-        w.Stocking_Index->setText("80");
-        w.Step6_Btn_Click();
-        w.txtRotAge->setText("70");
-        w.Step7_Btn_Click();
+        test::DefineStandThroughSteps(w, 3, 5, "80", "70");
     }
 
     // Waits until no model runs and nothing kept during a run is left to do.
@@ -346,17 +337,7 @@ TEST_F(MainWindowRunTest, AnImperialStandAndAHardwoodStandRunTheirModels) {
 
     w.ResetRunDefinition();
     w.Choose_Hwd->setValue(true);
-    w.Step1_Btn_Click();
-    w.Step2_Btn_Click();
-    w.Step3_Btn_Click();
-    w.lstSpecies->setListIndex(0);  // Red Oak
-    w.Step4_Btn_Click();
-    w.Lcap->setListIndex(2);
-    w.Step5_Btn_Click();
-    w.Stocking_Index->setText("100");
-    w.Step6_Btn_Click();
-    w.txtRotAge->setText("60");
-    w.Step7_Btn_Click();
+    test::DefineStandThroughSteps(w, 0, 2, "100", "60");  // Red Oak
     w.Run_Click();
     ASSERT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text.toStdString();
     EXPECT_EQ(ResultsWindow().Title->text(),
@@ -371,17 +352,7 @@ TEST_F(MainWindowRunTest, LaterHardwoodRowsOfAgeZeroAreLeftOut) {
                                                        {0, 0, 0, 0, 0}, {10, 4, 0, 3000, 5},
                                                        {0, 0, 0, 0, 0}}));
     w.Choose_Hwd->setValue(true);
-    w.Step1_Btn_Click();
-    w.Step2_Btn_Click();
-    w.Step3_Btn_Click();
-    w.lstSpecies->setListIndex(4);  // White Birch
-    w.Step4_Btn_Click();
-    w.Lcap->setListIndex(2);
-    w.Step5_Btn_Click();
-    w.Stocking_Index->setText("100");
-    w.Step6_Btn_Click();
-    w.txtRotAge->setText("60");
-    w.Step7_Btn_Click();
+    test::DefineStandThroughSteps(w, 4, 2, "100", "60");  // White Birch
     w.Run_Click();
     ASSERT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown[0].text.toStdString();
     const FlexGrid& table = *ResultsWindow().Table;
