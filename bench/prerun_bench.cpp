@@ -34,9 +34,7 @@ int main(int argc, char** argv) {
     }
     kvr::FakePlatform fakes;
     kvr::QtProgramLauncher launcher;
-    kvr::Services services = kvr::CurrentServices();
-    services.launcher = &launcher;
-    kvr::ScopedServices realLauncher(services);
+    kvr::ScopedServices realLauncher({.launcher = &launcher});
 
     kvr::KvrnSwd& w = kvr::KvrnSwd::Instance();
     kvr::MainWindowRun::Of(w).SetProgramFolder(folder.path());

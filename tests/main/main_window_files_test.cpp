@@ -488,8 +488,7 @@ protected:
         MainWindowFiles::SetUp();
         ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/SWKVR"), dir.filePath("SWKVR")));
         MainWindowRun::Of(w).SetProgramFolder(dir.path());
-        real.launcher = &launcher;
-        scoped.emplace(real);
+        scoped.emplace(Services{.launcher = &launcher});
     }
     void TearDown() override {
         w.ResetRunDefinition();  // with the model still at hand for the pre-runs it starts
@@ -503,7 +502,6 @@ protected:
     }
 
     CountingProgramLauncher launcher;
-    Services real;
     std::optional<ScopedServices> scoped;
 };
 
@@ -578,9 +576,7 @@ TEST_F(MainWindowFilesWithModel, OpeningDuringAModelRunWaitsForItsEnd) {
     } opening;
     opening.inner = &launcher;
     opening.open = [&] { w.LoadRunFile(path); };
-    Services services;
-    services.launcher = &opening;
-    ScopedServices installed(services);
+    ScopedServices installed({.launcher = &opening});
 
     // A stand with a treatment time, so that its pre-run starts the model.
     Load("first.kvn", WithTreatments("45,0,0.0,0.0,30,0,0.0"));

@@ -97,11 +97,7 @@ protected:
     FakePlatform fakes;
     // Programs really start, counted.
     CountingProgramLauncher launcher;
-    ScopedServices realLauncher{[this] {
-        Services s = CurrentServices();
-        s.launcher = &launcher;
-        return s;
-    }()};
+    ScopedServices realLauncher{{.launcher = &launcher}};
     QTemporaryDir folder;
     KvrnSwd& w = KvrnSwd::Instance();
 };

@@ -49,11 +49,7 @@ protected:
     }
     QTemporaryDir dir_;
     CountingProgramLauncher launcher_;
-    ScopedServices services_{[this] {
-        Services s;
-        s.launcher = &launcher_;
-        return s;
-    }()};
+    ScopedServices services_{{.launcher = &launcher_}};
 };
 
 TEST_F(ModelRunTest, WritesTheExchangeFilesRunsTheModelAndReturnsItsOutput) {
