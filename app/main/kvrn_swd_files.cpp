@@ -57,6 +57,24 @@ QString SavePathFor(QWidget* parent, const QString& chosen, const QString& exten
     return answer == MessageAnswer::Yes ? path : QString();
 }
 
+// Asks with the save dialog for a file of `filters` and completes the name with `extension`
+// (see SavePathFor); empty when nothing is to be saved. `dialogFileName` keeps the name chosen.
+QString AskSavePath(QWidget* parent, QString& dialogFileName, const char* filters,
+                    const QString& extension) {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save As");
+    request.startFolder = ProgramFolder();
+    request.filters = QString::fromLatin1(filters).split(QStringLiteral(";;"));
+    request.filterIndex = 0;
+    request.defaultSuffix = extension.mid(1);  // without the point
+    request.confirmOverwrite = true;
+    dialogFileName.clear();
+    const FileDialogResult chosen = CurrentServices().files->Save(parent, request);
+    if (chosen.cancelled()) return {};
+    dialogFileName = chosen.path;
+    return SavePathFor(parent, chosen.path, extension);
+}
+
 // The entry of a step list whose text passes `matches`, or -1.
 template <typename Matches>
 int FindEntry(const ListBox* list, Matches matches) {
@@ -303,20 +321,9 @@ bool KvrnSwd::CollectSavableRun() {
 }
 
 bool KvrnSwd::SaveRunFileAs() {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save As");
-    request.startFolder = ProgramFolder();
-    request.filters = {QString::fromLatin1(kRunFileSaveFilter).split(QStringLiteral(";;"))};
-    request.filterIndex = 0;
-    request.defaultSuffix = QStringLiteral("kvn");
-    request.confirmOverwrite = true;
-    dialogFileName_.clear();
-    const FileDialogResult chosen = CurrentServices().files->Save(this, request);
-    if (chosen.cancelled()) return false;
-    dialogFileName_ = chosen.path;
-    const QString path = SavePathFor(this, chosen.path, QString::fromLatin1(kRunFileExtension));
-    if (path.isEmpty()) return false;
-    return SaveRunFile(path);
+    const QString path = AskSavePath(this, dialogFileName_, kRunFileSaveFilter,
+                                     QString::fromLatin1(kRunFileExtension));
+    return !path.isEmpty() && SaveRunFile(path);
 }
 
 bool KvrnSwd::SaveBatchFileAs() {
@@ -324,18 +331,8 @@ bool KvrnSwd::SaveBatchFileAs() {
         Tell(this, kBatchSaveErrorText, kSaveErrorTitle, MessageIcon::Exclamation);
         return false;
     }
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save As");
-    request.startFolder = ProgramFolder();
-    request.filters = {QString::fromLatin1(kBatchFileSaveFilter).split(QStringLiteral(";;"))};
-    request.filterIndex = 0;
-    request.defaultSuffix = QStringLiteral("kvb");
-    request.confirmOverwrite = true;
-    dialogFileName_.clear();
-    const FileDialogResult chosen = CurrentServices().files->Save(this, request);
-    if (chosen.cancelled()) return false;
-    dialogFileName_ = chosen.path;
-    const QString path = SavePathFor(this, chosen.path, QStringLiteral(".kvb"));
+    const QString path =
+        AskSavePath(this, dialogFileName_, kBatchFileSaveFilter, QStringLiteral(".kvb"));
     if (path.isEmpty() || !SaveBatchFile(path)) return false;
     LoadBatchFile(path);  // the panel shows the file as saved
     return true;
