@@ -167,11 +167,7 @@ void Output::EnableRunGraphButtons() {
 }
 
 void Output::SelectAllAndCopy() {
-    Table->SetRow(1);
-    Table->SetCol(1);
-    Table->SetColSel(Table->Cols() - 1);
-    Table->SetRowSel(Table->Rows() - 1);
-    Copy_Mnu_Click();
+    Select_All_Mnu_Click();
     Table->SetRow(1);
     Table->SetCol(1);
 }
