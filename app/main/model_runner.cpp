@@ -5,6 +5,25 @@
 
 namespace kvr {
 
+StandTableOutcome RunStandTable(ModelRunner& runner, std::string_view modelName,
+                                const PlotRecord& record, bool hidden) {
+    StandTableOutcome result;
+    const ModelRunOutcome outcome = runner.RunSingle(modelName, ModelInputLine("0", record), hidden);
+    if (outcome.busy) {
+        result.busy = true;
+    } else if (!outcome.ok) {
+        result.failureMessage = outcome.failureMessage;
+    } else {
+        YieldTableRead read = ParseYieldTable(outcome.output);
+        if (read.table) {
+            result.table = std::move(read.table);
+        } else {
+            result.failureMessage = YieldTableProblemText(read.problem, modelName);
+        }
+    }
+    return result;
+}
+
 std::string_view ModelNameFor(std::string_view modelType) {
     return modelType == kSoftwood ? kSoftwoodModelName : kHardwoodModelName;
 }

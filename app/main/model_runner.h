@@ -4,6 +4,10 @@
 // single-run exchange files, one at a time. The window adapts the service to this, and
 // tests put a recording fake in its place.
 
+#include "plot_record.h"
+#include "yield_table_reader.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +38,15 @@ public:
     virtual ModelRunOutcome RunSingle(std::string_view modelName, std::string_view inputLine,
                                       bool hidden) = 0;
 };
+
+// One stand run through `modelName` (as record "0") and the yield table it wrote.
+struct StandTableOutcome {
+    bool busy = false;                      // as in ModelRunOutcome: nothing was started
+    std::optional<YieldTableValues> table;  // the whole table, when the run succeeded
+    std::string failureMessage;             // otherwise (and not busy), naming the model
+};
+StandTableOutcome RunStandTable(ModelRunner& runner, std::string_view modelName,
+                                const PlotRecord& record, bool hidden);
 
 // "SWKVR" for "Softwood", "HWKVR" for any other model type.
 std::string_view ModelNameFor(std::string_view modelType);

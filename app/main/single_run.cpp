@@ -53,23 +53,18 @@ void SingleRun::RunClick() {
     const std::string speciesSummary = host_.SpeciesSummary();
     const bool metricOption = host_.MetricOptionOn();
     const std::string_view model = ModelNameFor(definition.ModelType);
-    const ModelRunOutcome outcome = runner_.RunSingle(
-        model, ModelInputLine("0", BuildRunRecord(definition, unitSystem)), /*hidden=*/false);
+    const StandTableOutcome outcome =
+        RunStandTable(runner_, model, BuildRunRecord(definition, unitSystem), /*hidden=*/false);
     if (outcome.busy) {
         scheduler_.AskRun(true);
         return;
     }
-    if (!outcome.ok) {
+    if (!outcome.table) {
         host_.ReportModelFailure(outcome.failureMessage);
         return;
     }
-    const YieldTableRead read = ParseYieldTable(outcome.output);
-    if (!read.table) {
-        host_.ReportModelFailure(YieldTableProblemText(read.problem, model));
-        return;
-    }
     results_.ShowSingleRun(
-        MakeSingleRunDisplay(definition, unitSystem, speciesSummary, metricOption, *read.table));
+        MakeSingleRunDisplay(definition, unitSystem, speciesSummary, metricOption, *outcome.table));
 }
 
 void SingleRun::RunDueWork() {

@@ -60,24 +60,18 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
         const std::string modelType = definition.ModelType;
         const std::string_view model = ModelNameFor(modelType);
         const PlotRecord record = BuildRunRecord(definition, unitSystem);
-        const ModelRunOutcome outcome =
-            runner_.RunSingle(model, ModelInputLine("0", record), /*hidden=*/true);
+        const StandTableOutcome outcome = RunStandTable(runner_, model, record, /*hidden=*/true);
         if (outcome.busy) {
             scheduler_.AskPreRun(true);
             return;
         }
         ++modelRunsStarted_;
-        if (!outcome.ok) {
+        if (!outcome.table) {
             Fail(outcome.failureMessage, StandKey(model, record));
             return;
         }
-        const YieldTableRead read = ParseYieldTable(outcome.output);
-        if (!read.table) {
-            Fail(YieldTableProblemText(read.problem, model), StandKey(model, record));
-            return;
-        }
         shownFailure_.clear();
-        scan = ScanTreatmentRows(*read.table, timing,
+        scan = ScanTreatmentRows(*outcome.table, timing,
                                  ThresholdsFor(modelType, unitSystem, timing.t1Age == -1));
         if (scan.stemsText) host_.SetStemsText(*scan.stemsText);
     }
