@@ -167,23 +167,8 @@ private:
 class MainWindowRun::OutputWindow : public ResultsDisplay {
 public:
     void ShowSingleRun(const SingleRunDisplay& run) override {
-        Output& out = ResultsWindow();
-        out.hide();
-        out.PrepareTable();
-        for (const auto& row : run.rows) {
-            QStringList cells;
-            cells.reserve(static_cast<qsizetype>(row.size()));
-            for (const std::string& cell : row) cells << Text(cell);
-            out.AddValueRow(cells);
-        }
-        out.Title->setText(Text(run.title));
-        out.YTBH->setText(Text(run.ytbhLabel));
-        out.SetYTBHValue(Text(run.ytbhValue));
-        out.SetParamLine(Text(run.paramLine));
-        out.SetColumnWidths();
-        out.show();
-        out.EnableRunGraphButtons();
-        out.SelectAllAndCopy();
+        ResultsWindow().ShowSingleRun(run.title, run.ytbhLabel, run.ytbhValue, run.paramLine,
+                                      run.rows);
         last = run;
         ++shown;
     }
