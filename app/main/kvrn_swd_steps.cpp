@@ -314,24 +314,6 @@ void KvrnSwd::RefreshStep7() {
         // Hardwood treatments are timed by age only.
         Step7_T1Age->setValue(true);
         Step7_T1DBH->setValue(false);
-        Age1->setEnabled(true);
-        Empty({DBH1});
-        DBH1->setEnabled(false);
-        Step7_lbl3->setEnabled(true);
-        Step7_lbl4->setEnabled(false);
-        Step7_Age1->setText(Age1->text());
-        Step7_DBH1->clear();
-        Step7_BA1->setText(BA1->text());
-        Step7_Spac->setText(Spacing->text());
-        Step7_Age2->setText(Age2->text());
-        Step7_BA2->setText(BA2->text());
-        def.T1Age = ValueOf(TextOf(Age1));
-        def.T1DBH = 0;
-        def.T1BA = ValueOf(TextOf(BA1));
-        def.T1Spacing = ValueOf(TextOf(Spacing));
-        def.T2Age = ValueOf(TextOf(Age2));
-        def.T2BA = ValueOf(TextOf(BA2));
-        return;
     }
     if (Step7_T1Age->value()) {
         Age1->setEnabled(true);
