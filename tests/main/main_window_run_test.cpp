@@ -16,6 +16,7 @@
 
 #include "exchange_files.h"
 #include "fake_services.h"
+#include "file_bytes.h"
 #include "kvrn_swd.h"
 #include "main_window_run.h"
 #include "model_run.h"
@@ -55,16 +56,10 @@ protected:
     }
 
     void WriteFile(const char* name, const std::string& bytes) {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        ASSERT_TRUE(SaveFileBytes(Path(name), bytes));
     }
 
-    std::string ReadFile(const char* name) const {
-        QFile file(Path(name));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        return file.readAll().toStdString();
-    }
+    std::string ReadFile(const char* name) const { return ReadFileBytes(Path(name)).value_or(""); }
 
     int FakeModelStarts() const {
         const std::string log = ReadFile("fake_starts.log");

@@ -2,10 +2,10 @@
 // user: message titles, filter conversion, which addresses may be opened, the help window and
 // printing into a PDF file.
 #include "fake_services.h"
+#include "file_bytes.h"
 #include "qt_services.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -103,10 +103,7 @@ TEST(ServicesTest, OnlyWebAddressesAndLocalFilesAreOpened) {
 TEST(ServicesTest, HelpWindowShowsTheHtmlFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("kvrhelp.html");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<html><body><h1>Defining a stand</h1></body></html>");
-    file.close();
+    ASSERT_TRUE(SaveFileBytes(path, "<html><body><h1>Defining a stand</h1></body></html>"));
     QtHelpViewer viewer;
     EXPECT_FALSE(viewer.Show(dir.filePath("missing.html")));
     ASSERT_TRUE(viewer.Show(path));
@@ -130,9 +127,7 @@ TEST(ServicesTest, PrintsIntoAPdfFile) {
     const QString pdf = dir.filePath("chart.pdf");
     const PrintResult result = QtPrinterService(pdf).Print("Chart", PaintBox);
     EXPECT_TRUE(result.printed) << result.error.toStdString();
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    EXPECT_TRUE(ReadFileBytes(pdf).value_or("").starts_with("%PDF"));
 }
 
 TEST(ServicesTest, FakePrinterWithoutPrinterPrintsNothing) {

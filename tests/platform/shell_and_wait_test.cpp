@@ -1,6 +1,7 @@
 // Waiting for started programs: the wait keeps window events running, nests inner-first,
 // costs no processor time, and reports start failures and exit statuses.
 #include "fake_services.h"
+#include "file_bytes.h"
 #include "shell_and_wait.h"
 
 #include <QElapsedTimer>
@@ -142,9 +143,7 @@ std::string OutputOf(const ProgramCommand& command, WindowMode mode) {
     dup2(savedErr, STDERR_FILENO);
     close(savedOut);
     close(savedErr);
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-    return file.readAll().toStdString();
+    return ReadFileBytes(QFile::decodeName(path)).value_or("<missing>");
 }
 
 TEST(ShellAndWaitTest, OutputGoesToTheConsoleInNormalModeOnly) {
