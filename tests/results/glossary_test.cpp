@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include "test_data.h"
 
 namespace kvr {
 namespace {
 
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(std::string(KVR_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::TestData;
 
 // Every list item, then its title and definition, for one unit system.
 std::string Dump(const char* unitSystem) {
@@ -29,7 +24,7 @@ std::string Dump(const char* unitSystem) {
 // The whole glossary, item by item, in both wordings: keys, descriptions, titles and texts
 // exactly as the program shows them (typos and double blanks included).
 TEST(Glossary, MatchesTheGoldenDumpInBothUnitSystems) {
-    EXPECT_EQ(Dump("Metric") + Dump("Imperial"), ReadFile("glossary.txt"));
+    EXPECT_EQ(Dump("Metric") + Dump("Imperial"), TestData("glossary.txt"));
 }
 
 TEST(Glossary, ListsTheColumnKeysAndTheSiteTermsInOrder) {

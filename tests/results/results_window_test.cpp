@@ -22,15 +22,14 @@
 #include "kvr_version.h"
 #include "main_window_link.h"
 #include "report_stamp.h"
+#include "test_data.h"
 
 namespace kvr {
 namespace {
 
 std::string ReadBytes(const QString& path) { return ReadFileBytes(path).value_or(""); }
 
-std::string TestData(const char* name) {
-    return ReadBytes(QString(KVR_TEST_DATA_DIR) + "/" + name);
-}
+using test::TestData;
 
 QList<QStringList> GridRows(const char* name) {
     QList<QStringList> rows;

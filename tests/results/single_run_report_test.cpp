@@ -2,27 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "report_lines.h"
+#include "test_data.h"
 
 namespace kvr {
 namespace {
 
 const ReportStamp kStamp{"1.0.0", "March 05, 2026"};
 
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(std::string(KVR_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::TestData;
 
 // A grid file holds one value row per line, 25 TAB-separated cells.
 std::vector<std::array<std::string, 25>> ReadGrid(const std::string& name) {
     std::vector<std::array<std::string, 25>> rows;
-    std::istringstream lines(ReadFile(name));
+    std::istringstream lines(TestData(name));
     for (std::string line; std::getline(lines, line);) {
         std::array<std::string, 25> row;
         std::istringstream cells(line);
@@ -47,8 +42,8 @@ SingleRunResults ImperialWithoutTreatments() {
 // The text report writes the grid's values as they stand (no whole numbers), each field
 // right-aligned and widened only on the line whose value is longer.
 TEST(SingleRunTextReport, MatchesTheGoldenFiles) {
-    EXPECT_EQ(SingleRunTextReport(MetricWithTreatments()), ReadFile("metric_treatments.txt"));
-    EXPECT_EQ(SingleRunTextReport(ImperialWithoutTreatments()), ReadFile("imperial_no_treatments.txt"));
+    EXPECT_EQ(SingleRunTextReport(MetricWithTreatments()), TestData("metric_treatments.txt"));
+    EXPECT_EQ(SingleRunTextReport(ImperialWithoutTreatments()), TestData("imperial_no_treatments.txt"));
 }
 
 // The HTML report: metric captions, a plantation, a class and two thinnings without
@@ -57,9 +52,9 @@ TEST(SingleRunTextReport, MatchesTheGoldenFiles) {
 TEST(SingleRunHtmlReport, MatchesTheGoldenFiles) {
     std::string loaded = "Softwood";
     EXPECT_EQ(SingleRunHtmlReport(MetricWithTreatments(), false, kStamp, loaded),
-              ReadFile("metric_treatments.html"));
+              TestData("metric_treatments.html"));
     EXPECT_EQ(SingleRunHtmlReport(ImperialWithoutTreatments(), true, kStamp, loaded),
-              ReadFile("imperial_no_treatments.html"));
+              TestData("imperial_no_treatments.html"));
     EXPECT_EQ(loaded, "Hardwood");
 }
 
@@ -85,7 +80,7 @@ TEST(SingleRunHtmlReport, WithoutValueRowsHoldsTheHeadsAndTheClosingLines) {
     results.rows.clear();
     std::string loaded;
     std::string report = SingleRunHtmlReport(results, false, kStamp, loaded);
-    std::string expected = ReadFile("metric_treatments.html");
+    std::string expected = TestData("metric_treatments.html");
     expected = expected.substr(0, expected.find("  <TR class=\"data\">")) +
                "</TABLE>\r\n</BODY>\r\n</HTML>\r\n\r\n";
     EXPECT_EQ(report, expected);
