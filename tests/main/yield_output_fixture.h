@@ -1,11 +1,11 @@
 #pragma once
 
-// Model output files for tests, laid out as the growth models write them: a 10-character
-// YTBH line and 287-character rows of right-aligned fields, CR LF line ends.
+// Model output files for tests, written as the growth models write them (yield_row.h): a
+// 10-character YTBH line and 287-character rows of right-aligned fields, CR LF line ends.
 
-#include <array>
-#include <charconv>
-#include <cstdio>
+#include "yield_row.h"
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,42 +20,26 @@ struct StandRow {
     double th = 0;
 };
 
-// A value right-aligned in `width` characters, always with a decimal point (also when the
-// test program runs under a decimal-comma locale, as the models write it).
-inline std::string Field(double value, std::size_t width, int decimals) {
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
-    std::string text(buffer, end);
-    if (decimals == 0) text += '.';
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
 inline std::string YieldRowLine(const StandRow& r, int recid = 0) {
-    char id[16];
-    std::snprintf(id, sizeof id, "%10d", recid);
     const double tvol = r.th * 10;
     const double age = r.sage > 0 ? r.sage : 1;
-    // SAGE TDBH MDBH SDBH TBA MBA SBA TF MF SF TH MH SH TVOL MVOL SVOL TMAI MMAI SMAI
-    // CTVOL CMVOL CSVOL CTMAI CMMAI CSMAI
-    const std::array<std::string, 25> fields = {
-        Field(r.sage, 10, 0), Field(r.tdbh, 10, 1), Field(r.mdbh, 10, 1),
-        Field(r.mdbh + 2, 10, 1), Field(20.5, 10, 1), Field(18.3, 10, 1), Field(9, 10, 1),
-        Field(r.tf, 12, 0), Field(r.tf / 2, 10, 0), Field(r.tf / 4, 10, 0),
-        Field(r.th, 10, 1), Field(r.th + 1, 10, 1), Field(r.th + 2, 10, 1),
-        Field(tvol, 10, 0), Field(tvol / 2, 10, 0), Field(tvol / 4, 10, 0),
-        Field(tvol / age, 10, 3), Field(tvol / 2 / age, 10, 3), Field(tvol / 4 / age, 10, 3),
-        Field(tvol, 10, 0), Field(tvol / 2, 10, 0), Field(tvol / 4, 10, 0),
-        Field(tvol / age, 10, 3), Field(tvol / 2 / age, 10, 3), Field(tvol / 4 / age, 10, 3),
+    const double values[kYieldRowValueCount] = {
+        r.sage, r.tdbh, r.mdbh, r.mdbh + 2, 20.5, 18.3, 9,           // SAGE to SBA
+        r.tf, r.tf / 2, r.tf / 4, r.th, r.th + 1, r.th + 2,          // TF to SH
+        tvol, tvol / 2, tvol / 4, tvol / age, tvol / 2 / age, tvol / 4 / age,  // TVOL to SMAI
+        tvol, tvol / 2, tvol / 4, tvol / age, tvol / 2 / age, tvol / 4 / age,  // CTVOL to CSMAI
     };
-    std::string line = id;
-    for (const std::string& f : fields) line += ' ' + f;
+    YieldRowValues row{};
+    for (std::size_t i = 0; i < kYieldRowValueCount; ++i) row[i] = static_cast<float>(values[i]);
+    std::string line;
+    AppendYieldRow(line, recid, row);
+    line.resize(kYieldRowLength);  // without the line end
     return line;
 }
 
 inline std::string YieldOutputText(int ytbh, const std::vector<StandRow>& rows) {
-    std::string text = Field(ytbh, 10, 0) + "\r\n";
+    std::string text;
+    AppendYtbhLine(text, static_cast<float>(ytbh));
     for (const StandRow& r : rows) text += YieldRowLine(r) + "\r\n";
     return text;
 }
