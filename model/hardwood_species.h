@@ -3,13 +3,11 @@
 // The nine hardwood species of HWKVR and the published coefficients the hardwood model is
 // built from. Imperial units throughout (ft, in, stems per acre) unless a name says metric.
 
-#include <optional>
+#include "hardwood_site_classes.h"
+
 #include <string_view>
 
 namespace kvr {
-
-// Site classes 1 to 5 belong to one of three species groups, each with its own site indices.
-enum class HardwoodSiteGroup { Tolerant, Aspen, BirchMaple };
 
 struct HardwoodSpecies {
     std::string_view code;
@@ -32,10 +30,5 @@ struct HardwoodSpecies {
 // The species of a two-letter code ("RO", "RM", "SM", "YB", "WB", "AB", "LA", "TA", "WA"),
 // compared exactly; nothing for any other code.
 const HardwoodSpecies* FindHardwoodSpecies(std::string_view code);
-
-// The site index of Land Capability class `siteClass` for the species' group, in m (metric)
-// or ft; nothing for a class the group lacks (class 5 of white birch and red maple, and any
-// class outside 1 to 5).
-std::optional<double> HardwoodClassSiteIndex(HardwoodSiteGroup group, int siteClass, bool metric);
 
 }  // namespace kvr

@@ -2,26 +2,21 @@
 
 #include <array>
 
+#include "hardwood_site_classes.h"
 #include "number_text.h"
 
 namespace kvr {
 namespace {
 
-struct SiteRow {
+// The hardwood species of each site group, by the names the species list shows.
+struct HardwoodGroupNames {
     std::array<std::string_view, 5> species;
-    std::array<double, 5> metres;
-    std::array<double, 5> feet;
-    int classes;
+    HardwoodSiteGroup group;
 };
-
-// Classes 1 to `classes` of the hardwood groups.
-constexpr std::array<SiteRow, 3> kHardwoodSites = {{
-    {{"American Beech", "Red Oak", "White Ash", "Yellow Birch", "Sugar Maple"},
-     {9.3, 13.2, 17.2, 21.8, 28.3}, {30.5, 43.3, 56.4, 71.5, 92.8}, 5},
-    {{"Trembling Aspen", "Largetooth Aspen", "", "", ""},
-     {8.6, 11.6, 14.6, 17.5, 20.5}, {28.2, 38.1, 47.9, 57.4, 67.3}, 5},
-    {{"White Birch", "Red Maple", "", "", ""},
-     {9.5, 13.9, 18.8, 25.9, 0}, {31.2, 45.6, 61.7, 85, 0}, 4},
+constexpr std::array<HardwoodGroupNames, 3> kHardwoodGroups = {{
+    {{"American Beech", "Red Oak", "White Ash", "Yellow Birch", "Sugar Maple"}, HardwoodSiteGroup::Tolerant},
+    {{"Trembling Aspen", "Largetooth Aspen", "", "", ""}, HardwoodSiteGroup::Aspen},
+    {{"White Birch", "Red Maple", "", "", ""}, HardwoodSiteGroup::BirchMaple},
 }};
 
 // Classes 0 to 13 of every other species.
@@ -35,12 +30,10 @@ const char* const kFiveBlanks = "     ";
 }  // namespace
 
 double TitleSiteIndex(std::string_view speciesSummary, int landCap, bool metric) {
-    for (const SiteRow& row : kHardwoodSites) {
+    for (const HardwoodGroupNames& row : kHardwoodGroups) {
         for (std::string_view name : row.species) {
             if (name.empty() || name != speciesSummary) continue;
-            if (landCap < 1 || landCap > row.classes) return 0;
-            const auto& values = metric ? row.metres : row.feet;
-            return values[static_cast<std::size_t>(landCap - 1)];
+            return HardwoodClassSiteIndex(row.group, landCap, metric).value_or(0);
         }
     }
     if (landCap < 0 || landCap >= static_cast<int>(kSoftwoodMetres.size())) return 0;
