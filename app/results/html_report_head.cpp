@@ -24,11 +24,6 @@ std::vector<std::string_view> SplitAtTabs(std::string_view text) {
 std::string Whole(std::string_view text) { return GeneralForm(WholePart(LeadingNumber(text))); }
 std::string Value(std::string_view text) { return GeneralForm(LeadingNumber(text)); }
 
-void AddLine(std::string& html, std::string_view line) {
-    html += line;
-    html += "\r\n";
-}
-
 struct GroupCaption {
     std::string_view metric;
     std::string_view imperial;
@@ -98,24 +93,24 @@ std::string Treatment2Text(const std::vector<std::string_view>& f) {
 
 std::string BatchGetHTMLHeader(bool border) {
     std::string html;
-    AddLine(html, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
-    AddLine(html, "<HTML>");
-    AddLine(html, " <HEAD>");
-    AddLine(html, "  <TITLE></TITLE>");
-    AddLine(html, "  <STYLE TYPE=\"text/css\">");
-    AddLine(html, "     <!--");
-    AddLine(html, "     TABLE {page-break-after: always}");
-    AddLine(html, "     TR.data { font-size: xx-small; text-align: right }");
-    AddLine(html, "     TR.h0 { font-size: small; font-weight: bold}");
-    AddLine(html, "     TR.h1 { font-size: x-small}");
-    AddLine(html, "     TR.h2 { font-size: xx-small; text-align: center }");
-    AddLine(html, "     TR.spacer { font-size: 2px; text-align: center }");
-    AddLine(html, border ? "     TD.data { font-size: xx-small; border-width: 1px}"
-                         : "     TD.data { font-size: xx-small; border-width: 0px}");
-    AddLine(html, "     -->");
-    AddLine(html, "     </STYLE>");
-    AddLine(html, "</HEAD>");
-    AddLine(html, "<BODY>");
+    ReportWrite(html, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
+    ReportWrite(html, "<HTML>");
+    ReportWrite(html, " <HEAD>");
+    ReportWrite(html, "  <TITLE></TITLE>");
+    ReportWrite(html, "  <STYLE TYPE=\"text/css\">");
+    ReportWrite(html, "     <!--");
+    ReportWrite(html, "     TABLE {page-break-after: always}");
+    ReportWrite(html, "     TR.data { font-size: xx-small; text-align: right }");
+    ReportWrite(html, "     TR.h0 { font-size: small; font-weight: bold}");
+    ReportWrite(html, "     TR.h1 { font-size: x-small}");
+    ReportWrite(html, "     TR.h2 { font-size: xx-small; text-align: center }");
+    ReportWrite(html, "     TR.spacer { font-size: 2px; text-align: center }");
+    ReportWrite(html, border ? "     TD.data { font-size: xx-small; border-width: 1px}"
+                             : "     TD.data { font-size: xx-small; border-width: 0px}");
+    ReportWrite(html, "     -->");
+    ReportWrite(html, "     </STYLE>");
+    ReportWrite(html, "</HEAD>");
+    ReportWrite(html, "<BODY>");
     return html;
 }
 
@@ -143,43 +138,43 @@ std::string BatchGetHTMLTableHeader(std::string_view ytbh, std::string_view plot
     const std::string treatment2 = Treatment2Text(f);
 
     std::string html;
-    AddLine(html, "<TABLE BORDER cellspacing=\"0\" bgcolor=\"#FFFFFF\" bordercolor=\"#CCCCCC\" "
-                  "border=\"1\" cellpadding=\"3\">");
-    AddLine(html, "  <TR class=\"h0\">");
-    AddLine(html, "    <TD colspan=\"25\">Elderholm Department of Natural Resources");
-    AddLine(html, "      - Quelmora Model - Version " + stamp.version + " - ");
-    AddLine(html, "       " + stamp.date);
-    AddLine(html, "    </TD></TR>");
-    AddLine(html, "  <TR class=\"h1\">");
-    AddLine(html, "    <TD colspan=\"5\"> Plot number: [" + HtmlEscape(plot) + "]</TD>");
-    AddLine(html, "    <TD colspan=\"5\" align=\"right\">Plot parameters:</TD>");
-    AddLine(html, std::string(metric ? "    <TD colspan=\"2\" align=\"center\">Units: Met</TD>"
-                                     : "    <TD colspan=\"2\" align=\"center\">Units: Imp</TD>") +
-                      "    <TD colspan=\"4\" align=\"center\">Species: " + HtmlEscape(species) +
-                      "</TD>");
-    AddLine(html, "    <TD colspan=\"3\" align=\"center\">Stocking: " + Whole(f[STK]) + "%</TD>");
-    AddLine(html, "    <TD colspan=\"4\" align=\"center\">" + HtmlEscape(RegenerationText(f, metric)) +
-                      "</TD>");
-    AddLine(html, "    <TD colspan=\"2\" align=\"center\">" + HtmlEscape(SiteText(f)) + "</TD> </TR>");
-    AddLine(html, "  <TR class=\"h1\">");
-    AddLine(html, "    <TD colspan=\"5\">Years to breast height: [" + HtmlEscape(ytbh) + "]</TD>");
-    AddLine(html, "    <TD colspan=\"5\" align=\"right\">Treatment parameters:</TD>");
-    AddLine(html, "    <TD colspan=\"8\" align=\"center\">" +
-                      (treatment1.empty() ? std::string(" &nbsp; ") : treatment1) + "</TD>");
-    AddLine(html, "    <TD colspan=\"7\" align=\"center\">" +
-                      (treatment2.empty() ? std::string(" &nbsp; ") : treatment2) + "</TD></TR>");
-    AddLine(html, "  <TR class=\"spacer\">     <TD colspan=\"25\">&nbsp;</TD>  </TR>");
-    AddLine(html, "  <TR class=\"h2\">");
-    AddLine(html, "    <TD rowspan=\"2\" align=\"center\">Stump<br>");
-    AddLine(html, "      Age</TD>");
+    ReportWrite(html, "<TABLE BORDER cellspacing=\"0\" bgcolor=\"#FFFFFF\" bordercolor=\"#CCCCCC\" "
+                      "border=\"1\" cellpadding=\"3\">");
+    ReportWrite(html, "  <TR class=\"h0\">");
+    ReportWrite(html, "    <TD colspan=\"25\">Elderholm Department of Natural Resources");
+    ReportWrite(html, "      - Quelmora Model - Version " + stamp.version + " - ");
+    ReportWrite(html, "       " + stamp.date);
+    ReportWrite(html, "    </TD></TR>");
+    ReportWrite(html, "  <TR class=\"h1\">");
+    ReportWrite(html, "    <TD colspan=\"5\"> Plot number: [" + HtmlEscape(plot) + "]</TD>");
+    ReportWrite(html, "    <TD colspan=\"5\" align=\"right\">Plot parameters:</TD>");
+    ReportWrite(html, std::string(metric ? "    <TD colspan=\"2\" align=\"center\">Units: Met</TD>"
+                                         : "    <TD colspan=\"2\" align=\"center\">Units: Imp</TD>") +
+                          "    <TD colspan=\"4\" align=\"center\">Species: " + HtmlEscape(species) +
+                          "</TD>");
+    ReportWrite(html, "    <TD colspan=\"3\" align=\"center\">Stocking: " + Whole(f[STK]) + "%</TD>");
+    ReportWrite(html, "    <TD colspan=\"4\" align=\"center\">" + HtmlEscape(RegenerationText(f, metric)) +
+                          "</TD>");
+    ReportWrite(html, "    <TD colspan=\"2\" align=\"center\">" + HtmlEscape(SiteText(f)) + "</TD> </TR>");
+    ReportWrite(html, "  <TR class=\"h1\">");
+    ReportWrite(html, "    <TD colspan=\"5\">Years to breast height: [" + HtmlEscape(ytbh) + "]</TD>");
+    ReportWrite(html, "    <TD colspan=\"5\" align=\"right\">Treatment parameters:</TD>");
+    ReportWrite(html, "    <TD colspan=\"8\" align=\"center\">" +
+                          (treatment1.empty() ? std::string(" &nbsp; ") : treatment1) + "</TD>");
+    ReportWrite(html, "    <TD colspan=\"7\" align=\"center\">" +
+                          (treatment2.empty() ? std::string(" &nbsp; ") : treatment2) + "</TD></TR>");
+    ReportWrite(html, "  <TR class=\"spacer\">     <TD colspan=\"25\">&nbsp;</TD>  </TR>");
+    ReportWrite(html, "  <TR class=\"h2\">");
+    ReportWrite(html, "    <TD rowspan=\"2\" align=\"center\">Stump<br>");
+    ReportWrite(html, "      Age</TD>");
     for (const GroupCaption& group : kGroupCaptions)
-        AddLine(html, "    <TD colspan=\"3\" align=\"center\">" +
-                          std::string(metric ? group.metric : group.imperial) + "</TD>");
-    AddLine(html, "  </TR>");
-    AddLine(html, "  <TR class=\"h2\" align=\"center\">");
+        ReportWrite(html, "    <TD colspan=\"3\" align=\"center\">" +
+                              std::string(metric ? group.metric : group.imperial) + "</TD>");
+    ReportWrite(html, "  </TR>");
+    ReportWrite(html, "  <TR class=\"h2\" align=\"center\">");
     for (std::size_t i = 1; i < kColumnKeys.size(); ++i)
-        AddLine(html, "    <TD>" + std::string(kColumnKeys[i]) + "</TD>");
-    AddLine(html, "  </TR>");
+        ReportWrite(html, "    <TD>" + std::string(kColumnKeys[i]) + "</TD>");
+    ReportWrite(html, "  </TR>");
     return html;
 }
 
