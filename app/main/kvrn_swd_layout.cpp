@@ -81,10 +81,7 @@ CommandButton* Button(QWidget* parent, const QString& caption, int left, int top
 }  // namespace
 
 void KvrnSwd::BuildWindow() {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    setFont(font);
+    SetWindowFont(this);
 
     setObjectName(QStringLiteral("KvrnSwd"));
     auto* interior = new QWidget(this);

@@ -3,6 +3,7 @@
 #include "services.h"
 
 #include <QColor>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -93,6 +94,13 @@ void SetBackColor(QWidget* control, const QColor& color) {
 void ResetBackColor(QWidget* control) {
     control->setPalette(QPalette());
     control->setAutoFillBackground(false);
+}
+
+void SetWindowFont(QWidget* window) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    window->setFont(font);
 }
 
 // ---- OptionButton ----

@@ -51,6 +51,10 @@ bool MoveFocusTo(QWidget* control);
 void SetBackColor(QWidget* control, const QColor& color);
 void ResetBackColor(QWidget* control);
 
+// Gives a window the font of every window of the program, 8-point sans serif, which its
+// controls inherit.
+void SetWindowFont(QWidget* window);
+
 class OptionButton : public QRadioButton {
     Q_OBJECT
 public:

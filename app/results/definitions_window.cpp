@@ -23,10 +23,7 @@ void Fill(Help_defin& window, const std::vector<std::string>& items) {
 }  // namespace
 
 Help_defin::Help_defin(QWidget* parent) : QWidget(parent, Qt::Window) {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    setFont(font);
+    SetWindowFont(this);
     setObjectName("Help_defin");
     setWindowTitle(kCaption);
     SetInteriorSizeInTwips(this, 6600, 7320);

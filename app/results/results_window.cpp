@@ -32,10 +32,7 @@ QString TrimBlanks(const QString& text) {
 }
 
 Output::Output(QWidget* parent) : QMainWindow(parent) {
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    setFont(font);
+    SetWindowFont(this);
     setObjectName("Output");
     setWindowTitle("Output");
     BuildMenus();
