@@ -102,9 +102,11 @@ void TextEditorWindow::setText(const QString& text) { editor_->setPlainText(text
 
 bool TextEditorWindow::isModified() const { return editor_->document()->isModified(); }
 
-void TextEditorWindow::saveAndReport() {
+bool TextEditorWindow::saveAndReport() {
     QString error;
-    if (!save(&error)) ShowMessage(this, {error, "Save Error", MessageIcon::Exclamation});
+    if (save(&error)) return true;
+    ShowMessage(this, {error, "Save Error", MessageIcon::Exclamation});
+    return false;
 }
 
 void TextEditorWindow::updateTitle() {
@@ -121,13 +123,9 @@ void TextEditorWindow::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        if (answer == MessageAnswer::Yes) {
-            QString error;
-            if (!save(&error)) {
-                ShowMessage(this, {error, "Save Error", MessageIcon::Exclamation});
-                event->ignore();
-                return;
-            }
+        if (answer == MessageAnswer::Yes && !saveAndReport()) {
+            event->ignore();
+            return;
         }
     }
     event->accept();

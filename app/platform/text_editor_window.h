@@ -34,7 +34,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void saveAndReport();
+    bool saveAndReport();  // false, with the error shown, when the save failed
     void updateTitle();
 
     QPlainTextEdit* editor_;
