@@ -10,8 +10,6 @@
 namespace kvr {
 namespace {
 
-constexpr double kFtPerM = 3.28084;
-constexpr double kCmPerIn = 2.54;
 constexpr std::size_t kMaxRows = 25;
 // The stand can be described once its quadratic mean DBH reaches half an inch (1.27 cm),
 // the smallest tree the tables count.
@@ -120,7 +118,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
     if (!record.natural) {
         // A planted hardwood stand starts with no more stems than were planted.
         double planted = Finite(record.stems);
-        if (metric) planted /= 2.47105;
+        if (metric) planted /= kStemsPerHaPerAcre;
         if (planted <= 0 && record.spacingX > 0 && record.spacingY > 0)
             planted = 43560 / (record.spacingX * lengthToFt * record.spacingY * lengthToFt);
         if (planted > 0) stand.stems = std::min(stand.stems, planted);
@@ -197,8 +195,8 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
         if (metric) {
             for (std::size_t c : {kTdbh, kMdbh, kSdbh}) row[c] *= kCmPerIn;
             for (std::size_t c : {kTba, kMba, kSba}) row[c] *= 0.229568;
-            for (std::size_t c : {kTf, kMf, kSf}) row[c] *= 2.47105;
-            for (std::size_t c : {kTh, kMh, kSh}) row[c] *= 0.3048;
+            for (std::size_t c : {kTf, kMf, kSf}) row[c] *= kStemsPerHaPerAcre;
+            for (std::size_t c : {kTh, kMh, kSh}) row[c] *= kMPerFt;
         }
         for (double& value : row) value = Finite(value);
         table.rows.push_back(row);

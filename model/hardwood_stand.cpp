@@ -12,11 +12,6 @@ namespace {
 // E[D^2] = scale^2 Gamma(1 + 2/c): the Weibull's second moment gives its scale from the qmd.
 constexpr double kSecondMomentShape = 1 + 2 / kWeibullShape;
 
-// Part limits and volume tops, in inches and feet, and in the metric form's cm and m.
-constexpr double kCmPerIn = 2.54;
-constexpr double kMPerFt = 0.3048;
-constexpr double kStemsPerHaPerAcre = 2.47105;
-
 }  // namespace
 
 DbhDistribution::DbhDistribution(double stems, double qmd)

@@ -11,8 +11,14 @@ namespace kvr {
 
 // Shape of the Weibull distribution of DBH: right-skewed, as in even-aged hardwood stands.
 inline constexpr double kWeibullShape = 2.5;
+// The metric form's units.
+inline constexpr double kCmPerIn = 2.54;
+inline constexpr double kMPerFt = 0.3048;
+inline constexpr double kFtPerM = 3.28084;
+inline constexpr double kStemsPerHaPerAcre = 2.47105;
+
 // Stems per acre that define the top height: the 100 largest trees per hectare.
-inline constexpr double kTopHeightStemsPerAcre = 100 / 2.47105;
+inline constexpr double kTopHeightStemsPerAcre = 100 / kStemsPerHaPerAcre;
 // A commercial thinning removes trees whose quadratic mean DBH is this share of the stand's.
 inline constexpr double kThinningDiameterRatio = 0.85;
 // Trees that die in self-thinning have this share of the stand's quadratic mean DBH.
