@@ -14,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sstream>
-
 #include "definitions_window.h"
 #include "fake_services.h"
 #include "file_bytes.h"
@@ -33,8 +31,11 @@ using test::TestData;
 
 QList<QStringList> GridRows(const char* name) {
     QList<QStringList> rows;
-    std::istringstream lines(TestData(name));
-    for (std::string line; std::getline(lines, line);) rows.append(QString::fromStdString(line).split('\t'));
+    for (const auto& cells : test::ReadGrid(name)) {
+        QStringList row;
+        for (const std::string& cell : cells) row << QString::fromStdString(cell);
+        rows.append(row);
+    }
     return rows;
 }
 

@@ -12,20 +12,9 @@ namespace {
 
 const ReportStamp kStamp{"1.0.0", "March 05, 2026"};
 
+using test::ReadGrid;
 using test::TestData;
 
-// A grid file holds one value row per line, 25 TAB-separated cells.
-std::vector<std::array<std::string, 25>> ReadGrid(const std::string& name) {
-    std::vector<std::array<std::string, 25>> rows;
-    std::istringstream lines(TestData(name));
-    for (std::string line; std::getline(lines, line);) {
-        std::array<std::string, 25> row;
-        std::istringstream cells(line);
-        for (std::string& cell : row) std::getline(cells, cell, '\t');
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 // A metric softwood plantation on class 6 with two commercial thinnings.
 SingleRunResults MetricWithTreatments() {
