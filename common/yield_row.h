@@ -21,6 +21,12 @@ namespace kvr {
 inline constexpr std::size_t kYieldRowValueCount = 25;
 using YieldRowValues = std::array<float, kYieldRowValueCount>;
 
+// The place of each value among the 25.
+enum YieldColumn : std::size_t {
+    kSage, kTdbh, kMdbh, kSdbh, kTba, kMba, kSba, kTf, kMf, kSf, kTh, kMh, kSh,
+    kTvol, kMvol, kSvol, kTmai, kMmai, kSmai, kCtvol, kCmvol, kCsvol, kCtmai, kCmmai, kCsmai,
+};
+
 inline constexpr std::size_t kYieldRowLength = 287;  // without the line end
 inline constexpr std::size_t kYtbhLineLength = 10;
 

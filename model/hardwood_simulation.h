@@ -3,6 +3,8 @@
 // Simulates one hardwood stand of a model input line into its yield table: the years from
 // stump to breast height and up to 25 rows of the 25 yield values, in the record's units.
 
+#include "yield_row.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -32,13 +34,8 @@ struct HardwoodRecord {
     double stockingPercent = 0;
 };
 
-// The 25 values of a yield row, SAGE to CSMAI.
-using HardwoodRow = std::array<double, 25>;
-
-enum HardwoodColumn : std::size_t {
-    kSage, kTdbh, kMdbh, kSdbh, kTba, kMba, kSba, kTf, kMf, kSf, kTh, kMh, kSh,
-    kTvol, kMvol, kSvol, kTmai, kMmai, kSmai, kCtvol, kCmvol, kCsvol, kCtmai, kCmmai, kCsmai,
-};
+// The 25 values of a yield row, SAGE to CSMAI, placed by YieldColumn.
+using HardwoodRow = std::array<double, kYieldRowValueCount>;
 
 struct HardwoodTable {
     double yearsToBreastHeight = 0;

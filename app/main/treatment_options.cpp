@@ -4,16 +4,6 @@
 #include "run_definition.h"
 
 namespace kvr {
-namespace {
-
-// Column positions within the 25 values of a row.
-constexpr std::size_t kSage = 0;
-constexpr std::size_t kTdbh = 1;
-constexpr std::size_t kMdbh = 2;
-constexpr std::size_t kTf = 7;
-constexpr std::size_t kTh = 10;
-
-}  // namespace
 
 PreRunTiming ReadPreRunTiming(bool byAgeSelected, bool byDbhSelected, std::string_view age1Text,
                               std::string_view dbh1Text, bool age2Enabled,
