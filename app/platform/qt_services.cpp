@@ -2,6 +2,7 @@
 
 #include "shell_and_wait.h"
 #include "text_editor_window.h"
+#include "window_order.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -137,9 +138,7 @@ bool QtHelpViewer::Show(const QString& htmlPath) {
     static QPointer<HelpWindow> window;
     if (!window) window = new HelpWindow;
     window->setSource(QUrl::fromLocalFile(QFileInfo(htmlPath).absoluteFilePath()));
-    window->show();
-    window->raise();
-    window->activateWindow();
+    BringToTop(window);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "text_editor_window.h"
 
 #include "file_bytes.h"
+#include "window_order.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -141,9 +142,7 @@ bool QtTextEditorService::EditAndWait(const QString& path, QString* error) {
     QEventLoop loop;
     QObject::connect(window, &TextEditorWindow::closed, &loop, &QEventLoop::quit);
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    BringToTop(window);
     loop.exec();
     // The program may be ending while the editor is open; the window goes either way.
     delete window;
