@@ -44,19 +44,31 @@ TreatmentScan ScanTreatmentRows(const YieldTableValues& table, const PreRunTimin
                                 const TreatmentThresholds& thresholds) {
     TreatmentScan scan;
     const bool byAge = timing.t1Age != -1;
+    const std::array<double, kYieldColumnCount>* previous = nullptr;
     for (const auto& row : table.rows) {
         const int sage = ToWholeFloor(row[kSage]);
         const double mdbh = row[kMdbh];
         if (!scan.atTreatment1) {
             const bool reached = byAge ? (timing.t1Age <= sage && sage < timing.t1Age + 5)
                                        : row[kTdbh] >= timing.t1Dbh;
-            if (!reached) continue;
+            if (!reached) {
+                previous = &row;
+                continue;
+            }
+            // The model thins by DBH at the age whose coming growth reaches the trigger, so
+            // the first row at the trigger can be the stand just after the thinning already
+            // entered (a second row of the same age). The thinning is judged on the stand
+            // before it, as by age; judging it on its own result would make the stems, and
+            // so the smallest spacing allowed, follow every spacing the user tries.
+            const auto& stand =
+                (!byAge && previous && ToWholeFloor((*previous)[kSage]) == sage) ? *previous
+                                                                                 : row;
             scan.atTreatment1 = true;
-            scan.commercialPossible = mdbh >= thresholds.commercialMinMdbh;
-            const double th = row[kTh];
+            scan.commercialPossible = stand[kMdbh] >= thresholds.commercialMinMdbh;
+            const double th = stand[kTh];
             scan.precommercialPossible =
                 th >= thresholds.precommercialMinTh && th <= thresholds.precommercialMaxTh;
-            if (scan.precommercialPossible) scan.stemsText = " " + GeneralForm(row[kTf]);
+            if (scan.precommercialPossible) scan.stemsText = " " + GeneralForm(stand[kTf]);
             continue;
         }
         // Timed by DBH the treatment-1 age counts as -1, so any treatment-2 age from 4 is tested.

@@ -98,6 +98,28 @@ TEST(ScanTreatmentRows, TheFirstRowThatReachesTheTimeDecidesTreatment1) {
     EXPECT_EQ(s.stemsText, " 3000");
 }
 
+// Timed by DBH, the model thins at the age whose coming growth reaches the trigger, so the
+// first row at the trigger can be the stand right after the spacing already entered. The
+// stems, height and diameter are those before the thinning: otherwise the stems left by the
+// spacing itself (times the stocking) would call for a wider spacing at every try.
+TEST(ScanTreatmentRows, ByDbhJudgesTheStandBeforeAThinningAtTheTriggerAge) {
+    const TreatmentThresholds imperialByDbh = ThresholdsFor("Softwood", "Imperial", true);
+    const YieldTableValues thinned = Table({{20, 1.9, 0, 8052, 17.8}, {25, 2.6, 0, 4779, 23.1},
+                                            {25, 3.2, 0, 1089, 23.1}, {30, 4.0, 5.2, 1089, 28.2}});
+    TreatmentScan s = ScanTreatmentRows(thinned, ByDbh(3), imperialByDbh);
+    EXPECT_TRUE(s.precommercialPossible);
+    EXPECT_EQ(s.stemsText, " 4779");
+
+    // A row reaching the trigger at a new age is the stand itself, as before.
+    const YieldTableValues unthinned = Table({{25, 2.6, 0, 4779, 23.1}, {30, 3.3, 0, 3100, 28.2}});
+    s = ScanTreatmentRows(unthinned, ByDbh(3), imperialByDbh);
+    EXPECT_EQ(s.stemsText, " 3100");
+
+    // By age the first row of the age is already the stand before the thinning.
+    s = ScanTreatmentRows(thinned, ByAge(25), ThresholdsFor("Softwood", "Imperial", false));
+    EXPECT_EQ(s.stemsText, " 4779");
+}
+
 // Every threshold at its end and one tenth beyond, in each model type and unit: the
 // diameters and both ends of the height windows count as reached.
 TEST(ScanTreatmentRows, ThresholdsIncludeTheirEnds) {
