@@ -149,14 +149,19 @@ void KvrnSwd::BuildSummary() {
     Step4_Freq = ValueLabel(Steps, kValue, 1320, kValueWidth);
 
     Step3_lbl = Label(Steps, QStringLiteral("Dominant Species:"), kTitle, 1740, kTitleWidth);
+    // The longer hardwood names ("Largetooth Aspen") take a second line, which the gap down
+    // to step 4 leaves room for.
     Step3_Spec = ValueLabel(Steps, kValue, 1740, kValueWidth);
+    PlaceInTwips(Step3_Spec, kValue, 1740, kValueWidth, 480);
+    Step3_Spec->setWordWrap(true);
+    Step3_Spec->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Step4_lbl2 = Label(Steps, QStringLiteral("Land Capability:"), kTitle, 2220, kTitleWidth);
     Step4_Land = ValueLabel(Steps, kValue, 2220, kValueWidth);
     Step4_lbl1 = Label(Steps, QStringLiteral("Site Index (@50):"), kTitle, 2460, kTitleWidth);
     Step4_Site = ValueLabel(Steps, kValue, 2460, kValueWidth);
 
-    step5_lbl = Label(Steps, QStringLiteral("Expected Stocking:"), kTitle, 2880, kTitleWidth);
+    step5_lbl = Label(Steps, QStringLiteral("Expected Stocking:"), kTitle, 2880, kValue - kTitle);
     Step5_Stock = ValueLabel(Steps, kValue, 2880, 480);
     step5_lbl2 = Label(Steps, QStringLiteral("%"), 2760, 2880, 240);
 
@@ -223,8 +228,8 @@ void KvrnSwd::BuildStepFrames() {
 
     QFrame* step5 = StepFrames[4];
     Label(step5, QStringLiteral("Enter Expected Stocking Value (%)"), 0, 0, 4455);
-    Stocking_lbl = Label(step5, QStringLiteral("Expected Stocking:"), 240, 510, 1500);
-    Stocking_Index = Box(step5, 1800, 480, 720, 3);
+    Stocking_lbl = Label(step5, QStringLiteral("Expected Stocking:"), 240, 510, 1680);
+    Stocking_Index = Box(step5, 1980, 480, 720, 3);
 
     QFrame* step6 = StepFrames[5];
     Label(step6, chooseOne, 0, 0, 4455);

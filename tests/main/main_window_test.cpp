@@ -382,6 +382,34 @@ TEST_F(MainWindow, ControlsKeepTheirShareOfTheWindow) {
     EXPECT_EQ(w.Run->geometry(), run);
 }
 
+// Every one-line caption, and every species name in its summary, can be read whole at the
+// window's first size.
+TEST_F(MainWindow, CaptionsAndSpeciesNamesFitTheirLabels) {
+    auto fits = [](const QLabel* label) {
+        QString text = label->text();
+        text.remove('&');
+        return label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
+    };
+    for (const QLabel* label : w.findChildren<QLabel*>()) {
+        if (label->wordWrap() || label->text().isEmpty()) continue;
+        EXPECT_TRUE(fits(label)) << label->text().toStdString();
+    }
+    for (OptionButton* type : {w.Choose_Swd, w.Choose_Hwd}) {
+        type->setValue(true);
+        for (int i = 0; i < w.lstSpecies->count(); ++i) {
+            w.lstSpecies->setListIndex(i);
+            const QString name = w.lstSpecies->itemText(i);
+            ASSERT_EQ(w.Step3_Spec->text(), name);
+            const bool whole =
+                w.Step3_Spec->wordWrap()
+                    ? w.Step3_Spec->heightForWidth(w.Step3_Spec->contentsRect().width()) <=
+                          w.Step3_Spec->contentsRect().height()
+                    : fits(w.Step3_Spec);
+            EXPECT_TRUE(whole) << name.toStdString();
+        }
+    }
+}
+
 TEST_F(MainWindow, ErrorStepLeavesTheBatchPanel) {
     w.Batch->show();
     w.Kvrn->hide();
