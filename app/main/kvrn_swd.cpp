@@ -41,6 +41,10 @@ void KvrnSwd::Form_Load() {
 }
 
 void KvrnSwd::ResetRunDefinition() {
+    // The reset empties the treatment boxes (a unit switch back to metric does so first) while
+    // the old stand's steps 1 to 6 still stand and the model option already reads Softwood;
+    // their change handling must not run the model on that half-reset stand.
+    ++resetting_;
     StepReached = 0;
     Dirty = false;
     BatchModified = false;
@@ -122,6 +126,7 @@ void KvrnSwd::ResetRunDefinition() {
     Progress->setEnabled(true);
     // The refreshes above mark the definition as changed; a reset one is unchanged.
     Dirty = false;
+    --resetting_;
 }
 
 bool KvrnSwd::eventFilter(QObject* watched, QEvent* event) {

@@ -242,6 +242,8 @@ private:
     bool SaveBatchFileAs();
     void EndProgram();
     QString dialogFileName_;  // the file dialogs offer the last name chosen
+    // Inside ResetRunDefinition: the treatment pre-run runs no model then.
+    int resetting_ = 0;
 };
 
 }  // namespace kvr

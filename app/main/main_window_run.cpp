@@ -232,7 +232,15 @@ const SingleRunDisplay* MainWindowRun::LastShown() const {
 
 int MainWindowRun::RunsShown() const { return output_->shown; }
 
-void KvrnSwd::UpdateTreatmentOptions() { MainWindowRun::Of(*this).UpdateTreatmentOptions(); }
+void KvrnSwd::UpdateTreatmentOptions() {
+    // During the reset the pre-run ends as at an incomplete step 6 (advanced mode still opens
+    // every treatment input); the lock on the timing boxes is released as there.
+    if (resetting_ > 0 && !Adv_Mode->isChecked()) {
+        TreatmentsChecked = true;
+        return;
+    }
+    MainWindowRun::Of(*this).UpdateTreatmentOptions();
+}
 
 void KvrnSwd::Run_Click() { MainWindowRun::Of(*this).RunClick(); }
 

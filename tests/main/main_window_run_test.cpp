@@ -337,6 +337,46 @@ TEST_F(MainWindowRunTest, AnImperialStandAndAHardwoodStandRunTheirModels) {
     EXPECT_GT(ResultsWindow().Table->Rows(), 2);
 }
 
+// The reset switches back to Softwood and Metric while the old stand's steps 1 to 6 are still
+// filled in; the unit switch empties the thinning boxes, whose change handling must not run
+// the model on that half-reset stand (a hardwood species under the softwood model). The reset
+// starts no model, shows nothing and leaves the definition at its start values.
+TEST_F(MainWindowRunTest, ClearingAStandWithTreatmentsStartsNoModel) {
+    InstallSwkvr();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/HWKVR"), Path("HWKVR")));
+    for (bool hardwood : {false, true}) {
+        w.ResetRunDefinition();
+        // Imperial: the reset switches back to metric, which empties the unit-dependent boxes.
+        w.choose_Imperial->setValue(true);
+        if (hardwood) w.Choose_Hwd->setValue(true);
+        test::DefineStandThroughSteps(w, hardwood ? 7 : 3, 2, "100", "70");
+        // The first age that allows a thinning; entering one makes its emptying a change that
+        // starts the pre-run.
+        for (int age = 20; age <= 60 && !w.BA1->isEnabled() && !w.Spacing->isEnabled(); age += 5) {
+            w.Age1->setText(QString::number(age));
+            WaitUntilSettled();
+        }
+        ASSERT_TRUE(w.BA1->isEnabled() || w.Spacing->isEnabled()) << hardwood;
+        if (w.BA1->isEnabled()) {
+            w.BA1->setText("25");
+        } else {
+            w.Spacing->setText("7");
+        }
+        WaitUntilSettled();
+        ASSERT_TRUE(fakes.messages.shown.empty()) << hardwood;
+        const int starts = launcher.starts;
+        w.Clear_Click();
+        WaitUntilSettled();
+        EXPECT_EQ(launcher.starts, starts) << hardwood;
+        EXPECT_TRUE(fakes.messages.shown.empty())
+            << hardwood << " " << fakes.messages.shown[0].text.toStdString();
+        EXPECT_EQ(w.Run_Definition.SpeciesName, "") << hardwood;
+        EXPECT_EQ(w.Run_Definition.Stocking, 0) << hardwood;
+        EXPECT_EQ(w.Run_Definition.RotAge, 0) << hardwood;
+        EXPECT_TRUE(w.TreatmentsChecked) << hardwood;
+    }
+}
+
 TEST_F(MainWindowRunTest, LaterHardwoodRowsOfAgeZeroAreLeftOut) {
     InstallFakeModel("HWKVR");
     WriteFile("fake_output", test::YieldOutputText(9, {{0, 1, 0, 5000, 2}, {5, 2, 0, 4000, 3},
