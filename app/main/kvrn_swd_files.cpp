@@ -380,8 +380,9 @@ void KvrnSwd::Exit_Program_Click() {
     if (Form_Unload()) EndProgram();
 }
 
-// Every window goes with the main window, without its own closing.
-void KvrnSwd::EndProgram() { QCoreApplication::quit(); }
+// Every window goes with the main window, without its own closing. quit() would first close
+// the windows one by one, and the main window's closing would ask its question again.
+void KvrnSwd::EndProgram() { QCoreApplication::exit(0); }
 
 // ---- Start-up -----------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -477,6 +478,18 @@ TEST_F(MainWindowFiles, CloseBoxCloseAndExitAskTheSameQuestion) {
         EXPECT_EQ(question.text, "Do you wish to save changes to this run before exit?");
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.Dirty);
+}
+
+// Answering No to Exit's question ends the program there: leaving does not close the windows
+// one by one, which would ask the main window's question a second time.
+TEST_F(MainWindowFiles, AnsweringNoEndsTheProgramWithoutAskingAgain) {
+    Load("red.kvn", kRedSpruce);
+    w.Stocking_Index->setText("60");
+    fakes.messages.answers = {MessageAnswer::No, MessageAnswer::Cancel};
+    QTimer::singleShot(0, &w, [this] { w.Exit_Program_Click(); });
+    QTimer::singleShot(3000, &w, [] { QCoreApplication::exit(1); });  // the program stayed
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(fakes.messages.shown.size(), 1u);
 }
 
 // ---- Run files with thinnings, through the softwood model --------------------------------
