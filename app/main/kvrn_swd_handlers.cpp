@@ -38,7 +38,20 @@ QColor ToolkitColor(std::uint32_t value) {
 }  // namespace
 
 void KvrnSwd::Highlight(std::initializer_list<QWidget*> controls, bool on) {
-    for (QWidget* control : controls) SetBackColor(control, ToolkitColor(on ? HighlightColor : NormalBackColor));
+    const std::uint32_t color = on ? HighlightColor : NormalBackColor;
+    for (QWidget* control : controls) {
+        if (color & 0x80000000u) {
+            // A system colour is the one the controls have of themselves: they get their own
+            // background back, not a button-face patch over the frame's (which differs here).
+            QPalette palette = control->palette();
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+                palette.setColor(role, QApplication::palette(control).color(role));
+            control->setPalette(palette);
+            control->setAutoFillBackground(false);
+        } else {
+            SetBackColor(control, ToolkitColor(color));
+        }
+    }
 }
 
 void KvrnSwd::ConnectHandlers() {

@@ -338,6 +338,14 @@ TEST_F(MainWindow, FocusHighlightsTheInputsLabels) {
     QApplication::processEvents();
     EXPECT_NE(w.lbl2_2->palette().color(w.lbl2_2->backgroundRole()), cyan);
     EXPECT_EQ(w.lbl2_3->palette().color(w.lbl2_3->backgroundRole()), cyan);
+    // Leaving gives the labels their own look back: no patch of another colour stays behind,
+    // and a summary keeps its blue text.
+    for (QWidget* left : {static_cast<QWidget*>(w.lbl2_2), static_cast<QWidget*>(w.Step2_Spac1)}) {
+        EXPECT_FALSE(left->autoFillBackground());
+        EXPECT_EQ(left->palette().color(left->backgroundRole()),
+                  QApplication::palette(left).color(left->backgroundRole()));
+    }
+    EXPECT_EQ(w.Step2_Spac1->palette().color(QPalette::WindowText), QColor(Qt::blue));
 }
 
 TEST_F(MainWindow, HardwoodRegenerationIsForcedAfterTheCheck) {
