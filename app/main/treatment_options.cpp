@@ -55,20 +55,20 @@ TreatmentScan ScanTreatmentRows(const YieldTableValues& table, const PreRunTimin
                 previous = &row;
                 continue;
             }
-            // The model thins by DBH at the age whose coming growth reaches the trigger, so
-            // the first row at the trigger can be the stand just after the thinning already
-            // entered (a second row of the same age). The thinning is judged on the stand
-            // before it, as by age; judging it on its own result would make the stems, and
-            // so the smallest spacing allowed, follow every spacing the user tries.
-            const auto& stand =
-                (!byAge && previous && ToWholeFloor((*previous)[kSage]) == sage) ? *previous
-                                                                                 : row;
             scan.atTreatment1 = true;
-            scan.commercialPossible = stand[kMdbh] >= thresholds.commercialMinMdbh;
-            const double th = stand[kTh];
+            scan.commercialPossible = mdbh >= thresholds.commercialMinMdbh;
+            const double th = row[kTh];
             scan.precommercialPossible =
                 th >= thresholds.precommercialMinTh && th <= thresholds.precommercialMaxTh;
-            if (scan.precommercialPossible) scan.stemsText = " " + GeneralForm(stand[kTf]);
+            // The model thins by DBH at the age whose coming growth reaches the trigger, so
+            // the first row at the trigger can be the stand just after the spacing already
+            // entered (a second row of the same age). The stems that the spacing is checked
+            // against are those before it: the stems it leaves itself would call for a wider
+            // spacing at every try.
+            const auto& before =
+                (!byAge && previous && ToWholeFloor((*previous)[kSage]) == sage) ? *previous
+                                                                                 : row;
+            if (scan.precommercialPossible) scan.stemsText = " " + GeneralForm(before[kTf]);
             continue;
         }
         // Timed by DBH the treatment-1 age counts as -1, so any treatment-2 age from 4 is tested.

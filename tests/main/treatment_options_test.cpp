@@ -100,14 +100,16 @@ TEST(ScanTreatmentRows, TheFirstRowThatReachesTheTimeDecidesTreatment1) {
 
 // Timed by DBH, the model thins at the age whose coming growth reaches the trigger, so the
 // first row at the trigger can be the stand right after the spacing already entered. The
-// stems, height and diameter are those before the thinning: otherwise the stems left by the
-// spacing itself (times the stocking) would call for a wider spacing at every try.
-TEST(ScanTreatmentRows, ByDbhJudgesTheStandBeforeAThinningAtTheTriggerAge) {
+// stems for the spacing check are those before the thinning: the stems left by the spacing
+// itself (times the stocking) would call for a wider spacing at every try. What is possible
+// is still judged on the first row at the trigger.
+TEST(ScanTreatmentRows, ByDbhTakesTheStemsBeforeAThinningAtTheTriggerAge) {
     const TreatmentThresholds imperialByDbh = ThresholdsFor("Softwood", "Imperial", true);
-    const YieldTableValues thinned = Table({{20, 1.9, 0, 8052, 17.8}, {25, 2.6, 0, 4779, 23.1},
-                                            {25, 3.2, 0, 1089, 23.1}, {30, 4.0, 5.2, 1089, 28.2}});
+    const YieldTableValues thinned = Table({{20, 1.9, 0, 8052, 17.8}, {25, 2.6, 5.0, 4779, 23.1},
+                                            {25, 3.2, 5.6, 1089, 23.1}, {30, 4.0, 5.8, 1089, 28.2}});
     TreatmentScan s = ScanTreatmentRows(thinned, ByDbh(3), imperialByDbh);
     EXPECT_TRUE(s.precommercialPossible);
+    EXPECT_TRUE(s.commercialPossible);  // MDBH 5.6 of the row at the trigger
     EXPECT_EQ(s.stemsText, " 4779");
 
     // A row reaching the trigger at a new age is the stand itself, as before.
@@ -118,6 +120,7 @@ TEST(ScanTreatmentRows, ByDbhJudgesTheStandBeforeAThinningAtTheTriggerAge) {
     // By age the first row of the age is already the stand before the thinning.
     s = ScanTreatmentRows(thinned, ByAge(25), ThresholdsFor("Softwood", "Imperial", false));
     EXPECT_EQ(s.stemsText, " 4779");
+    EXPECT_FALSE(s.commercialPossible);  // MDBH 5.0
 }
 
 // Every threshold at its end and one tenth beyond, in each model type and unit: the
