@@ -1,0 +1,48 @@
+#include "chart_description.h"
+
+#include <algorithm>
+
+namespace kvr {
+
+int ChartDescription::SeriesCount() const {
+    return LineMode() ? data.ColumnCount() / 2 : data.ColumnCount();
+}
+
+int ChartDescription::XColumnOf(int series) const { return LineMode() ? 2 * series : -1; }
+
+int ChartDescription::YColumnOf(int series) const { return LineMode() ? 2 * series + 1 : series; }
+
+void EnableLegend(ChartDescription& chart, bool enable) {
+    chart.legend.visible = enable;
+    if (enable) {
+        chart.legend.fontName = "Arial";
+        chart.legend.fontSize = 8;
+        chart.legend.location = LegendLocation::BottomRight;
+    }
+}
+
+AxisRange AutomaticRange(const ChartDescription& chart, bool yAxis) {
+    AxisRange range;
+    if (!yAxis && !chart.LineMode()) {
+        range.maximum = std::max(1, chart.data.RowCount());
+        return range;
+    }
+    bool any = false;
+    double low = 0;
+    double high = 0;
+    for (int s = 0; s < chart.SeriesCount(); ++s) {
+        const int column = yAxis ? chart.YColumnOf(s) : chart.XColumnOf(s);
+        for (const auto& row : chart.data.values) {
+            if (column < 0 || column >= static_cast<int>(row.size())) continue;
+            const double v = row[static_cast<size_t>(column)];
+            low = any ? std::min(low, v) : v;
+            high = any ? std::max(high, v) : v;
+            any = true;
+        }
+    }
+    range.minimum = any ? std::min(0.0, low) : 0.0;
+    range.maximum = any && high > range.minimum ? high : range.minimum + 1;
+    return range;
+}
+
+}  // namespace kvr
