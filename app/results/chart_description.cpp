@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "number_text.h"
+
 namespace kvr {
 
 int ChartDescription::SeriesCount() const {
@@ -43,6 +45,25 @@ AxisRange AutomaticRange(const ChartDescription& chart, bool yAxis) {
     range.minimum = any ? std::min(0.0, low) : 0.0;
     range.maximum = any && high > range.minimum ? high : range.minimum + 1;
     return range;
+}
+
+void SetAutomaticScale(ChartDescription& chart, bool yAxis) {
+    ValueScale& scale = yAxis ? chart.yAxis.scale : chart.xAxis.scale;
+    const AxisRange range = AutomaticRange(chart, yAxis);
+    scale.automatic = true;
+    scale.minimum = range.minimum;
+    scale.maximum = range.maximum;
+}
+
+void SetForcedMaximum(ChartDescription& chart, ChartOptionFlags& flags, const std::string& caption) {
+    if (caption == flags.forcedMaximum) return;
+    flags.forcedMaximum = caption;
+    if (caption.empty()) {
+        SetAutomaticScale(chart, true);
+        return;
+    }
+    chart.yAxis.scale.automatic = false;
+    chart.yAxis.scale.maximum = LeadingNumber(caption);
 }
 
 }  // namespace kvr

@@ -121,4 +121,20 @@ struct AxisRange {
 };
 AxisRange AutomaticRange(const ChartDescription& chart, bool yAxis);
 
+// Switches an axis to automatic scaling and sets its minimum and maximum to AutomaticRange.
+void SetAutomaticScale(ChartDescription& chart, bool yAxis);
+
+// What the chart options remember between graphs, whichever chart they show. It outlives any
+// one chart window: the graphs of the results window change it, the chart options show and
+// change it.
+struct ChartOptionFlags {
+    bool autoScaleX = false;   // "Auto Set X" as last accepted (or cleared by a clamped graph)
+    bool autoScaleY = false;   // "Auto Set Y" likewise
+    std::string forcedMaximum; // "" none; else the Y maximum a graph forced, as a number text
+};
+
+// Sets the forced Y maximum. Only a change acts on the chart: a number text fixes the Y axis
+// (automatic scaling off) at that maximum; "" hands the Y axis back to automatic scaling.
+void SetForcedMaximum(ChartDescription& chart, ChartOptionFlags& flags, const std::string& caption);
+
 }  // namespace kvr
