@@ -20,6 +20,7 @@
 #include "definitions_window.h"
 #include "fake_services.h"
 #include "file_bytes.h"
+#include "full_disk.h"
 #include "kvrn_swd.h"
 #include "main_window_run.h"
 #include "run_file.h"
@@ -351,6 +352,31 @@ TEST_F(MainWindowFiles, FailedSaveShowsTheSaveMessageAndKeepsThePath) {
                             "exists and is not in use by any other program");
     EXPECT_EQ(message.title, AppTitle());
     EXPECT_EQ(w.RunFilePath, path.toStdString());
+}
+
+// A full disk: the old file stays, the save message shows, and the stand stays changed, so
+// closing still asks about it.
+TEST_F(MainWindowFiles, SaveOnAFullDiskKeepsTheOldFileAndTheChanges) {
+    test::FullDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    const QString path = disk.filePath("red.kvn");
+    ASSERT_TRUE(SaveFileBytes(path, kRedSpruce));
+    w.LoadRunFile(path);
+    ASSERT_TRUE(disk.Fill());
+    w.Stocking_Index->setText("60");
+    ASSERT_TRUE(w.Dirty);
+
+    w.Save_Mnu_Click();
+    EXPECT_EQ(OnlyMessage().text, "An error has occurred while trying to save the file.  Ensure that "
+                                  "it exists and is not in use by any other program");
+    EXPECT_EQ(Read(path), kRedSpruce);
+    EXPECT_TRUE(w.Dirty);
+    EXPECT_EQ(w.RunFilePath, path.toStdString());
+
+    fakes.messages.shown.clear();
+    fakes.messages.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(w.Form_Unload());
+    EXPECT_EQ(OnlyMessage().buttons, MessageButtons::YesNoCancel);
 }
 
 TEST_F(MainWindowFiles, IncompleteStandIsNotSaved) {
