@@ -2,6 +2,14 @@
 
 namespace kvr {
 
+bool HasControlCharacter(std::string_view path) {
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
+}
+
 std::string ExchangePath(std::string_view programFolder, std::string_view fileName) {
     std::string path(programFolder);
     while (path.size() > 1 && path.back() == '/') path.pop_back();

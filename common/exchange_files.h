@@ -24,6 +24,11 @@ inline constexpr std::string_view kHardwoodModelName = "HWKVR";
 // The models read each path as a fixed text of this many characters.
 inline constexpr std::size_t kMaxExchangePathBytes = 255;
 
+// Whether a path holds a line break or another control character (bytes 0 to 31 and 127).
+// The paths file gives each path its own line, so such a path would reach the model cut in
+// two: no such path may be written there.
+bool HasControlCharacter(std::string_view path);
+
 // folder + "/" + name.
 std::string ExchangePath(std::string_view programFolder, std::string_view fileName);
 

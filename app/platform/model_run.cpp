@@ -68,6 +68,11 @@ ModelRunResult ModelRunService::Run(const ModelRunRequest& request) {
     const std::string outputPath = ExchangePath(folder, request.outputFileName);
     const std::string scriptPath = ExchangePath(folder, kRunScriptName);
     const std::string modelPath = ExchangePath(folder, request.modelName);
+    if (HasControlCharacter(folder)) {
+        return Failure(title + " cannot be run from this folder: its name holds a line break or "
+                               "another control character, which the model cannot read in a "
+                               "path. Move the program to a folder whose name has none.");
+    }
     for (const std::string* path : {&pathsPath, &inputPath, &outputPath, &scriptPath}) {
         if (path->size() > kMaxExchangePathBytes) {
             return Failure(title + " cannot be run from this folder: the path " + Quoted(*path) +

@@ -29,6 +29,21 @@ TEST(PathsFile, HoldsTheTwoPathsOnCrLfLines) {
     EXPECT_EQ(PathsFileText("/a/_INPUT.TMP", "/a/_OUTPUT.TMP"), "/a/_INPUT.TMP\r\n/a/_OUTPUT.TMP\r\n");
 }
 
+TEST(PathsFile, PathsWithALineBreakOrAnotherControlCharacterAreFound) {
+    struct Case { std::string_view path; bool control; };
+    const Case cases[] = {
+        {"/opt/kvr/_INPUT.TMP", false},
+        {"/opt/k v'r \"é\"/_INPUT.TMP", false},  // blanks, quotes and UTF-8 are plain bytes
+        {"/opt/kvr\n/tmp/x/_INPUT.TMP", true},
+        {"/opt/kvr\r/_INPUT.TMP", true},
+        {"/opt/k\tvr/_INPUT.TMP", true},
+        {std::string_view("/opt/k\0vr", 10), true},
+        {"/opt/k\x1fvr", true},
+        {"/opt/k\x7fvr", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HasControlCharacter(c.path), c.control) << c.path;
+}
+
 TEST(RunScript, QuotesTheFolderSoItCannotChangeWhatTheScriptDoes) {
     EXPECT_EQ(ShellQuote("it's"), "'it'\\''s'");
     EXPECT_EQ(RunScriptText("/opt/kvr", "SWKVR"),

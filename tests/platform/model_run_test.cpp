@@ -136,6 +136,30 @@ TEST_F(ModelRunTest, RefusesPathsLongerThan255Bytes) {
     }
 }
 
+// A folder name with a line break would split the paths file: the model would take the rest
+// of the name as its output path and write outside the program folder.
+TEST_F(ModelRunTest, RefusesAFolderWhoseNameHoldsAControlCharacter) {
+    for (const char* name : {"stands\n", "stands\r", "st\tands", "st\x1b" "ands"}) {
+        SCOPED_TRACE(QString::fromLatin1(name).toStdString());
+        ASSERT_TRUE(QDir().mkpath(folder() + "/victim"));
+        const QString victim = folder() + "/victim/_INPUT.TMP";  // the second line of the paths
+        WriteBytes(victim, "keep me");
+        const QString program = folder() + "/" + QString::fromLatin1(name) + folder() + "/victim";
+        ASSERT_TRUE(QDir().mkpath(program));
+        InstallModel(program, "SWKVR");
+        launcher_.starts = 0;
+        const ModelRunResult result = ModelRunService(program).Run(SoftwoodRun());
+        EXPECT_EQ(result.status, ModelRunStatus::Failed);
+        EXPECT_TRUE(result.message.startsWith(
+            "The softwood model SWKVR cannot be run from this folder: its name holds a line break"))
+            << result.message.toStdString();
+        EXPECT_EQ(launcher_.starts, 0);
+        EXPECT_FALSE(QFile::exists(program + "/_INPUT.TMP"));
+        EXPECT_FALSE(QFile::exists(program + "/_PATHINF.TMP"));
+        EXPECT_EQ(ReadBytes(victim), "keep me");
+    }
+}
+
 TEST_F(ModelRunTest, ASecondRunWhileOneRunsIsToldTheServiceIsBusy) {
     // The model waits (at most half a minute) for the file "go" in its folder, which the
     // handler that asks for the second run writes once it has its answer.
