@@ -1,5 +1,6 @@
 #include "qt_services.h"
 
+#include "file_dialog.h"
 #include "shell_and_wait.h"
 #include "text_editor_window.h"
 #include "window_order.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -59,23 +59,9 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
 namespace {
 
 FileDialogResult RunFileDialog(QWidget* parent, const FileDialogRequest& request, bool save) {
-    QFileDialog dialog(parent, request.title, request.startFolder);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!request.filters.isEmpty()) {
-        dialog.setNameFilters(request.filters);
-        if (request.filterIndex >= 0 && request.filterIndex < request.filters.size()) {
-            dialog.selectNameFilter(request.filters[request.filterIndex]);
-        }
-    }
-    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    FileDialogResult result;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
-    result.path = dialog.selectedFiles().constFirst();
-    result.filterIndex = static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter()));
-    return result;
+    FileDialog dialog(parent, request, save);
+    dialog.exec();
+    return dialog.Chosen();
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // printing into a PDF file.
 #include "fake_services.h"
 #include "file_bytes.h"
+#include "file_dialog.h"
 #include "qt_services.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -78,6 +81,52 @@ TEST(ServicesTest, FakeDialogsAnswerInOrderThenCancel) {
     EXPECT_EQ(CurrentServices().input->Ask(nullptr, "Title?", {}, {}), QString("Chart 1"));
     EXPECT_FALSE(CurrentServices().input->Ask(nullptr, "Title?", {}, {}).has_value());
     EXPECT_FALSE(CurrentServices().input->Ask(nullptr, "Title?", {}, {}).has_value());
+}
+
+// Qt's dialog reads quoted text as a list of names: `my stand "dq"` would save as "dq.kvn".
+// Every save dialog takes the typed text as one name, and refuses one it cannot take as one
+// with a message while it stays open.
+TEST(ServicesTest, SaveDialogTakesATypedNameAsOneNameOrRefusesIt) {
+    FakePlatform fakes;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FileDialogRequest request;
+    request.title = "Save As";
+    request.startFolder = dir.path();
+    request.filters = {"KVR Config (*.kvn)", "All Files (*)"};
+    request.defaultSuffix = "kvn";
+
+    struct Case { const char* typed; const char* savedAs; };  // null: refused
+    const Case cases[] = {
+        {"my stand \"dq\"", nullptr},
+        {"\"a\" \"b\"", nullptr},
+        {"\"quoted\"", nullptr},
+        {"my stand", "my stand.kvn"},
+        {"it's, a stand (2).kvn", "it's, a stand (2).kvn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fakes.messages.shown.clear();
+        FileDialog dialog(nullptr, request, true);
+        ASSERT_NE(dialog.nameBox(), nullptr);
+        dialog.nameBox()->setText(QString::fromUtf8(c.typed));
+        dialog.accept();
+        if (c.savedAs) {
+            EXPECT_TRUE(fakes.messages.shown.empty());
+            EXPECT_EQ(dialog.Chosen().path, QDir(dir.path()).filePath(QString::fromUtf8(c.savedAs)));
+            EXPECT_EQ(dialog.Chosen().filterIndex, 0);
+        } else {
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            EXPECT_TRUE(dialog.Chosen().cancelled());
+            ASSERT_EQ(fakes.messages.shown.size(), 1u);
+            const MessageRequest& message = fakes.messages.shown[0];
+            EXPECT_EQ(message.title, "Save As");
+            EXPECT_EQ(message.icon, MessageIcon::Exclamation);
+            EXPECT_TRUE(message.text.startsWith("\"" + QString::fromUtf8(c.typed) + "\" cannot be used"))
+                << message.text.toStdString();
+        }
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(ServicesTest, OnlyWebAddressesAndLocalFilesAreOpened) {
