@@ -1,6 +1,7 @@
 #include "run_record.h"
 
 #include "number_text.h"
+#include "sequence_line.h"
 
 namespace kvr {
 namespace {
@@ -41,11 +42,7 @@ PlotRecord BuildRunRecord(const RunDefinition& d, std::string_view unitSystem) {
 }
 
 std::string RunParamLine(std::string_view modelType, const PlotRecord& record) {
-    std::string line = "0\t";
-    line += modelType == kSoftwood ? "S" : "H";
-    line += '\t';
-    line += record.Text();
-    return line;
+    return SequenceLineText({"0", std::string(WoodTypeOf(modelType)), record});
 }
 
 }  // namespace kvr

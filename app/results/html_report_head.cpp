@@ -6,20 +6,10 @@
 #include "number_text.h"
 #include "report_lines.h"
 #include "run_definition.h"
+#include "sequence_line.h"
 
 namespace kvr {
 namespace {
-
-std::vector<std::string_view> SplitAtTabs(std::string_view text) {
-    std::vector<std::string_view> fields;
-    for (;;) {
-        std::size_t tab = text.find('\t');
-        fields.push_back(text.substr(0, tab));
-        if (tab == std::string_view::npos) break;
-        text.remove_prefix(tab + 1);
-    }
-    return fields;
-}
 
 std::string Whole(std::string_view text) { return GeneralForm(WholePart(LeadingNumber(text))); }
 std::string Value(std::string_view text) { return GeneralForm(LeadingNumber(text)); }
@@ -42,8 +32,22 @@ constexpr std::array<GroupCaption, 8> kGroupCaptions = {{
 
 // The sequence fields the head reads, by their position in the sequence text.
 enum SeqField : std::size_t {
-    WDTYPE = 1, MET = 2, NAT = 3, SPEC = 4, LC = 5, SIB = 6, SPX = 8, SPY = 9,
-    T1Age = 12, T2Age = 13, T1DBH = 14, T2DBH = 15, T1IBA = 16, T2IBA = 17, ISD = 18, STK = 19,
+    WDTYPE = kSequenceWoodTypeField,
+    MET = SequenceFieldIndex(PlotField::MET),
+    NAT = SequenceFieldIndex(PlotField::NAT),
+    SPEC = SequenceFieldIndex(PlotField::SPEC),
+    LC = SequenceFieldIndex(PlotField::LC),
+    SIB = SequenceFieldIndex(PlotField::SIB),
+    SPX = SequenceFieldIndex(PlotField::SPX),
+    SPY = SequenceFieldIndex(PlotField::SPY),
+    T1Age = SequenceFieldIndex(PlotField::T1Age),
+    T2Age = SequenceFieldIndex(PlotField::T2Age),
+    T1DBH = SequenceFieldIndex(PlotField::T1DBH),
+    T2DBH = SequenceFieldIndex(PlotField::T2DBH),
+    T1IBA = SequenceFieldIndex(PlotField::T1IBA),
+    T2IBA = SequenceFieldIndex(PlotField::T2IBA),
+    ISD = SequenceFieldIndex(PlotField::ISD),
+    STK = SequenceFieldIndex(PlotField::STK),
 };
 
 std::string RegenerationText(const std::vector<std::string_view>& f, bool metric) {
@@ -127,8 +131,8 @@ std::string ReportDateText(std::string_view monthName, int day, int year) {
 std::string BatchGetHTMLTableHeader(std::string_view ytbh, std::string_view plot,
                                     std::string_view seq, const ReportStamp& stamp,
                                     std::string& loadedSpeciesTable) {
-    const std::vector<std::string_view> f = SplitAtTabs(seq);
-    if (f.size() < 20) throw ReportFormatError("sequence text with fewer than 20 fields");
+    const std::vector<std::string_view> f = SplitSequenceFields(seq);
+    if (f.size() < kSequenceFieldCount) throw ReportFormatError("sequence text with fewer than 20 fields");
 
     if (f[WDTYPE] == "H") loadedSpeciesTable = kHardwood;
     if (f[WDTYPE] == "S") loadedSpeciesTable = kSoftwood;

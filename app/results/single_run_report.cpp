@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "report_lines.h"
+#include "sequence_line.h"
 
 namespace kvr {
 namespace {
@@ -19,9 +20,7 @@ ReportRow RowOf(const std::array<std::string, 25>& cells, const char* recordId) 
 std::string SingleRunTextReport(const SingleRunResults& results) {
     std::string report;
     ReportWrite(report, ParameterLabelLine());
-    std::size_t tab = results.paramLine.find('\t');
-    ReportWrite(report, tab == std::string::npos ? std::string_view(results.paramLine)
-                                                 : std::string_view(results.paramLine).substr(tab + 1));
+    ReportWrite(report, SequenceTextBehindPlot(results.paramLine));
     ReportWrite(report, "");
     ReportWrite(report, "YTBH: " + results.ytbhCaption);
     ReportWrite(report, TextColumnNameLine(false));
