@@ -1,0 +1,80 @@
+#pragma once
+
+// The batch sequence file (*.kvb): a comment header, the report setting ("output ..."), the
+// autorun setting and one sequence line per stand, every line ending in CR LF. Texts are
+// Latin-1 bytes.
+//
+// The file is read as comma-delimited items, not line by line: an item ends at a comma or at
+// the end of a line, a blank line gives one empty item, and blanks in front of an item are
+// skipped. The report setting is item 11 and the autorun setting item 12 (lines 12 and 13 of
+// the header the program writes); a comma or a blank line above them moves them away from
+// their places, and a setting that is not at its place is not recognised. The sequences
+// start behind the first item "sequences:" (at the first item when there is none).
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvr {
+
+// The list holds at most this many sequences.
+inline constexpr std::size_t kMaxSequences = 1025;
+
+struct BatchItem {
+    std::string text;
+    int line = 0;  // the line the item stands on, from 1
+};
+
+std::vector<BatchItem> ReadBatchItems(std::string_view bytes);
+
+// The whole file as the program writes it: the header with `outputLine` as its line 12,
+// "autorun false", the field head, "sequences:" and one line per entry of `sequences`.
+std::string BatchFileText(std::string_view outputLine, const std::vector<std::string>& sequences);
+
+// The report path that "output default" stands for: the batch file's path with the extension
+// of its file name (the text from the last point of the file name, when it has one) replaced
+// by ".html" or ".txt". Points in folder names do not count.
+std::string DefaultReportPath(std::string_view batchPath, bool html);
+
+// The output line a save writes: "output default txt" or "output default html" when the
+// report path is exactly the default one of the batch file, "output " and the path otherwise.
+std::string BatchOutputLine(std::string_view batchPath, std::string_view reportPath);
+
+// What the report setting of a file means for the panel, given the batch file's path.
+struct ReportSetting {
+    std::string path;
+    std::optional<bool> html;  // nothing: the HTML box keeps its state
+};
+
+struct BatchFileContents {
+    // Behind "output" (any letter case), blanks around it removed; nothing when item 11 is no
+    // output setting.
+    std::optional<std::string> output;
+    bool autorun = false;
+    // The sequences as the list stores them: a line without a label (or with a blank or an
+    // empty one) gets a single blank as its label; with its plot label and its list text.
+    std::vector<std::string> sequences;
+    std::vector<std::string> plotLabels;
+    std::vector<std::string> listTexts;
+    // The first line that holds an item that is neither empty, nor a sequence, nor a line
+    // with TABs but no wood type (such lines are skipped); 0 when there is none.
+    int firstUnreadableLine = 0;
+    // More than kMaxSequences sequences: those behind the limit were left out.
+    bool tooManySequences = false;
+};
+
+BatchFileContents ReadBatchFile(std::string_view bytes);
+
+// The report setting of an "output" value: "default", "default txt" and "default html" (exact
+// case) name the default report path of `batchPath`; any other value is the report path.
+ReportSetting ReportSettingOf(std::string_view output, std::string_view batchPath);
+
+// The line that appending a stand adds: an empty label, TAB, the wood type, TAB, the record's
+// text, CR LF; preceded by CR LF when the file so far does not end with a line end, so that
+// two sequences are never glued together.
+std::string AppendedSequenceBytes(std::string_view existingFile, std::string_view woodType,
+                                  std::string_view recordText);
+
+}  // namespace kvr

@@ -1,0 +1,30 @@
+#pragma once
+
+// The golden batch files of the batch tests, in this folder's data/.
+
+#include "file_bytes.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace kvr::test {
+
+// The file's bytes; a missing file fails the test and reads as empty.
+inline std::string BatchTestData(const std::string& name) {
+    const std::optional<std::string> bytes =
+        ReadFileBytes(QString::fromStdString(std::string(KVR_TEST_DATA_DIR) + "/" + name));
+    EXPECT_TRUE(bytes) << name;
+    return bytes.value_or("");
+}
+
+// Three stored sequences: a labelled softwood plantation, an unlabelled hardwood stand and
+// an unlabelled natural softwood stand (the lines of saved.kvb).
+inline const char* const kPlot7 = "Plot7\tS\tY\tN\tBF\t0\t18.5\t0\t2.4\t2.4\t60\t0\t15\t0\t0\t0.0\t0\t0\t2.4\t90\t";
+inline const char* const kRedOak = " \tH\tN\tN\tRO\t4\t0\t1\t0\t0\t0\t14\t0\t55\t8\t0.0\t30\t25\t0\t100\t";
+inline const char* const kWhiteSpruce =
+    " \tS\tY\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t100\t";
+
+}  // namespace kvr::test
