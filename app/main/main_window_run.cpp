@@ -168,7 +168,7 @@ class MainWindowRun::OutputWindow : public ResultsDisplay {
 public:
     void ShowSingleRun(const SingleRunDisplay& run) override {
         ResultsWindow().ShowSingleRun(run.title, run.ytbhLabel, run.ytbhValue, run.paramLine,
-                                      run.rows);
+                                      run.rows, run.unitSystem, run.species);
         last = run;
         ++shown;
     }

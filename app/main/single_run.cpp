@@ -15,6 +15,8 @@ SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::stri
     display.ytbhLabel = YtbhLabelText(texts.ytbh);
     display.ytbhValue = texts.ytbh;
     display.paramLine = RunParamLine(definition.ModelType, BuildRunRecord(definition, unitSystem));
+    display.unitSystem = std::string(unitSystem);
+    display.species = std::string(speciesSummary);
     display.rows = std::move(texts.rows);
     return display;
 }

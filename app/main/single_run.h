@@ -49,6 +49,10 @@ struct SingleRunDisplay {
     std::string ytbhLabel;
     std::string ytbhValue;
     std::string paramLine;
+    // The run's unit system and step-3 species caption: the graphs of its table are titled
+    // with these, whatever the steps show later.
+    std::string unitSystem;
+    std::string species;
     std::vector<std::array<std::string, kYieldColumnCount>> rows;
 };
 

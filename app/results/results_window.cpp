@@ -117,7 +117,8 @@ void Output::BuildControls() {
 
 void Output::ShowSingleRun(const std::string& title, const std::string& ytbhLabel,
                            const std::string& ytbhValue, const std::string& paramLine,
-                           const std::vector<std::array<std::string, 25>>& rows) {
+                           const std::vector<std::array<std::string, 25>>& rows,
+                           const std::string& unitSystem, const std::string& species) {
     hide();
     PrepareTable();
     for (const auto& row : rows) {
@@ -129,11 +130,17 @@ void Output::ShowSingleRun(const std::string& title, const std::string& ytbhLabe
     YTBH->setText(QString::fromStdString(ytbhLabel));
     ytbhValue_ = QString::fromStdString(ytbhValue);
     paramLine_ = QString::fromStdString(paramLine);
+    SetRunLabels(unitSystem, species);
     SetColumnWidths();
     show();
     raise();
     EnableRunGraphButtons();
     SelectAllAndCopy();
+}
+
+void Output::SetRunLabels(const std::string& unitSystem, const std::string& species) {
+    runUnitSystem_ = unitSystem;
+    runSpecies_ = species;
 }
 
 void Output::PrepareTable() {

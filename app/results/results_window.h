@@ -5,7 +5,7 @@
 // definitions and the graph buttons.
 //
 // After a single run the main window hands over the run in one call:
-//   ResultsWindow().ShowSingleRun(title, ytbhLabel, ytbhValue, paramLine, rows);
+//   ResultsWindow().ShowSingleRun(title, ytbhLabel, ytbhValue, paramLine, rows, unitSystem, species);
 // which replaces the table, labels and strings, shows the window, enables the run's graph
 // buttons and copies the whole table. The steps it is made of are public as well.
 
@@ -71,10 +71,18 @@ public:
 
     // Replaces the table by the value rows (25 texts each, SAGE to CSMAI) and the labels and
     // strings by the run's, shows the window, enables the run's graph buttons and puts the
-    // whole table on the clipboard, leaving the SAGE key cell current.
+    // whole table on the clipboard, leaving the SAGE key cell current. The run's unit system
+    // and species caption title its graphs.
     void ShowSingleRun(const std::string& title, const std::string& ytbhLabel,
                        const std::string& ytbhValue, const std::string& paramLine,
-                       const std::vector<std::array<std::string, 25>>& rows);
+                       const std::vector<std::array<std::string, 25>>& rows,
+                       const std::string& unitSystem, const std::string& species);
+
+    // The unit system ("Metric" or "Imperial") and step-3 species caption of the run the
+    // table holds.
+    const std::string& RunUnitSystem() const { return runUnitSystem_; }
+    const std::string& RunSpecies() const { return runSpecies_; }
+    void SetRunLabels(const std::string& unitSystem, const std::string& species);
 
     // Filling the table after a run.
     // Clears the grid to one fixed row and column, 26 columns, and adds the names row (row 1).
@@ -119,6 +127,8 @@ private:
     void BuildControls();
 
     QString ytbhValue_;
+    std::string runUnitSystem_ = "Metric";
+    std::string runSpecies_;
     QString paramLine_;
     // The save dialog's last file name and filter, kept while the window lives.
     QString lastSaveName_;
