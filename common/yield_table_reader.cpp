@@ -97,12 +97,86 @@ YieldTableTexts SingleRunTableTexts(const YieldTableValues& values) {
     for (const auto& row : values.rows) {
         std::array<std::string, kYieldColumnCount> cells;
         for (std::size_t i = 0; i < kYieldColumnCount; ++i) cells[i] = GeneralForm(row[i]);
-        // HWKVR may close a table with empty periods of age 0; the first row is kept whatever
-        // its age.
-        if (!texts.rows.empty() && cells[0] == "0") continue;
+        // The first row is kept whatever its age.
+        if (!texts.rows.empty() && IsZeroAgeRow(cells[0])) continue;
         texts.rows.push_back(std::move(cells));
     }
     return texts;
+}
+
+bool IsZeroAgeRow(std::string_view sageText) { return WholePart(LeadingNumber(sageText)) < 1; }
+
+namespace {
+
+constexpr std::size_t kShortestRowItem = 11;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The 26 texts of a row item, or false when it has fewer.
+bool SplitRow(std::string_view item, OutputRowTexts& row) {
+    for (std::size_t i = 0; i + 1 < kOutputRowTextCount; ++i) {
+        const std::size_t blank = item.find(' ');
+        if (blank == std::string_view::npos) return false;
+        row[i] = std::string(item.substr(0, blank));
+        item = Trimmed(item.substr(blank + 1));
+    }
+    if (item.empty()) return false;
+    row[kOutputRowTextCount - 1] = std::string(item);
+    return true;
+}
+
+}  // namespace
+
+OutputTablesRead ReadOutputTables(std::string_view text) {
+    OutputTablesRead read;
+    auto stop = [&](YieldTableProblem problem, std::size_t line) {
+        read.problem = problem;
+        read.problemLine = line;
+        return read;
+    };
+    bool tableHasRow = true;  // no table open yet
+    std::size_t lineNumber = 0;
+    std::size_t openedAt = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        for (;;) {
+            const std::size_t comma = line.find(',');
+            std::string_view item = line.substr(0, comma);
+            while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+            if (!Trimmed(item).empty()) {
+                if (item.size() >= kShortestRowItem) {
+                    if (read.tables.empty()) return stop(YieldTableProblem::NotNumeric, lineNumber);
+                    OutputRowTexts row;
+                    if (!SplitRow(item, row)) return stop(YieldTableProblem::Truncated, lineNumber);
+                    if (!BeginsWithNumber(row[0])) return stop(YieldTableProblem::NotNumeric, lineNumber);
+                    OutputTable& table = read.tables.back();
+                    if (!tableHasRow) table.recid = row[0];
+                    tableHasRow = true;
+                    if (!IsZeroAgeRow(row[1])) table.rows.push_back(std::move(row));
+                } else {
+                    if (!tableHasRow) return stop(YieldTableProblem::Truncated, lineNumber);
+                    read.tables.emplace_back().ytbh = std::string(Trimmed(item));
+                    tableHasRow = false;
+                    openedAt = lineNumber;
+                }
+            }
+            if (comma == std::string_view::npos) break;
+            line.remove_prefix(comma + 1);
+        }
+    }
+    if (!tableHasRow) return stop(YieldTableProblem::Truncated, openedAt);
+    read.complete = true;
+    return read;
 }
 
 }  // namespace kvr

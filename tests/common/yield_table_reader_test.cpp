@@ -85,5 +85,79 @@ TEST(SingleRunTableTexts, WritesGeneralFormAndDropsLaterRowsOfAgeZero) {
     EXPECT_EQ(texts.rows[2][16], "5.5");     // TMAI "5.500"
 }
 
+// Two stands as HWKVR writes them: stand 3 opens with a row of age 0 and both close with
+// empty periods of age 0.
+std::string TwoHardwoodTables() {
+    std::string text;
+    AppendYtbhLine(text, 8);
+    for (const StandRow& r : {StandRow{0, 1, 0, 1200, 2}, StandRow{5, 2.5, 0, 1100, 3},
+                              StandRow{10, 6, 10.26, 1000, 5.5}, StandRow{0, 0, 0, 0, 0}}) {
+        text += YieldRowLine(r, 3) + "\r\n";
+    }
+    AppendYtbhLine(text, 12);
+    text += YieldRowLine({15, 7, 4, 900, 6}, 0) + "\r\n" + YieldRowLine({0, 0, 0, 0, 0}, 0) + "\r\n";
+    return text;
+}
+
+TEST(ReadOutputTables, KeepsEachTablesTextsAndDropsEveryRowOfAgeZero) {
+    const std::string crlf = TwoHardwoodTables();
+    std::string lf = crlf;
+    std::erase(lf, '\r');
+    for (const std::string& text : {crlf, lf, crlf + "\r\n\r\n"}) {
+        const OutputTablesRead read = ReadOutputTables(text);
+        ASSERT_TRUE(read.complete);
+        ASSERT_EQ(read.tables.size(), 2u);
+        const OutputTable& first = read.tables[0];
+        EXPECT_EQ(first.ytbh, "8.");  // trimmed, the model's point kept
+        EXPECT_EQ(first.recid, "3");  // from the dropped row of age 0
+        ASSERT_EQ(first.rows.size(), 2u);
+        EXPECT_EQ(first.rows[0][0], "3");
+        EXPECT_EQ(first.rows[0][1], "5.");
+        EXPECT_EQ(first.rows[1][3], "10.3");    // MDBH as written
+        EXPECT_EQ(first.rows[1][8], "1000.");   // TF
+        EXPECT_EQ(first.rows[1][17], "5.500");  // TMAI
+        const OutputTable& second = read.tables[1];
+        EXPECT_EQ(second.ytbh, "12.");
+        EXPECT_EQ(second.recid, "0");
+        ASSERT_EQ(second.rows.size(), 1u);
+        const std::string line = YieldRowLine({15, 7, 4, 900, 6});
+        EXPECT_EQ(second.rows[0][25], line.substr(line.find_last_of(' ') + 1));  // CSMAI
+    }
+}
+
+TEST(ReadOutputTables, StopsAtWhatIsNotAWholeTable) {
+    const std::string ytbh = "        8.\r\n";
+    const std::string row = YieldRowLine({5, 1, 0, 900, 2}, 1) + "\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool complete;
+        YieldTableProblem problem;
+        std::size_t line;
+    };
+    const Case cases[] = {
+        {"empty file", "", true, YieldTableProblem::Empty, 0},
+        {"only line ends", "\r\n\r\n", true, YieldTableProblem::Empty, 0},
+        {"a row before any table", row + ytbh + row, false, YieldTableProblem::NotNumeric, 1},
+        {"ends after a YTBH line", ytbh + row + ytbh, false, YieldTableProblem::Truncated, 3},
+        {"a table without rows", ytbh + ytbh + row, false, YieldTableProblem::Truncated, 2},
+        {"a row cut short", ytbh + row.substr(0, 120) + "\r\n", false, YieldTableProblem::Truncated, 2},
+        {"a RECID that is no number", ytbh + "*" + row.substr(1), false,
+         YieldTableProblem::NotNumeric, 2},
+        {"a console message", "Segmentation fault (core dumped)\n", false,
+         YieldTableProblem::NotNumeric, 1},
+    };
+    for (const Case& c : cases) {
+        const OutputTablesRead read = ReadOutputTables(c.text);
+        EXPECT_EQ(read.complete, c.complete) << c.what;
+        if (!c.complete) {
+            EXPECT_EQ(read.problem, c.problem) << c.what;
+            EXPECT_EQ(read.problemLine, c.line) << c.what;
+        } else {
+            EXPECT_TRUE(read.tables.empty()) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kvr
