@@ -128,20 +128,22 @@ std::string ReportDateText(std::string_view monthName, int day, int year) {
     return text;
 }
 
-std::string BatchGetHTMLTableHeader(std::string_view ytbh, std::string_view plot,
-                                    std::string_view seq, const ReportStamp& stamp,
-                                    std::string& loadedSpeciesTable) {
+HtmlTableHead BatchGetHTMLTableHeader(std::string_view ytbh, std::string_view plot,
+                                      std::string_view seq, const ReportStamp& stamp,
+                                      std::string_view loadedSpeciesTable) {
     const std::vector<std::string_view> f = SplitSequenceFields(seq);
     if (f.size() < kSequenceFieldCount) throw ReportFormatError("sequence text with fewer than 20 fields");
 
-    if (f[WDTYPE] == "H") loadedSpeciesTable = kHardwood;
-    if (f[WDTYPE] == "S") loadedSpeciesTable = kSoftwood;
-    const std::string species = SpeciesLookup(SpeciesOf(loadedSpeciesTable), f[SPEC]);
+    HtmlTableHead head;
+    head.speciesTable = f[WDTYPE] == "H"   ? std::string(kHardwood)
+                        : f[WDTYPE] == "S" ? std::string(kSoftwood)
+                                           : std::string(loadedSpeciesTable);
+    const std::string species = SpeciesLookup(SpeciesOf(head.speciesTable), f[SPEC]);
     const bool metric = f[MET] == "Y";
     const std::string treatment1 = Treatment1Text(f, metric);
     const std::string treatment2 = Treatment2Text(f);
 
-    std::string html;
+    std::string& html = head.html;
     ReportWrite(html, "<TABLE BORDER cellspacing=\"0\" bgcolor=\"#FFFFFF\" bordercolor=\"#CCCCCC\" "
                       "border=\"1\" cellpadding=\"3\">");
     ReportWrite(html, "  <TR class=\"h0\">");
@@ -179,7 +181,7 @@ std::string BatchGetHTMLTableHeader(std::string_view ytbh, std::string_view plot
     for (std::size_t i = 1; i < kColumnKeys.size(); ++i)
         ReportWrite(html, "    <TD>" + std::string(kColumnKeys[i]) + "</TD>");
     ReportWrite(html, "  </TR>");
-    return html;
+    return head;
 }
 
 }  // namespace kvr

@@ -22,16 +22,22 @@ struct ReportStamp {
 // "mmmm dd, yyyy" with the given full month name.
 std::string ReportDateText(std::string_view monthName, int day, int year);
 
-// The opening of one stand's table, each line followed by CR LF. `seq` is the stand's
-// sequence text (plot, wood type, then the 18 plot record fields, TAB-separated); `ytbh`
-// and `plot` are shown as given. Throws ReportFormatError when `seq` has fewer than 20
-// fields.
+// The opening of one stand's table and the species table it named the species from.
+struct HtmlTableHead {
+    std::string html;          // each line followed by CR LF
+    std::string speciesTable;  // "Softwood" or "Hardwood"
+};
+
+// The opening of one stand's table. `seq` is the stand's sequence text (plot, wood type,
+// then the 18 plot record fields, TAB-separated); `ytbh` and `plot` are shown as given.
+// Throws ReportFormatError when `seq` has fewer than 20 fields.
 //
-// `loadedSpeciesTable` is the model type whose species table the main window holds: a wood
-// type "S" or "H" switches it to "Softwood" or "Hardwood" (the caller loads that table), and
-// the species name is looked up in the table it then names.
-std::string BatchGetHTMLTableHeader(std::string_view ytbh, std::string_view plot,
-                                    std::string_view seq, const ReportStamp& stamp,
-                                    std::string& loadedSpeciesTable);
+// The species name comes from the table of the wood type ("S" softwood, "H" hardwood); with
+// any other wood type from `loadedSpeciesTable`, the model type whose table the main window
+// holds. The table used is returned: the main window loads it, so that it holds the table of
+// the last stand reported.
+HtmlTableHead BatchGetHTMLTableHeader(std::string_view ytbh, std::string_view plot,
+                                      std::string_view seq, const ReportStamp& stamp,
+                                      std::string_view loadedSpeciesTable);
 
 }  // namespace kvr

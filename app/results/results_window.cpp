@@ -235,10 +235,10 @@ void Output::Save_Mnu_Click() {
         if (format == ReportFormat::Text) {
             report = SingleRunTextReport(Results());
         } else {
-            std::string loaded = LoadedSpeciesTable();
-            const std::string before = loaded;
-            report = SingleRunHtmlReport(Results(), GridlinesChecked(), TodayReportStamp(), loaded);
-            if (loaded != before) LoadSpeciesTables(loaded);
+            const std::string loaded = LoadedSpeciesTable();
+            HtmlReport html = SingleRunHtmlReport(Results(), GridlinesChecked(), TodayReportStamp(), loaded);
+            report = std::move(html.text);
+            if (html.speciesTable != loaded) LoadSpeciesTables(html.speciesTable);
         }
         saved = SaveFileBytes(path, report);
     } catch (const ReportFormatError&) {

@@ -33,19 +33,22 @@ std::string SingleRunTextReport(const SingleRunResults& results) {
     return report;
 }
 
-std::string SingleRunHtmlReport(const SingleRunResults& results, bool border,
-                                const ReportStamp& stamp, std::string& loadedSpeciesTable) {
-    std::string report;
+HtmlReport SingleRunHtmlReport(const SingleRunResults& results, bool border,
+                               const ReportStamp& stamp, std::string_view loadedSpeciesTable) {
+    HtmlReport html;
+    std::string& report = html.text;
     ReportWrite(report, BatchGetHTMLHeader(border));
-    ReportWrite(report, BatchGetHTMLTableHeader(results.ytbhValue, "N/A", results.paramLine, stamp,
-                                                loadedSpeciesTable));
+    HtmlTableHead head =
+        BatchGetHTMLTableHeader(results.ytbhValue, "N/A", results.paramLine, stamp, loadedSpeciesTable);
+    ReportWrite(report, head.html);
+    html.speciesTable = std::move(head.speciesTable);
     for (const auto& cells : results.rows) {
         ReportRow row = RowOf(cells, "");
         BatchIntegerize(row);
         ReportWrite(report, BatchGetRowOutput(row));
     }
     ReportWrite(report, "</TABLE>\r\n</BODY>\r\n</HTML>\r\n");
-    return report;
+    return html;
 }
 
 std::string ReportSavePath(const std::string& chosenPath, ReportFormat format) {

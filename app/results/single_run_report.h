@@ -29,10 +29,14 @@ std::string SingleRunTextReport(const SingleRunResults& results);
 
 // The HTML report: document head, one table, the rows with whole numbers in the integer
 // columns, and the closing lines. `border` is the batch panel's gridlines option; for
-// `loadedSpeciesTable` see BatchGetHTMLTableHeader. Throws ReportFormatError when the
-// parameter line has fewer than 20 fields.
-std::string SingleRunHtmlReport(const SingleRunResults& results, bool border,
-                                const ReportStamp& stamp, std::string& loadedSpeciesTable);
+// `loadedSpeciesTable` and the species table returned see BatchGetHTMLTableHeader. Throws
+// ReportFormatError when the parameter line has fewer than 20 fields.
+struct HtmlReport {
+    std::string text;
+    std::string speciesTable;
+};
+HtmlReport SingleRunHtmlReport(const SingleRunResults& results, bool border,
+                               const ReportStamp& stamp, std::string_view loadedSpeciesTable);
 
 // The path a report is saved to: the chosen path, with ".txt" (Text) or ".html" (HTML)
 // added when its file name holds no "." (folder names may hold dots).

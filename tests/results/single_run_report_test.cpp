@@ -39,12 +39,13 @@ TEST(SingleRunTextReport, MatchesTheGoldenFiles) {
 // gridlines; imperial captions, natural regeneration, a site index and no thinnings with
 // gridlines. Integer columns become whole numbers.
 TEST(SingleRunHtmlReport, MatchesTheGoldenFiles) {
-    std::string loaded = "Softwood";
-    EXPECT_EQ(SingleRunHtmlReport(MetricWithTreatments(), false, kStamp, loaded),
-              TestData("metric_treatments.html"));
-    EXPECT_EQ(SingleRunHtmlReport(ImperialWithoutTreatments(), true, kStamp, loaded),
-              TestData("imperial_no_treatments.html"));
-    EXPECT_EQ(loaded, "Hardwood");
+    const HtmlReport metric = SingleRunHtmlReport(MetricWithTreatments(), false, kStamp, "Hardwood");
+    EXPECT_EQ(metric.text, TestData("metric_treatments.html"));
+    EXPECT_EQ(metric.speciesTable, "Softwood");
+    const HtmlReport imperial =
+        SingleRunHtmlReport(ImperialWithoutTreatments(), true, kStamp, "Softwood");
+    EXPECT_EQ(imperial.text, TestData("imperial_no_treatments.html"));
+    EXPECT_EQ(imperial.speciesTable, "Hardwood");
 }
 
 TEST(SingleRunTextReport, KeepsTheParameterLineWithItsFinalTab) {
@@ -67,8 +68,7 @@ TEST(SingleRunTextReport, KeepsTheParameterLineWithItsFinalTab) {
 TEST(SingleRunHtmlReport, WithoutValueRowsHoldsTheHeadsAndTheClosingLines) {
     SingleRunResults results = MetricWithTreatments();
     results.rows.clear();
-    std::string loaded;
-    std::string report = SingleRunHtmlReport(results, false, kStamp, loaded);
+    std::string report = SingleRunHtmlReport(results, false, kStamp, "Softwood").text;
     std::string expected = TestData("metric_treatments.html");
     expected = expected.substr(0, expected.find("  <TR class=\"data\">")) +
                "</TABLE>\r\n</BODY>\r\n</HTML>\r\n\r\n";
@@ -79,16 +79,14 @@ TEST(SingleRunHtmlReport, KeepsAnOverflowMarkInAnIntegerColumn) {
     SingleRunResults results = MetricWithTreatments();
     results.rows.resize(1);
     results.rows[0][13] = "******";
-    std::string loaded;
-    EXPECT_NE(SingleRunHtmlReport(results, false, kStamp, loaded).find("<TD class=\"data\">******</TD>"),
+    EXPECT_NE(SingleRunHtmlReport(results, false, kStamp, "Softwood").text.find("<TD class=\"data\">******</TD>"),
               std::string::npos);
 }
 
 TEST(SingleRunHtmlReport, RefusesAParameterLineWithoutItsFields) {
     SingleRunResults results = MetricWithTreatments();
     results.paramLine = "";
-    std::string loaded;
-    EXPECT_THROW(SingleRunHtmlReport(results, false, kStamp, loaded), ReportFormatError);
+    EXPECT_THROW(SingleRunHtmlReport(results, false, kStamp, "Softwood"), ReportFormatError);
 }
 
 TEST(ReportSavePath, AddsTheFilterExtensionOnlyWhenTheFileNameHasNoDot) {
