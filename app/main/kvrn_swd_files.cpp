@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QScreen>
-#include <QTimer>
 
 #include "close_question.h"
 #include "command_line.h"
@@ -37,7 +36,6 @@ constexpr const char* kUnknownModelTypeText =
     "An unknown error has occurred.  The program should be restarted.";
 constexpr const char* kCorruptText = "File is corrupt or wrong format";
 constexpr const char* kCorruptTitle = "File Open";
-constexpr int kBusyRetryMs = 10;
 
 void Tell(QWidget* parent, const QString& text, const QString& title = {},
           MessageIcon icon = MessageIcon::None) {
@@ -98,9 +96,10 @@ void KvrnSwd::ReportCorruptRunFile() {
 void KvrnSwd::LoadRunFile(const QString& path) {
     // The steps decide each treatment value on the pre-run of the values before it, and no
     // pre-run can start while a model runs (this may be a handler running during its wait):
-    // the load waits until the model has ended.
+    // the load waits until the model-run gate is idle again.
     if (ModelRunService::IsBusy()) {
-        QTimer::singleShot(kBusyRetryMs, this, [this, path] { LoadRunFile(path); });
+        connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this,
+                [this, path] { LoadRunFile(path); }, Qt::SingleShotConnection);
         return;
     }
     Batch->hide();

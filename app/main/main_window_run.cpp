@@ -12,8 +12,6 @@
 namespace kvr {
 namespace {
 
-constexpr int kKeptWorkPollMs = 10;
-
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 std::string Text(const QString& text) { return text.toStdString(); }
 
@@ -190,8 +188,7 @@ MainWindowRun::MainWindowRun(KvrnSwd& window)
       output_(std::make_unique<OutputWindow>()),
       preRun_(std::make_unique<TreatmentPreRun>(*steps_, *runner_, scheduler_)),
       run_(std::make_unique<SingleRun>(*steps_, *preRun_, *runner_, scheduler_, *output_)) {
-    keptWorkTimer_.setInterval(kKeptWorkPollMs);
-    connect(&keptWorkTimer_, &QTimer::timeout, this, &MainWindowRun::RunKeptWork);
+    connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, &MainWindowRun::RunKeptWork);
 }
 
 MainWindowRun::~MainWindowRun() = default;
@@ -203,27 +200,13 @@ void MainWindowRun::SetProgramFolder(const QString& folder) {
     run_ = std::make_unique<SingleRun>(*steps_, *preRun_, *runner_, scheduler_, *output_);
 }
 
-void MainWindowRun::UpdateTreatmentOptions() {
-    preRun_->UpdateTreatmentOptions();
-    WatchKeptWork();
-}
+void MainWindowRun::UpdateTreatmentOptions() { preRun_->UpdateTreatmentOptions(); }
 
-void MainWindowRun::RunClick() {
-    run_->RunClick();
-    WatchKeptWork();
-}
-
-void MainWindowRun::WatchKeptWork() {
-    if ((scheduler_.PreRunKept() || scheduler_.RunKept()) && !keptWorkTimer_.isActive()) {
-        keptWorkTimer_.start();
-    }
-}
+void MainWindowRun::RunClick() { run_->RunClick(); }
 
 void MainWindowRun::RunKeptWork() {
     if (ModelRunService::IsBusy()) return;
-    keptWorkTimer_.stop();
     run_->RunDueWork();
-    WatchKeptWork();
 }
 
 const SingleRunDisplay* MainWindowRun::LastShown() const {

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 
@@ -42,9 +41,8 @@ public:
 
 private:
     explicit MainWindowRun(KvrnSwd& window);
-    // Requests kept during a model run are carried out once no model runs; the timer looks
-    // for that moment only while something is kept.
-    void WatchKeptWork();
+    // Requests kept during a model run are carried out when the model-run gate says it is
+    // idle again.
     void RunKeptWork();
 
     class WindowSteps;
@@ -59,7 +57,6 @@ private:
     ModelRunScheduler scheduler_;
     std::unique_ptr<TreatmentPreRun> preRun_;
     std::unique_ptr<SingleRun> run_;
-    QTimer keptWorkTimer_;
 };
 
 // The Apply branch of the Run button: the stand of the steps goes back into the batch

@@ -12,16 +12,6 @@ namespace kvr {
 
 namespace {
 
-bool modelRunning = false;
-
-class RunningGuard {
-public:
-    RunningGuard() { modelRunning = true; }
-    ~RunningGuard() { modelRunning = false; }
-    RunningGuard(const RunningGuard&) = delete;
-    RunningGuard& operator=(const RunningGuard&) = delete;
-};
-
 QString Quoted(const std::string& path) { return "\"" + QFile::decodeName(path.c_str()) + "\""; }
 
 bool WriteFile(const std::string& path, const std::string& bytes, QString* error) {
@@ -38,7 +28,37 @@ ModelRunResult Failure(QString message) {
     return result;
 }
 
+ModelRunResult BusyResult() {
+    ModelRunResult busy;
+    busy.status = ModelRunStatus::Busy;
+    busy.message = "A model run is already in progress.";
+    return busy;
+}
+
 }  // namespace
+
+ModelRunGate& ModelRunGate::Instance() {
+    static ModelRunGate* gate = new ModelRunGate;  // lives as long as the program
+    return *gate;
+}
+
+bool ModelRunGate::Take() {
+    if (held_) return false;
+    held_ = true;
+    return true;
+}
+
+void ModelRunGate::Release() {
+    held_ = false;
+    QMetaObject::invokeMethod(
+        this, [this] { if (!held_) emit idle(); }, Qt::QueuedConnection);
+}
+
+ModelRunHold::ModelRunHold() : granted_(ModelRunGate::Instance().Take()) {}
+
+ModelRunHold::~ModelRunHold() {
+    if (granted_) ModelRunGate::Instance().Release();
+}
 
 QString ModelTitle(std::string_view modelName) {
     const QString name = QString::fromLatin1(modelName.data(), static_cast<qsizetype>(modelName.size()));
@@ -50,16 +70,20 @@ QString ModelTitle(std::string_view modelName) {
 ModelRunService::ModelRunService(QString programFolder)
     : programFolder_(programFolder.isEmpty() ? ProgramFolder() : std::move(programFolder)) {}
 
-bool ModelRunService::IsBusy() { return modelRunning; }
+bool ModelRunService::IsBusy() { return !ModelRunGate::Instance().IsIdle(); }
 
 ModelRunResult ModelRunService::Run(const ModelRunRequest& request) {
-    if (modelRunning) {
-        ModelRunResult busy;
-        busy.status = ModelRunStatus::Busy;
-        busy.message = "A model run is already in progress.";
-        return busy;
-    }
-    RunningGuard guard;
+    const ModelRunHold hold;
+    if (!hold.granted()) return BusyResult();
+    return RunHeld(request);
+}
+
+ModelRunResult ModelRunService::Run(const ModelRunRequest& request, const ModelRunHold& hold) {
+    if (!hold.granted()) return BusyResult();
+    return RunHeld(request);
+}
+
+ModelRunResult ModelRunService::RunHeld(const ModelRunRequest& request) {
     const QString title = ModelTitle(request.modelName);
 
     const std::string folder = QFile::encodeName(programFolder_).toStdString();

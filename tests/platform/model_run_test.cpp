@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,46 @@ TEST_F(ModelRunTest, ASecondRunWhileOneRunsIsToldTheServiceIsBusy) {
     EXPECT_EQ(first.output, "plot line\r\nRUN\n");
     EXPECT_EQ(launcher_.starts, 1);
     EXPECT_FALSE(ModelRunService::IsBusy());
+}
+
+TEST_F(ModelRunTest, AHoldKeepsEveryOtherRunOutUntilItEnds) {
+    InstallModel(folder(), "SWKVR");
+    ModelRunService service(folder());
+    int idleSignals = 0;
+    QObject context;
+    QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &context, [&] { ++idleSignals; });
+    {
+        const ModelRunHold batch;
+        ASSERT_TRUE(batch.granted());
+        EXPECT_FALSE(ModelRunHold().granted());
+        EXPECT_EQ(service.Run(SoftwoodRun()).status, ModelRunStatus::Busy);
+        // Two runs under the one hold, with no other run able to slip in between.
+        ModelRunResult second;
+        QTimer::singleShot(0, &context, [&] { second = service.Run(SoftwoodRun("other\r\n")); });
+        EXPECT_TRUE(service.Run(SoftwoodRun(), batch).completed());
+        EXPECT_EQ(second.status, ModelRunStatus::Busy);
+        EXPECT_TRUE(service.Run(SoftwoodRun("two\r\n"), batch).completed());
+        EXPECT_TRUE(ModelRunService::IsBusy());
+    }
+    EXPECT_FALSE(ModelRunService::IsBusy());
+    EXPECT_EQ(launcher_.starts, 2);
+    // The idle signal comes from the event loop, once per release: the runs under the hold
+    // and the refused ones sent none.
+    EXPECT_EQ(idleSignals, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(idleSignals, 1);
+    idleSignals = 0;
+    { const ModelRunHold again; }
+    EXPECT_EQ(idleSignals, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(idleSignals, 1);
+
+    // Taken again before the event loop runs: no idle signal for the release before.
+    idleSignals = 0;
+    { const ModelRunHold first; }
+    const ModelRunHold retaken;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(idleSignals, 0);
 }
 
 }  // namespace
