@@ -1,0 +1,288 @@
+#include "batch_runner.h"
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+
+#include "exchange_files.h"
+#include "number_text.h"
+#include "report_lines.h"
+#include "yield_table_reader.h"
+
+namespace kvr {
+namespace {
+
+// Plot, wood type and the 18 plot record fields.
+constexpr std::size_t kSequenceFields = 20;
+constexpr std::size_t kWoodTypeField = 1;
+
+// The names the text report gives the fields behind the plot label.
+constexpr std::array<std::string_view, kSequenceFields - 1> kFieldNames = {
+    "WOOD", "UNIT", "NAT", "SPEC", "LC", "SI", "FREQ", "XSPC", "YSPC", "RAGE",
+    "RDBH", "T1AGE", "T2AGE", "T1DBH", "T2DBH", "IBA1", "IBA2", "ISD", "STK%"};
+
+// Plot numbers stay whole numbers that a double and the report's number texts hold exactly.
+constexpr double kLargestPlotNumber = 1e15;
+
+std::vector<std::string_view> SplitAtTabs(std::string_view text) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const std::size_t tab = text.find('\t');
+        fields.push_back(text.substr(0, tab));
+        if (tab == std::string_view::npos) return fields;
+        text.remove_prefix(tab + 1);
+    }
+}
+
+bool IsSoftwood(std::string_view woodType) { return woodType == "S" || woodType == "s"; }
+bool IsHardwood(std::string_view woodType) { return woodType == "H" || woodType == "h"; }
+
+double LabelNumber(std::string_view plot) { return WholePart(LeadingNumber(plot)); }
+
+std::string SequenceName(std::size_t position, std::string_view plot) {
+    std::string name = "Sequence " + std::to_string(position + 1);
+    if (IsLabelledPlot(plot)) return name + " (plot " + std::string(plot) + ")";
+    return name + " (no plot label)";
+}
+
+// A failure that ends the run with its message.
+struct RunStop {
+    BatchRunEnd end;
+    std::string message;
+};
+
+class Runner {
+public:
+    Runner(const BatchRunRequest& request, BatchRunHost& host) : request_(request), host_(host) {}
+
+    BatchRunResult Run();
+
+private:
+    void NumberPlots();
+    void RunModel(std::string_view modelName, std::string_view inputName,
+                  std::string_view outputName, const std::string& input, BatchBar bar);
+    void WriteTables(std::string_view modelName, const std::string& output,
+                     const std::set<std::size_t>& sent);
+    void WriteTable(const OutputTable& table, std::size_t position);
+
+    const BatchRunRequest& request_;
+    BatchRunHost& host_;
+    BatchRunResult result_;
+    std::string report_;
+    std::string softOutput_;
+    std::string hardOutput_;
+};
+
+void Runner::NumberPlots() {
+    const std::vector<std::string>& seqs = request_.sequences;
+    double largest = 0;
+    result_.plotNums.assign(seqs.size(), std::string());
+    result_.woodTypes.assign(seqs.size(), std::string());
+    for (std::size_t i = 0; i < seqs.size(); ++i) {
+        const std::vector<std::string_view> fields = SplitAtTabs(seqs[i]);
+        if (IsLabelledPlot(fields[0])) {
+            result_.plotNums[i] = std::string(fields[0]);
+            if (LabelNumber(fields[0]) > largest) largest = LabelNumber(fields[0]);
+        } else {
+            result_.plotNums[i] = " ";
+        }
+        result_.woodTypes[i] = std::string(fields[kWoodTypeField]);
+    }
+    double next = largest;
+    for (std::size_t i = 0; i < seqs.size(); ++i) {
+        if (IsLabelledPlot(result_.plotNums[i])) continue;
+        next += 1;
+        result_.plotNums[i] = GeneralForm(next);
+    }
+}
+
+void Runner::RunModel(std::string_view modelName, std::string_view inputName,
+                      std::string_view outputName, const std::string& input, BatchBar bar) {
+    auto setBar = [&](int value) {
+        host_.SetBar(bar, value);
+        host_.SetBar(BatchBar::Total,
+                     host_.BarValue(BatchBar::Softwood) + host_.BarValue(BatchBar::Hardwood));
+    };
+    setBar(kWoodBarMax / 2);
+    BatchModelOutcome outcome = host_.RunModel(modelName, inputName, outputName, input);
+    if (!outcome.ok) throw RunStop{BatchRunEnd::ModelError, outcome.failureMessage};
+    setBar(kWoodBarMax);
+    (bar == BatchBar::Softwood ? softOutput_ : hardOutput_) = std::move(outcome.output);
+}
+
+void Runner::WriteTable(const OutputTable& table, std::size_t position) {
+    const std::string& plot = result_.plotNums[position];
+    if (request_.html) {
+        HtmlTableHead head = BatchGetHTMLTableHeader(table.ytbh, plot, request_.sequences[position],
+                                                     request_.stamp, result_.speciesTable);
+        ReportWrite(report_, head.html);
+        result_.speciesTable = std::move(head.speciesTable);
+    } else {
+        ReportWrite(report_, "");
+        ReportWrite(report_, BatchPlotLine(plot, table.ytbh));
+        ReportWrite(report_, TextColumnNameLine(true));
+    }
+    ColumnWidths widths{};
+    for (ReportRow row : table.rows) {
+        BatchIntegerize(row);
+        if (request_.html) {
+            ReportWrite(report_, BatchGetRowOutput(row));
+        } else {
+            BatchGetDataLengths(row, widths, PlotLabelOf(row, result_.plotNums));
+            ReportWrite(report_, BatchGetLineOutput(row, widths, result_.plotNums));
+        }
+    }
+}
+
+void Runner::WriteTables(std::string_view modelName, const std::string& output,
+                         const std::set<std::size_t>& sent) {
+    const std::string model(modelName);
+    const OutputTablesRead read = ReadOutputTables(output);
+    if (!read.complete) {
+        throw RunStop{BatchRunEnd::ModelError,
+                      "The output of the model " + model + " could not be read (line " +
+                          std::to_string(read.problemLine) +
+                          "), so the batch report cannot be written."};
+    }
+    // One table per stand sent, each for a stand sent: a table that went missing would
+    // otherwise give the next stand's plot the wrong figures.
+    std::set<std::size_t> tabled;
+    for (const OutputTable& table : read.tables) {
+        const double position = LabelNumber(table.recid);
+        if (position < 0 || !sent.count(static_cast<std::size_t>(position)) ||
+            !tabled.insert(static_cast<std::size_t>(position)).second) {
+            throw RunStop{BatchRunEnd::ModelError,
+                          "The model " + model + " wrote a yield table for record " + table.recid +
+                              ", which it was not given, so the batch report cannot be written."};
+        }
+    }
+    if (tabled.size() != sent.size()) {
+        throw RunStop{BatchRunEnd::ModelError,
+                      "The model " + model + " wrote " + std::to_string(tabled.size()) +
+                          " yield tables for " + std::to_string(sent.size()) +
+                          " stands, so the batch report cannot be written."};
+    }
+    for (std::size_t i = 0; i < read.tables.size(); ++i) {
+        if (request_.html && i > 0) ReportWrite(report_, kHtmlTableEndBetweenStands);
+        WriteTable(read.tables[i], static_cast<std::size_t>(LabelNumber(read.tables[i].recid)));
+    }
+    if (request_.html) ReportWrite(report_, kHtmlTableEndBetweenStands);
+}
+
+BatchRunResult Runner::Run() {
+    result_.speciesTable = request_.loadedSpeciesTable;
+    try {
+        if (std::optional<std::string> problem = BatchListProblem(request_.sequences)) {
+            throw RunStop{BatchRunEnd::InputError, *problem};
+        }
+        NumberPlots();
+
+        std::string why;
+        if (!host_.CanWriteReport(request_.reportPath, &why)) {
+            throw RunStop{BatchRunEnd::FileError, BatchFileErrorMessage(request_.reportPath)};
+        }
+        if (!request_.html) {
+            ReportWrite(report_, BatchTextHeadLine());
+            for (std::size_t i = 0; i < request_.sequences.size(); ++i) {
+                const bool labelled = IsLabelledPlot(SplitAtTabs(request_.sequences[i])[0]);
+                ReportWrite(report_, BatchParameterLine(request_.sequences[i], labelled,
+                                                        result_.plotNums[i]));
+            }
+        }
+
+        std::string softInput;
+        std::string hardInput;
+        std::set<std::size_t> softSent;
+        std::set<std::size_t> hardSent;
+        for (std::size_t i = 0; i < request_.sequences.size(); ++i) {
+            const std::string_view seq = request_.sequences[i];
+            const std::size_t recordStart = seq.find('\t', seq.find('\t') + 1);
+            const bool soft = IsSoftwood(result_.woodTypes[i]);
+            std::string& input = soft ? softInput : hardInput;
+            input += std::to_string(i);
+            input += seq.substr(recordStart);
+            input += "\r\n";
+            (soft ? softSent : hardSent).insert(i);
+        }
+        if (!host_.WriteInputFile(kSoftInputName, softInput, &why) ||
+            !host_.WriteInputFile(kHardInputName, hardInput, &why)) {
+            throw RunStop{BatchRunEnd::FileError, BatchFileErrorMessage(request_.reportPath)};
+        }
+
+        if (!softSent.empty()) {
+            RunModel(kSoftwoodModelName, kSoftInputName, kSoftOutputName, softInput, BatchBar::Softwood);
+        }
+        if (!hardSent.empty()) {
+            RunModel(kHardwoodModelName, kHardInputName, kHardOutputName, hardInput, BatchBar::Hardwood);
+        }
+
+        if (request_.html) ReportWrite(report_, BatchGetHTMLHeader(host_.Gridlines()));
+        if (!hardSent.empty()) WriteTables(kHardwoodModelName, hardOutput_, hardSent);
+        if (!softSent.empty()) WriteTables(kSoftwoodModelName, softOutput_, softSent);
+        if (request_.html) ReportWrite(report_, kHtmlDocumentEnd);
+
+        if (!host_.SaveReport(request_.reportPath, report_, &why)) {
+            throw RunStop{BatchRunEnd::FileError, BatchFileErrorMessage(request_.reportPath)};
+        }
+        host_.SetBar(BatchBar::Total, kTotalBarMax);
+        result_.end = BatchRunEnd::Completed;
+    } catch (const RunStop& stop) {
+        result_.end = stop.end;
+        result_.message = stop.message;
+    } catch (const std::exception&) {
+        result_.end = BatchRunEnd::OtherError;
+        result_.message = std::string(kBatchUnknownErrorMessage);
+    }
+    return std::move(result_);
+}
+
+}  // namespace
+
+std::string BatchFileErrorMessage(std::string_view reportPath) {
+    return "File Specified for output does not exist.\r\nFile: " + std::string(reportPath);
+}
+
+bool IsLabelledPlot(std::string_view plot) { return !plot.empty() && plot != " "; }
+
+std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequences) {
+    double largest = 0;
+    std::size_t unlabelled = 0;
+    std::size_t largestAt = 0;
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        const std::vector<std::string_view> fields = SplitAtTabs(sequences[i]);
+        const std::string name = SequenceName(i, fields[0]);
+        if (fields.size() < kSequenceFields) {
+            return name + " cannot be run: it has " + std::to_string(fields.size()) + " of its " +
+                   std::to_string(kSequenceFields) + " fields.";
+        }
+        for (std::size_t f = 1; f < kSequenceFields; ++f) {
+            if (fields[f].find_first_not_of(' ') == std::string_view::npos) {
+                return name + " cannot be run: its field " + std::string(kFieldNames[f - 1]) +
+                       " is empty.";
+            }
+        }
+        const std::string_view wood = fields[kWoodTypeField];
+        if (!IsSoftwood(wood) && !IsHardwood(wood)) {
+            return name + " cannot be run: its wood type \"" + std::string(wood) +
+                   "\" is neither S (softwood) nor H (hardwood).";
+        }
+        if (!IsLabelledPlot(fields[0])) {
+            ++unlabelled;
+        } else if (LabelNumber(fields[0]) > largest) {
+            largest = LabelNumber(fields[0]);
+            largestAt = i;
+        }
+    }
+    if (unlabelled > 0 && largest + static_cast<double>(unlabelled) > kLargestPlotNumber) {
+        return SequenceName(largestAt, SplitAtTabs(sequences[largestAt])[0]) +
+               " has a plot number too large to number the plots without a label after it.";
+    }
+    return std::nullopt;
+}
+
+BatchRunResult RunBatch(const BatchRunRequest& request, BatchRunHost& host) {
+    return Runner(request, host).Run();
+}
+
+}  // namespace kvr

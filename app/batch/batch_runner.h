@@ -1,0 +1,102 @@
+#pragma once
+
+// `RunBatch`: every sequence of the batch list through the softwood and then the hardwood
+// model into one text or HTML report. Plain C++: the models, the files of the program folder,
+// the report file and the three progress bars are reached through BatchRunHost, which the
+// batch panel implements over the model-run service and tests implement over a folder of
+// their own.
+//
+// The run checks the list before anything is written, so a sequence that would shift the
+// records of a model input file is named before any model runs. The report is built in
+// memory and saved in one piece at the end: a run that fails leaves an earlier report as it
+// was. Texts are ISO 8859-1 bytes.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "html_report_head.h"
+
+namespace kvr {
+
+enum class BatchBar { Softwood, Hardwood, Total };
+inline constexpr int kWoodBarMax = 50;    // SwdProg, HwdProg
+inline constexpr int kTotalBarMax = 100;  // TotalProg
+
+struct BatchModelOutcome {
+    bool ok = false;             // the model started, ended with status 0 and its output was read
+    std::string output;          // the output file's bytes, when ok
+    std::string failureMessage;  // otherwise, naming the model
+};
+
+class BatchRunHost {
+public:
+    virtual ~BatchRunHost() = default;
+
+    // Writes (creates or empties) a model input file of the program folder.
+    virtual bool WriteInputFile(std::string_view name, std::string_view bytes, std::string* error) = 0;
+    // Runs a model hidden on the text of its input file and returns what it wrote to its
+    // output file, which is emptied first. Window events keep running meanwhile.
+    virtual BatchModelOutcome RunModel(std::string_view modelName, std::string_view inputName,
+                                       std::string_view outputName, std::string_view inputText) = 0;
+
+    // Whether a file can be created at `path` (its folder exists and takes a new file).
+    virtual bool CanWriteReport(const std::string& path, std::string* error) = 0;
+    // Replaces the file at `path` with `bytes` in one piece.
+    virtual bool SaveReport(const std::string& path, std::string_view bytes, std::string* error) = 0;
+
+    virtual int BarValue(BatchBar bar) const = 0;
+    virtual void SetBar(BatchBar bar, int value) = 0;
+    // The "Apply gridlines to data cells" option, read when the HTML document head is
+    // written, after the models have run.
+    virtual bool Gridlines() const = 0;
+};
+
+struct BatchRunRequest {
+    std::vector<std::string> sequences;  // the stored sequence lines, in list order
+    std::string reportPath;              // bytes of the file system's encoding
+    bool html = false;
+    std::string loadedSpeciesTable;      // the model type whose species table the window holds
+    ReportStamp stamp;
+};
+
+enum class BatchRunEnd {
+    Completed,   // the report is saved
+    InputError,  // a sequence cannot be run; nothing was written and no model ran
+    FileError,   // the report or a model input file could not be written
+    ModelError,  // a model is missing, failed or wrote no complete output
+    OtherError,  // a failure while the report was built
+};
+
+struct BatchRunResult {
+    BatchRunEnd end = BatchRunEnd::OtherError;
+    // What the user is told when the run did not complete.
+    std::string message;
+    // The plot label of each list position (labels kept, the others numbered) and the wood
+    // type of each, as the run found them.
+    std::vector<std::string> plotNums;
+    std::vector<std::string> woodTypes;
+    // The species table the window holds after the run (see BatchGetHTMLTableHeader).
+    std::string speciesTable;
+};
+
+// The texts of the failures, as the user sees them.
+inline constexpr std::string_view kBatchInputErrorTitle = "Batch Input Error";
+std::string BatchFileErrorMessage(std::string_view reportPath);
+inline constexpr std::string_view kBatchUnknownErrorMessage =
+    "Unknown error. Possible problem with output formatting function, or web browser not "
+    "found.\r\n";
+
+// A plot label counts when it is neither empty nor a single blank.
+bool IsLabelledPlot(std::string_view plot);
+
+// What keeps the list from running, naming the first sequence that cannot be run: fewer than
+// 20 fields, an empty field behind the plot label, a wood type other than S or H (either
+// case), or a numeric label too large to number the unlabelled plots after. Nothing when
+// every sequence can run.
+std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequences);
+
+BatchRunResult RunBatch(const BatchRunRequest& request, BatchRunHost& host);
+
+}  // namespace kvr

@@ -1,0 +1,219 @@
+// Batch runs through the model-run service in a program folder of the test's own: golden
+// reports made by the real models, and stand-in models that are missing, fail or stay silent.
+//
+// The golden reports hold the real models' tables. When a model's figures change on purpose,
+// run this test once with KVR_UPDATE_GOLDENS=1 in the environment: it rewrites the golden
+// files in tests/batch/data instead of comparing, and `git diff` shows what changed.
+#include "batch_run_host.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "batch_sequences.h"
+#include "batch_test_data.h"
+#include "exchange_files.h"
+#include "file_bytes.h"
+
+namespace kvr {
+namespace {
+
+using test::RedOak;
+using test::SprucePlantation;
+using test::ThinnedRedSpruce;
+using test::ThinnedSugarMaple;
+
+// Labels 12, A, empty and blank; softwood and hardwood in turn; thinnings in both models.
+const std::vector<std::string> kMixedBatch = {ThinnedRedSpruce("12"), RedOak("A"),
+                                              SprucePlantation(""), ThinnedSugarMaple(" ")};
+
+class BatchRunModelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        soft_.setMaximum(kWoodBarMax);
+        hard_.setMaximum(kWoodBarMax);
+        total_.setMaximum(kTotalBarMax);
+    }
+
+    QString Path(std::string_view name) const {
+        return dir_.path() + "/" + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    std::string PathBytes(std::string_view name) const { return QFile::encodeName(Path(name)).toStdString(); }
+    std::string Read(std::string_view name) const { return ReadFileBytes(Path(name)).value_or("<missing>"); }
+    void Write(std::string_view name, const std::string& bytes) { ASSERT_TRUE(SaveFileBytes(Path(name), bytes)); }
+
+    void InstallRealModels() {
+        for (const char* model : {"SWKVR", "HWKVR"}) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/") + model, Path(model)));
+        }
+    }
+    // A stand-in model: `script` runs in the program folder; "$out" is the output path.
+    void InstallModel(std::string_view name, const std::string& script) {
+        Write(name, "#!/bin/sh\nout=$(sed -n 2p _PATHINF.TMP | tr -d '\\r')\necho started >> " +
+                        std::string(name) + ".log\n" + script + "\n");
+        QFile::setPermissions(Path(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    BatchRunResult Run(const std::vector<std::string>& sequences, bool html,
+                       std::string_view reportName = "report.txt") {
+        BatchRunRequest request;
+        request.sequences = sequences;
+        request.reportPath = PathBytes(reportName);
+        request.html = html;
+        request.loadedSpeciesTable = "Softwood";
+        request.stamp = {"1.0.0", "March 05, 2026"};
+        return Run(request);
+    }
+    BatchRunResult Run(const BatchRunRequest& request) {
+        ModelRunService service(dir_.path());
+        const ModelRunHold hold;
+        EXPECT_TRUE(hold.granted());
+        ServiceBatchHost host(service, hold, {&soft_, &hard_, &total_}, [this] { return gridlines_; });
+        BatchRunResult result = RunBatch(request, host);
+        modelStarts_ = host.ModelStarts();
+        return result;
+    }
+
+    // Compares with the golden file, or rewrites it when asked to.
+    static void ExpectGolden(const std::string& report, const std::string& name) {
+        if (qEnvironmentVariableIsSet("KVR_UPDATE_GOLDENS")) {
+            ASSERT_TRUE(SaveFileBytes(QStringLiteral(KVR_TEST_DATA_DIR "/") + QString::fromStdString(name), report));
+            return;
+        }
+        EXPECT_EQ(report, test::BatchTestData(name)) << name;
+    }
+
+    QTemporaryDir dir_;
+    QProgressBar soft_;
+    QProgressBar hard_;
+    QProgressBar total_;
+    bool gridlines_ = true;
+    int modelStarts_ = 0;
+};
+
+// Hardwood plots first; plots 13 and 14 numbered after the label 12; integer columns whole;
+// the HTML report with gridlines.
+TEST_F(BatchRunModelsTest, AMixedBatchMatchesTheGoldenReports) {
+    InstallRealModels();
+    for (const bool html : {false, true}) {
+        const BatchRunResult result = Run(kMixedBatch, html);
+        ASSERT_EQ(result.end, BatchRunEnd::Completed) << result.message;
+        EXPECT_EQ(result.plotNums, (std::vector<std::string>{"12", "A", "13", "14"}));
+        ExpectGolden(Read("report.txt"), html ? "mixed_batch.html" : "mixed_batch.txt");
+        EXPECT_EQ(total_.value(), kTotalBarMax);
+    }
+    // The models' own files stay in the program folder.
+    EXPECT_EQ(Read(kSoftInputName), "0" + kMixedBatch[0].substr(4) + "\r\n2" + kMixedBatch[2].substr(2) + "\r\n");
+    EXPECT_TRUE(QFile::exists(Path(kHardOutputName)));
+}
+
+// A list of one wood type runs one model; its tables are those of the mixed batch. An empty
+// list runs none. Outputs left by an earlier run are not read.
+TEST_F(BatchRunModelsTest, OnlyTheModelsOfTheListRun) {
+    InstallRealModels();
+    struct Case {
+        const char* what;
+        std::vector<std::string> sequences;
+        int modelStarts;
+        std::string_view untouchedOutput;
+    };
+    const Case cases[] = {
+        {"softwood only", {kMixedBatch[0], kMixedBatch[2]}, 1, kHardOutputName},
+        {"hardwood only", {RedOak("A"), ThinnedSugarMaple("14")}, 1, kSoftOutputName},
+        {"empty list", {}, 0, kHardOutputName},
+    };
+    const std::string golden = test::BatchTestData("mixed_batch.txt");
+    for (const Case& c : cases) {
+        Write(c.untouchedOutput, "stale output of an earlier run\r\n");
+        const BatchRunResult result = Run(c.sequences, false);
+        ASSERT_EQ(result.end, BatchRunEnd::Completed) << c.what << ": " << result.message;
+        EXPECT_EQ(modelStarts_, c.modelStarts) << c.what;
+        EXPECT_EQ(Read(c.untouchedOutput), "stale output of an earlier run\r\n") << c.what;
+        const std::string report = Read("report.txt");
+        EXPECT_EQ(report.find("stale"), std::string::npos) << c.what;
+        // Each table (from its heading to the next empty line) is one of the golden's.
+        std::size_t tables = 0;
+        for (std::size_t at = report.find("\r\nPLOT#: "); at != std::string::npos;
+             at = report.find("\r\nPLOT#: ", at + 1)) {
+            const std::size_t end = report.find("\r\n\r\n", at);
+            const std::string table = report.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            EXPECT_NE(golden.find(table), std::string::npos) << c.what << table;
+            ++tables;
+        }
+        EXPECT_EQ(tables, c.sequences.size()) << c.what;
+    }
+}
+
+// Missing, failing and silent models: a message naming the model, no report in place of the
+// earlier one, and no output of an earlier run read as this one's.
+TEST_F(BatchRunModelsTest, AModelThatIsMissingFailsOrStaysSilentEndsTheRunCleanly) {
+    InstallRealModels();
+    ASSERT_EQ(Run(kMixedBatch, false).end, BatchRunEnd::Completed);
+    const std::string earlierReport = Read("report.txt");
+    struct Case {
+        const char* what;
+        std::string_view model;
+        const char* script;  // nullptr: the model is missing
+        const char* message;
+    };
+    const Case cases[] = {
+        {"softwood model missing", kSoftwoodModelName, nullptr, "The softwood model SWKVR could not be started"},
+        {"hardwood model missing", kHardwoodModelName, nullptr, "The hardwood model HWKVR could not be started"},
+        {"softwood model fails", kSoftwoodModelName, "echo '        8.' > \"$out\"; exit 3",
+         "The softwood model SWKVR failed (exit status 3)"},
+        {"hardwood model silent", kHardwoodModelName, "exit 0",
+         "The model HWKVR wrote 0 yield tables for 2 stands"},
+    };
+    for (const Case& c : cases) {
+        const QString model = Path(c.model);
+        const QString kept = model + ".real";
+        ASSERT_TRUE(QFile::rename(model, kept));
+        if (c.script) InstallModel(c.model, c.script);
+        soft_.setValue(0);
+        hard_.setValue(0);
+        const BatchRunResult result = Run(kMixedBatch, false);
+        EXPECT_EQ(result.end, BatchRunEnd::ModelError) << c.what;
+        EXPECT_TRUE(result.message.starts_with(c.message)) << c.what << ": " << result.message;
+        EXPECT_EQ(Read("report.txt"), earlierReport) << c.what;
+        if (c.model == kSoftwoodModelName) {
+            EXPECT_EQ(modelStarts_, 1) << c.what << ": the hardwood model is not started";
+            EXPECT_EQ(hard_.value(), 0) << c.what;
+        }
+        QFile::remove(model);
+        ASSERT_TRUE(QFile::rename(kept, model));
+    }
+}
+
+TEST_F(BatchRunModelsTest, AReportThatCannotBeCreatedStopsTheRunBeforeAnyModel) {
+    InstallRealModels();
+    Write("plain_file", "");
+    for (const char* name : {"no_such_folder/report.txt", "plain_file/report.txt"}) {
+        const BatchRunResult result = Run(kMixedBatch, false, name);
+        EXPECT_EQ(result.end, BatchRunEnd::FileError) << name;
+        EXPECT_EQ(result.message, "File Specified for output does not exist.\r\nFile: " + PathBytes(name));
+        EXPECT_EQ(modelStarts_, 0) << name;
+    }
+}
+
+// While the batch's models run, window events keep coming and no other model run can start.
+TEST_F(BatchRunModelsTest, NoOtherModelRunsWhileTheBatchRuns) {
+    InstallModel(kSoftwoodModelName, "sleep 0.3; exit 1");
+    ModelRunResult other;
+    QObject context;
+    QTimer::singleShot(50, &context, [&] {
+        ModelRunRequest request;
+        request.modelName = std::string(kSoftwoodModelName);
+        request.inputFileName = std::string(kSingleInputName);
+        request.outputFileName = std::string(kSingleOutputName);
+        other = ModelRunService(dir_.path()).Run(request);
+    });
+    Run(kMixedBatch, false);
+    EXPECT_EQ(other.status, ModelRunStatus::Busy);
+    EXPECT_EQ(Read("SWKVR.log"), "started\n");
+}
+
+}  // namespace
+}  // namespace kvr

@@ -1,0 +1,352 @@
+// The batch runner's own logic against a recording host: numbering, the model input files,
+// the order of the reports' tables, the progress bars, and every way a run ends early.
+#include "batch_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "batch_sequences.h"
+#include "exchange_files.h"
+#include "report_lines.h"
+#include "yield_output_fixture.h"
+
+namespace kvr {
+namespace {
+
+using test::RedOak;
+using test::Sequence;
+using test::SprucePlantation;
+using test::ThinnedRedSpruce;
+using test::ThinnedSugarMaple;
+
+// A model that writes one table per input line: YTBH 8 for softwood and 5 for hardwood, a
+// first row of age 0, rows of age 5 and 10, and a closing row of age 0.
+std::string EchoModelOutput(std::string_view input, std::string_view model) {
+    std::string output;
+    std::istringstream lines{std::string(input)};
+    for (std::string line; std::getline(lines, line);) {
+        const int recid = std::stoi(line);
+        AppendYtbhLine(output, model == kSoftwoodModelName ? 8 : 5);
+        for (const test::StandRow& row : {test::StandRow{0, 1, 0, 1200, 2}, test::StandRow{5, 2.5, 0, 1100, 3},
+                                          test::StandRow{10, 6, 10.26, 987, 5.5}, test::StandRow{}}) {
+            output += test::YieldRowLine(row, recid) + "\r\n";
+        }
+    }
+    return output;
+}
+
+class RecordingHost : public BatchRunHost {
+public:
+    bool WriteInputFile(std::string_view name, std::string_view bytes, std::string*) override {
+        calls.push_back("write " + std::string(name));
+        files[std::string(name)] = std::string(bytes);
+        return true;
+    }
+    BatchModelOutcome RunModel(std::string_view model, std::string_view inputName,
+                               std::string_view outputName, std::string_view input) override {
+        calls.push_back("run " + std::string(model));
+        EXPECT_EQ(files[std::string(inputName)], input);
+        EXPECT_EQ(outputName, model == kSoftwoodModelName ? kSoftOutputName : kHardOutputName);
+        barsDuringRun[std::string(model)] = bars;
+        if (model == failingModel) return {false, "", "The model " + std::string(model) + " failed."};
+        BatchModelOutcome outcome{true, EchoModelOutput(input, model), ""};
+        if (changeOutput) changeOutput(outcome.output, model);
+        return outcome;
+    }
+    bool CanWriteReport(const std::string& path, std::string*) override {
+        calls.push_back("probe " + path);
+        return reportWritable;
+    }
+    bool SaveReport(const std::string& path, std::string_view bytes, std::string*) override {
+        calls.push_back("save " + path);
+        if (!reportWritable || !saveWorks) return false;
+        report = std::string(bytes);
+        return true;
+    }
+    int BarValue(BatchBar bar) const override { return bars.at(static_cast<std::size_t>(bar)); }
+    void SetBar(BatchBar bar, int value) override {
+        bars.at(static_cast<std::size_t>(bar)) = value;
+        barLog.push_back(std::to_string(static_cast<int>(bar)) + ":" + std::to_string(value));
+    }
+    bool Gridlines() const override {
+        calls.push_back("gridlines");
+        return true;
+    }
+
+    bool ModelRan() const {
+        for (const std::string& call : calls) if (call.starts_with("run ")) return true;
+        return false;
+    }
+
+    std::map<std::string, std::string> files;
+    mutable std::vector<std::string> calls;
+    std::array<int, 3> bars{};  // softwood, hardwood, total
+    std::vector<std::string> barLog;
+    std::map<std::string, std::array<int, 3>> barsDuringRun;
+    std::string failingModel;
+    std::function<void(std::string&, std::string_view model)> changeOutput;
+    bool reportWritable = true;
+    bool saveWorks = true;
+    std::string report;
+};
+
+BatchRunRequest Request(std::vector<std::string> sequences, bool html = false) {
+    BatchRunRequest request;
+    request.sequences = std::move(sequences);
+    request.reportPath = "/reports/batch.txt";
+    request.html = html;
+    request.loadedSpeciesTable = "Softwood";
+    request.stamp = {"1.0.0", "March 05, 2026"};
+    return request;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(RunBatch, NumbersThePlotsWithoutALabelAfterTheLargestLabel) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> labels;
+        std::vector<std::string> plotNums;
+    };
+    const Case cases[] = {
+        {"labels 12 and A, then empty and blank", {"12", "A", "", " "}, {"12", "A", "13", "14"}},
+        {"the whole part of the largest label", {"3.9", "-5", ""}, {"3.9", "-5", "4"}},
+        {"no numeric label", {"", "B", "", ""}, {"1", "B", "2", "3"}},
+        {"in list order, wherever the labels stand", {"", "7", ""}, {"8", "7", "9"}},
+        {"numbers beyond 16 bits", {"40000", "", "70000", ""}, {"40000", "70001", "70000", "70002"}},
+        {"blanks before a number and text after it", {"  21x", ""}, {"  21x", "22"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> sequences;
+        for (const std::string& label : c.labels) sequences.push_back(ThinnedRedSpruce(label));
+        RecordingHost host;
+        const BatchRunResult result = RunBatch(Request(sequences), host);
+        ASSERT_EQ(result.end, BatchRunEnd::Completed) << c.what << ": " << result.message;
+        EXPECT_EQ(result.plotNums, c.plotNums) << c.what;
+        // The report's head names each plot the same way, and so does each table.
+        const std::vector<std::string> lines = Lines(host.report);
+        for (std::size_t i = 0; i < c.plotNums.size(); ++i) {
+            EXPECT_TRUE(lines.at(1 + i).starts_with("# Plot # " + c.plotNums[i] + "\tS\tY\t")) << c.what;
+            EXPECT_NE(host.report.find("PLOT#: " + c.plotNums[i] + "\tYTBH: 8.\r\n"), std::string::npos)
+                << c.what;
+        }
+    }
+}
+
+// Softwood, hardwood and a lower-case softwood sequence in one list.
+TEST(RunBatch, RunsEachModelOnItsStandsAndReportsTheHardwoodTablesFirst) {
+    RecordingHost host;
+    const std::vector<std::string> sequences = {ThinnedRedSpruce("12"), RedOak("A"),
+                                                Sequence("", "s", "Y|N|RS|6|0.0|3878|1.25|2.063|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+                                                ThinnedSugarMaple(" ")};
+    const BatchRunResult result = RunBatch(Request(sequences), host);
+    ASSERT_EQ(result.end, BatchRunEnd::Completed) << result.message;
+    EXPECT_EQ(result.woodTypes, (std::vector<std::string>{"S", "H", "s", "H"}));
+
+    // RECID is the list position; the record follows as stored, its final TAB kept.
+    EXPECT_EQ(host.files["_SOFT.TMP"], "0" + sequences[0].substr(4) + "\r\n" + "2" + sequences[2].substr(2) + "\r\n");
+    EXPECT_EQ(host.files["_HARD.TMP"], "1" + sequences[1].substr(3) + "\r\n" + "3" + sequences[3].substr(3) + "\r\n");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"probe /reports/batch.txt", "write _SOFT.TMP",
+                                                    "write _HARD.TMP", "run SWKVR", "run HWKVR",
+                                                    "save /reports/batch.txt"}));
+
+    // Hardwood plots first, each model's in the order of its output; rows of age 0 are
+    // dropped, the heading of a table that starts with one is not.
+    std::vector<std::string> headings;
+    const std::vector<std::string> lines = Lines(host.report);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].starts_with("PLOT#: ")) continue;
+        headings.push_back(lines[i]);
+        EXPECT_EQ(lines[i - 1], "");
+        EXPECT_EQ(lines[i + 1], TextColumnNameLine(true));
+        EXPECT_EQ(lines[i + 2].substr(9, 4), "   5");  // SAGE of the first row kept
+        EXPECT_EQ(lines[i + 3].substr(9, 4), "  10");
+    }
+    EXPECT_EQ(headings, (std::vector<std::string>{"PLOT#: A\tYTBH: 5.", "PLOT#: 14\tYTBH: 5.",
+                                                  "PLOT#: 12\tYTBH: 8.", "PLOT#: 13\tYTBH: 8."}));
+    EXPECT_EQ(lines.size(), 1 + 4 + 4 * 5u);
+    EXPECT_EQ(lines[0], BatchTextHeadLine());
+    EXPECT_EQ(lines.back().substr(0, 9), "      13\t");  // the label right-aligned in 8
+
+    // The bars: half and full of each model's bar, the total their sum, full at the end.
+    EXPECT_EQ(host.barLog, (std::vector<std::string>{"0:25", "2:25", "0:50", "2:50", "1:25", "2:75",
+                                                     "1:50", "2:100", "2:100"}));
+    EXPECT_EQ(host.barsDuringRun["HWKVR"], (std::array<int, 3>{50, 25, 75}));
+}
+
+TEST(RunBatch, AnHtmlReportReadsTheGridlinesOptionAfterTheModelsRan) {
+    RecordingHost host;
+    BatchRunRequest request = Request({ThinnedRedSpruce("12"), RedOak("")}, /*html=*/true);
+    request.loadedSpeciesTable = "Hardwood";
+    const BatchRunResult result = RunBatch(request, host);
+    ASSERT_EQ(result.end, BatchRunEnd::Completed) << result.message;
+    EXPECT_EQ(host.calls[4], "run HWKVR");
+    EXPECT_EQ(host.calls[5], "gridlines");
+    EXPECT_EQ(result.speciesTable, "Softwood");  // the last table's
+
+    const std::string& html = host.report;
+    EXPECT_TRUE(html.starts_with(BatchGetHTMLHeader(true) + "\r\n"));
+    const std::size_t oak = html.find("Plot number: [13]");
+    const std::size_t spruce = html.find("Plot number: [12]");
+    ASSERT_NE(oak, std::string::npos);
+    ASSERT_NE(spruce, std::string::npos);
+    EXPECT_LT(oak, spruce);
+    EXPECT_NE(html.find("Species: Red Oak</TD>"), std::string::npos);
+    // Each output file ends with a table end; the document with its own.
+    EXPECT_TRUE(html.ends_with("</TABLE><br>\r\n\r\n</BODY>\r\n</HTML>\r\n\r\n"));
+    EXPECT_EQ(html.find("</TABLE><br>\r\n\r\n<TABLE"), html.find("</TABLE><br>"));
+    EXPECT_EQ(html.find("<TD class=\"data\">0</TD>"), std::string::npos) << "no row of age 0";
+    EXPECT_NE(html.find("<TD class=\"data\">987</TD>"), std::string::npos) << "TF made whole";
+}
+
+TEST(RunBatch, ListsOfOneWoodTypeRunOnlyTheirModel) {
+    for (const bool softwood : {true, false}) {
+        RecordingHost host;
+        host.bars = {7, 7, 14};  // left from an earlier run: the runner never resets a bar
+        const std::string sequence = softwood ? ThinnedRedSpruce("1") : RedOak("1");
+        const BatchRunResult result = RunBatch(Request({sequence, sequence}), host);
+        ASSERT_EQ(result.end, BatchRunEnd::Completed) << result.message;
+        const std::string ran = softwood ? "run SWKVR" : "run HWKVR";
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), ran), 1);
+        EXPECT_EQ(std::count_if(host.calls.begin(), host.calls.end(),
+                                [](const std::string& call) { return call.starts_with("run "); }),
+                  1);
+        EXPECT_EQ(host.files[softwood ? "_HARD.TMP" : "_SOFT.TMP"], "") << "emptied all the same";
+        EXPECT_EQ(host.bars, softwood ? (std::array<int, 3>{50, 7, 100}) : (std::array<int, 3>{7, 50, 100}));
+        EXPECT_EQ(host.barsDuringRun.begin()->second[2], 25 + 7);
+    }
+}
+
+TEST(RunBatch, AnEmptyListGivesTheFramingAlone) {
+    RecordingHost text;
+    ASSERT_EQ(RunBatch(Request({}), text).end, BatchRunEnd::Completed);
+    EXPECT_EQ(text.report, BatchTextHeadLine() + "\r\n");
+    RecordingHost html;
+    ASSERT_EQ(RunBatch(Request({}, /*html=*/true), html).end, BatchRunEnd::Completed);
+    EXPECT_EQ(html.report, BatchGetHTMLHeader(true) + "\r\n" + std::string(kHtmlDocumentEnd) + "\r\n");
+    EXPECT_FALSE(text.ModelRan() || html.ModelRan());
+}
+
+TEST(RunBatch, ASequenceThatCannotRunIsNamedBeforeAnythingIsWritten) {
+    const std::string good = ThinnedRedSpruce("1");
+    std::string noSpecies = ThinnedRedSpruce("P7");
+    noSpecies.replace(noSpecies.find("\tRS\t"), 4, "\t\t");
+    std::string blankSite = RedOak("");
+    blankSite.replace(blankSite.find("\t60\t"), 4, "\t \t");
+    struct Case {
+        const char* what;
+        std::string sequence;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a short line", good.substr(0, good.find("\t80\t")),
+         "Sequence 2 (plot 1) cannot be run: it has 19 of its 20 fields."},
+        {"no line at all", "", "Sequence 2 (no plot label) cannot be run: it has 1 of its 20 fields."},
+        {"an empty species", noSpecies, "Sequence 2 (plot P7) cannot be run: its field SPEC is empty."},
+        {"a blank site index", blankSite, "Sequence 2 (no plot label) cannot be run: its field SI is empty."},
+        {"no wood type", Sequence("1", "", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Sequence 2 (plot 1) cannot be run: its field WOOD is empty."},
+        {"wood type X", Sequence("1", "X", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Sequence 2 (plot 1) cannot be run: its wood type \"X\" is neither S (softwood) nor H (hardwood)."},
+        {"a label too large to number after", ThinnedRedSpruce("10000000000000000"),
+         "Sequence 2 (plot 10000000000000000) has a plot number too large to number the plots without a label after it."},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        const BatchRunResult result = RunBatch(Request({ThinnedRedSpruce(""), c.sequence, good}), host);
+        EXPECT_EQ(result.end, BatchRunEnd::InputError) << c.what;
+        EXPECT_EQ(result.message, c.message) << c.what;
+        EXPECT_TRUE(host.calls.empty()) << c.what;
+    }
+    // A large label with no plot to number after it runs.
+    RecordingHost host;
+    EXPECT_EQ(RunBatch(Request({ThinnedRedSpruce("10000000000000000")}), host).end, BatchRunEnd::Completed);
+}
+
+TEST(RunBatch, AModelThatFailsOrWritesTheWrongTablesEndsTheRunWithoutAReport) {
+    struct Case {
+        const char* what;
+        const char* failingModel;
+        std::function<void(std::string&, std::string_view)> change;
+        const char* message;
+    };
+    auto onlyHardwood = [](std::function<void(std::string&)> f) {
+        return [f](std::string& output, std::string_view model) {
+            if (model == kHardwoodModelName) f(output);
+        };
+    };
+    const Case cases[] = {
+        {"the softwood model fails", "SWKVR", nullptr, "The model SWKVR failed."},
+        {"the hardwood model fails", "HWKVR", nullptr, "The model HWKVR failed."},
+        {"no output", "", onlyHardwood([](std::string& out) { out.clear(); }),
+         "The model HWKVR wrote 0 yield tables for 2 stands, so the batch report cannot be written."},
+        {"one table short", "", onlyHardwood([](std::string& out) { out.resize(out.size() / 2); }),
+         "The model HWKVR wrote 1 yield tables for 2 stands, so the batch report cannot be written."},
+        {"a table for a stand it was not given", "",
+         onlyHardwood([](std::string& out) { out = EchoModelOutput("1\r\n0\r\n", "HWKVR"); }),
+         "The model HWKVR wrote a yield table for record 0, which it was not given, so the batch "
+         "report cannot be written."},
+        {"output cut inside a row", "", onlyHardwood([](std::string& out) { out.resize(out.size() - 200); }),
+         "The output of the model HWKVR could not be read (line 10), so the batch report cannot be "
+         "written."},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        host.failingModel = c.failingModel;
+        host.changeOutput = c.change;
+        const BatchRunResult result =
+            RunBatch(Request({ThinnedRedSpruce(""), RedOak(""), ThinnedSugarMaple("")}), host);
+        EXPECT_EQ(result.end, BatchRunEnd::ModelError) << c.what;
+        EXPECT_EQ(result.message, c.message) << c.what;
+        EXPECT_TRUE(host.report.empty()) << c.what;
+        EXPECT_NE(host.calls.back().substr(0, 4), "save") << c.what;
+        if (std::string(c.failingModel) == "SWKVR") {
+            EXPECT_EQ(host.calls.back(), "run SWKVR") << "the hardwood model is not started";
+        }
+    }
+}
+
+TEST(RunBatch, FileAndReportFailuresEndTheRunWithTheirMessages) {
+    {
+        RecordingHost host;
+        host.reportWritable = false;
+        const BatchRunResult result = RunBatch(Request({ThinnedRedSpruce("")}), host);
+        EXPECT_EQ(result.end, BatchRunEnd::FileError);
+        EXPECT_EQ(result.message, "File Specified for output does not exist.\r\nFile: /reports/batch.txt");
+        EXPECT_FALSE(host.ModelRan());
+    }
+    {
+        RecordingHost host;
+        host.saveWorks = false;
+        const BatchRunResult result = RunBatch(Request({ThinnedRedSpruce("")}), host);
+        EXPECT_EQ(result.end, BatchRunEnd::FileError);
+        EXPECT_EQ(result.message, BatchFileErrorMessage("/reports/batch.txt"));
+        EXPECT_NE(host.bars[2], kTotalBarMax) << "the bars keep their values";
+    }
+    {
+        // A row whose RECID names no position of the list.
+        RecordingHost host;
+        host.changeOutput = [](std::string& out, std::string_view) {
+            out.replace(12 + 289, 10, "        99");  // the second row's RECID
+        };
+        const BatchRunResult result = RunBatch(Request({ThinnedRedSpruce("")}), host);
+        EXPECT_EQ(result.end, BatchRunEnd::OtherError);
+        EXPECT_EQ(result.message, kBatchUnknownErrorMessage);
+        EXPECT_TRUE(host.report.empty());
+    }
+}
+
+}  // namespace
+}  // namespace kvr

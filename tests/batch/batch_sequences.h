@@ -1,0 +1,32 @@
+#pragma once
+
+// Sequence lines of the batch tests, as the batch file stores them: plot label, wood type,
+// then the 18 plot record fields, each followed by a TAB (written here with "|").
+
+#include <string>
+
+namespace kvr::test {
+
+inline std::string Sequence(std::string plot, std::string wood, std::string record) {
+    for (char& c : record) if (c == '|') c = '\t';
+    return plot + "\t" + wood + "\t" + record;
+}
+
+// A metric natural Red Spruce stand thinned by 30 % at 25.
+inline std::string ThinnedRedSpruce(std::string plot) {
+    return Sequence(plot, "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25.0|0.0|0.0|0.0|30.0|0.0|0.0|80|");
+}
+// A metric Red Spruce plantation, 1.25 x 2.063 m.
+inline std::string SprucePlantation(std::string plot) {
+    return Sequence(plot, "S", "Y|N|RS|6|0.0|3878|1.25|2.063|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|");
+}
+// An imperial natural Red Oak stand on site index 60.
+inline std::string RedOak(std::string plot) {
+    return Sequence(plot, "H", "N|Y|RO|0|60|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|");
+}
+// A metric natural Sugar Maple stand on class 2, thinned at 45 and 65.
+inline std::string ThinnedSugarMaple(std::string plot) {
+    return Sequence(plot, "H", "Y|Y|SM|2|0.0|1|0.0|0.0|90|0.0|45.0|65.0|0.0|0.0|30.0|25.0|0.0|80|");
+}
+
+}  // namespace kvr::test
