@@ -1,5 +1,6 @@
 #include "batch_run_host.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -11,6 +12,9 @@
 namespace kvr {
 namespace {
 
+// Longer than this without answering its events, a window starts to feel stuck.
+constexpr qint64 kAnswerEveryMs = 20;
+
 QString Path(const std::string& bytes) { return QFile::decodeName(bytes.c_str()); }
 
 void Tell(std::string* error, const QString& why) {
@@ -21,7 +25,9 @@ void Tell(std::string* error, const QString& why) {
 
 ServiceBatchHost::ServiceBatchHost(ModelRunService& service, const ModelRunHold& hold,
                                    BatchBars bars, std::function<bool()> gridlines)
-    : service_(service), hold_(hold), bars_(std::move(bars)), gridlines_(std::move(gridlines)) {}
+    : service_(service), hold_(hold), bars_(std::move(bars)), gridlines_(std::move(gridlines)) {
+    sinceAnswered_.start();
+}
 
 bool ServiceBatchHost::WriteInputFile(std::string_view name, std::string_view bytes,
                                       std::string* error) {
@@ -87,5 +93,11 @@ void ServiceBatchHost::SetBar(BatchBar bar, int value) {
 }
 
 bool ServiceBatchHost::Gridlines() const { return gridlines_ && gridlines_(); }
+
+void ServiceBatchHost::KeepAnswering() {
+    if (sinceAnswered_.elapsed() < kAnswerEveryMs) return;
+    QCoreApplication::processEvents();
+    sinceAnswered_.restart();
+}
 
 }  // namespace kvr

@@ -5,6 +5,7 @@
 // service's program folder, the report is saved in one piece, and the three progress bars
 // are the batch panel's.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
 
@@ -35,6 +36,8 @@ public:
     int BarValue(BatchBar bar) const override;
     void SetBar(BatchBar bar, int value) override;
     bool Gridlines() const override;
+    // Lets the window's events run when they have waited long enough.
+    void KeepAnswering() override;
 
     // The models started so far.
     int ModelStarts() const { return modelStarts_; }
@@ -47,6 +50,7 @@ private:
     BatchBars bars_;
     std::function<bool()> gridlines_;
     int modelStarts_ = 0;
+    QElapsedTimer sinceAnswered_;
 };
 
 }  // namespace kvr

@@ -166,6 +166,7 @@ void Runner::WriteTables(std::string_view modelName, const std::string& output,
     for (std::size_t i = 0; i < read.tables.size(); ++i) {
         if (request_.html && i > 0) ReportWrite(report_, kHtmlTableEndBetweenStands);
         WriteTable(read.tables[i], static_cast<std::size_t>(LabelNumber(read.tables[i].recid)));
+        host_.KeepAnswering();
     }
     if (request_.html) ReportWrite(report_, kHtmlTableEndBetweenStands);
 }

@@ -51,6 +51,8 @@ public:
     // The "Apply gridlines to data cells" option, read when the HTML document head is
     // written, after the models have run.
     virtual bool Gridlines() const = 0;
+    // Called between the tables of the report: the window may answer its events here.
+    virtual void KeepAnswering() {}
 };
 
 struct BatchRunRequest {
