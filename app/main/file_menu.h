@@ -37,6 +37,12 @@ inline constexpr const char* kBatchFileSaveFilter = "KVR Batch (*.kvb);;All File
 inline constexpr const char* kReplaceFileQuestion = "%1 already exists.\nDo you want to replace it?";
 inline constexpr const char* kReplaceFileTitle = "Confirm Save As";
 
+// Save As with a name of another extension writes nothing and says why.
+inline constexpr const char* kRunFileExtensionText =
+    "Run files are saved with the extension .kvn.  The file was not saved.";
+inline constexpr const char* kBatchFileExtensionText =
+    "Batch files are saved with the extension .kvb.  The file was not saved.";
+
 inline constexpr const char* kOpenErrorTitle = "Open Error";
 inline constexpr const char* kOpenErrorText = "File format not supported.";
 inline constexpr const char* kSaveErrorTitle = "Save Error";

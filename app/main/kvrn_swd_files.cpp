@@ -43,11 +43,18 @@ void Tell(QWidget* parent, const QString& text, const QString& title = {},
 }
 
 // The save path for the name chosen in a save dialog, or empty when nothing is to be saved.
-// A name that the extension was added to here may name an existing file that the dialog did
-// not ask about: that one is replaced only with the user's word.
-QString SavePathFor(QWidget* parent, const QString& chosen, const QString& extension) {
+// A name of another extension is refused with `wrongExtensionText`. A name that the extension
+// was added to here may name an existing file that the dialog did not ask about: that one is
+// replaced only with the user's word.
+QString SavePathFor(QWidget* parent, const QString& chosen, const QString& extension,
+                    const char* wrongExtensionText) {
     const QString path = SaveNameWithExtension(chosen, extension);
-    if (path.isEmpty() || path == chosen || !QFileInfo::exists(path)) return path;
+    if (path.isEmpty()) {
+        Tell(parent, QString::fromLatin1(wrongExtensionText), QString::fromLatin1(kSaveErrorTitle),
+             MessageIcon::Exclamation);
+        return path;
+    }
+    if (path == chosen || !QFileInfo::exists(path)) return path;
     const MessageAnswer answer =
         ShowMessage(parent, {QString::fromLatin1(kReplaceFileQuestion).arg(QFileInfo(path).fileName()),
                              QString::fromLatin1(kReplaceFileTitle), MessageIcon::Exclamation,
@@ -58,7 +65,7 @@ QString SavePathFor(QWidget* parent, const QString& chosen, const QString& exten
 // Asks with the save dialog for a file of `filters` and completes the name with `extension`
 // (see SavePathFor); empty when nothing is to be saved. `dialogFileName` keeps the name chosen.
 QString AskSavePath(QWidget* parent, QString& dialogFileName, const char* filters,
-                    const QString& extension) {
+                    const QString& extension, const char* wrongExtensionText) {
     FileDialogRequest request;
     request.title = QStringLiteral("Save As");
     request.startFolder = ProgramFolder();
@@ -70,7 +77,7 @@ QString AskSavePath(QWidget* parent, QString& dialogFileName, const char* filter
     const FileDialogResult chosen = CurrentServices().files->Save(parent, request);
     if (chosen.cancelled()) return {};
     dialogFileName = chosen.path;
-    return SavePathFor(parent, chosen.path, extension);
+    return SavePathFor(parent, chosen.path, extension, wrongExtensionText);
 }
 
 // The entry of a step list whose text passes `matches`, or -1.
@@ -321,7 +328,7 @@ bool KvrnSwd::CollectSavableRun() {
 
 bool KvrnSwd::SaveRunFileAs() {
     const QString path = AskSavePath(this, dialogFileName_, kRunFileSaveFilter,
-                                     QString::fromLatin1(kRunFileExtension));
+                                     QString::fromLatin1(kRunFileExtension), kRunFileExtensionText);
     return !path.isEmpty() && SaveRunFile(path);
 }
 
@@ -331,7 +338,8 @@ bool KvrnSwd::SaveBatchFileAs() {
         return false;
     }
     const QString path =
-        AskSavePath(this, dialogFileName_, kBatchFileSaveFilter, QStringLiteral(".kvb"));
+        AskSavePath(this, dialogFileName_, kBatchFileSaveFilter, QStringLiteral(".kvb"),
+                    kBatchFileExtensionText);
     if (path.isEmpty() || !SaveBatchFile(path)) return false;
     LoadBatchFile(path);  // the panel shows the file as saved
     return true;

@@ -305,7 +305,7 @@ TEST_F(MainWindowFiles, SaveOnlyAfterAChangeAndSaveAsAsksForAName) {
 }
 
 // A name typed without the extension is saved as name.kvn (the dialog may not have added it);
-// another extension saves nothing.
+// another extension saves nothing and says so, and the stand stays changed.
 TEST_F(MainWindowFiles, SaveAsAddsTheExtensionToANameWithoutOne) {
     Load("red.kvn", kRedSpruce);
     ChooseInNextDialog(dir.filePath("stand"));
@@ -313,11 +313,18 @@ TEST_F(MainWindowFiles, SaveAsAddsTheExtensionToANameWithoutOne) {
     EXPECT_EQ(Read(dir.filePath("stand.kvn")), kRedSpruce);
     EXPECT_EQ(w.RunFilePath, dir.filePath("stand.kvn").toStdString());
 
+    w.Stocking_Index->setText("60");
     ChooseInNextDialog(dir.filePath("stand.txt"));
     w.SaveAs_Mnu_Click();
     EXPECT_FALSE(QFile::exists(dir.filePath("stand.txt")));
     EXPECT_EQ(w.RunFilePath, dir.filePath("stand.kvn").toStdString());
-    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_TRUE(w.Dirty);
+    const MessageRequest& refusal = OnlyMessage();
+    EXPECT_EQ(refusal.text, "Run files are saved with the extension .kvn.  The file was not saved.");
+    EXPECT_EQ(refusal.title, "Save Error");
+    EXPECT_EQ(refusal.icon, MessageIcon::Exclamation);
+    fakes.messages.shown.clear();
+    w.Stocking_Index->setText("80");
 
     // The dialog asked about "old", not "old.kvn": an existing old.kvn is replaced only on Yes.
     struct Case { MessageAnswer answer; bool replaced; };
