@@ -238,6 +238,13 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     connect(model(), &QAbstractItemModel::rowsRemoved, this, &ListBox::rowsGone);
 }
 
+// The list's model and selection go with the QListWidget part, after this part is gone: what
+// they signal on their way must not reach this part's handlers.
+ListBox::~ListBox() {
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+}
+
 void ListBox::addItem(const QString& text) { QListWidget::addItem(text); }
 
 void ListBox::clear() {

@@ -143,6 +143,7 @@ class ListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent = nullptr);
+    ~ListBox() override;
 
     void addItem(const QString& text);
     // Empties the list without running `onClick`.
