@@ -1,0 +1,286 @@
+#include "chart_control.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QHash>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPointer>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "number_text.h"
+#include "twips.h"
+
+namespace kvr {
+namespace {
+
+// Divisions beyond what a person can tell apart are still kept in the description (the chart
+// options show them); the drawing stops at these, so that a typed 30000 cannot stall the window.
+constexpr int kMostDrawnMajorDivisions = 200;
+constexpr int kMostDrawnMinorLines = 2000;
+
+// Width of a bar group as a share of its category (Qt Charts' default).
+constexpr double kBarGroupWidth = 0.5;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QColor Colour(const ChartColour& colour) { return QColor(colour.red, colour.green, colour.blue); }
+
+QFont ChartFont(const std::string& family, int points) {
+    QFont font(Text(family));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(std::max(1, points));
+    return font;
+}
+
+double Value(const ChartDescription& chart, int row, int column) {
+    if (row < 0 || row >= chart.data.RowCount() || column < 0) return 0;
+    const std::vector<double>& cells = chart.data.values[static_cast<std::size_t>(row)];
+    if (column >= static_cast<int>(cells.size())) return 0;
+    const double value = cells[static_cast<std::size_t>(column)];
+    return std::isfinite(value) ? value : 0;
+}
+
+QString ColumnLabel(const ChartDescription& chart, int column) {
+    if (column < 0 || column >= chart.data.ColumnCount()) return {};
+    return Text(chart.data.columnLabels[static_cast<std::size_t>(column)]);
+}
+
+int SeriesCount(const ChartDescription& chart) {
+    return chart.LineMode() ? chart.data.ColumnCount() / 2 : chart.data.ColumnCount();
+}
+
+void ApplyScale(QValueAxis* axis, const ValueScale& scale) {
+    const double low = std::isfinite(scale.minimum) ? scale.minimum : 0;
+    double high = std::isfinite(scale.maximum) ? scale.maximum : low + 1;
+    if (!(high > low)) high = low + 1;
+    axis->setRange(low, high);
+    const int major = std::clamp(scale.majorDivisions, 1, kMostDrawnMajorDivisions);
+    axis->setTickCount(major + 1);
+    axis->setMinorTickCount(std::clamp(scale.minorDivisions, 0, kMostDrawnMinorLines / major));
+    axis->setLabelFormat("%g");
+}
+
+QPen GridPen() { return QPen(Qt::black, 1, Qt::DotLine); }
+
+void ApplyAxis(QAbstractAxis* axis, const ChartAxis& settings) {
+    axis->setTitleText(Text(settings.title));
+    axis->setTitleVisible(!settings.title.empty());
+    axis->setGridLineVisible(settings.majorGrid != GridPen::None);
+    if (settings.majorGrid != GridPen::None) axis->setGridLinePen(GridPen());
+    axis->setMinorGridLineVisible(settings.minorGrid != GridPen::None);
+    if (settings.minorGrid != GridPen::None) axis->setMinorGridLinePen(GridPen());
+}
+
+// Category labels, one per row: a label already given to an earlier row gets zero-width
+// spaces appended (as many as earlier rows carry it), which keeps what is shown and keeps the
+// rows apart as bar groups.
+QStringList UniqueLabels(const ChartDescription& chart) {
+    QStringList labels;
+    QHash<QString, qsizetype> earlier;
+    for (int row = 0; row < chart.data.RowCount(); ++row) {
+        const QString label = row < static_cast<int>(chart.data.rowLabels.size())
+                                  ? Text(chart.data.rowLabels[static_cast<std::size_t>(row)])
+                                  : QString();
+        labels << label + QString(earlier[label]++, QChar(0x200B));
+    }
+    return labels;
+}
+
+// The chart's parts that a click or a position is worked out from.
+struct BuiltChart {
+    QChart* chart = nullptr;
+    std::vector<QLineSeries*> lines;  // XY: one per series
+    QBarSeries* bars = nullptr;       // bar chart
+};
+
+BuiltChart BuildChart(const ChartDescription& description) {
+    BuiltChart built;
+    auto* chart = new QChart;
+    built.chart = chart;
+    chart->setBackgroundBrush(Colour(description.backdrop));
+    chart->setBackgroundRoundness(0);
+    chart->setDropShadowEnabled(false);
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->setTitle(Text(description.title.text));
+    chart->setTitleFont(ChartFont(description.title.fontName, description.title.fontSize));
+
+    QLegend* legend = chart->legend();
+    legend->setVisible(description.legend.visible);
+    legend->setAlignment(Qt::AlignBottom);
+    legend->setFont(ChartFont(description.legend.fontName, description.legend.fontSize));
+
+    auto* yAxis = new QValueAxis;
+    ApplyScale(yAxis, description.yAxis.scale);
+    ApplyAxis(yAxis, description.yAxis);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    const int seriesCount = SeriesCount(description);
+
+    if (description.LineMode()) {
+        auto* xAxis = new QValueAxis;
+        ApplyScale(xAxis, description.xAxis.scale);
+        ApplyAxis(xAxis, description.xAxis);
+        chart->addAxis(xAxis, Qt::AlignBottom);
+        for (int s = 0; s < seriesCount; ++s) {
+            auto* line = new QLineSeries;
+            line->setName(ColumnLabel(description, 2 * s + 1));
+            line->setPointsVisible(true);
+            for (int row = 0; row < description.data.RowCount(); ++row) {
+                line->append(Value(description, row, 2 * s), Value(description, row, 2 * s + 1));
+            }
+            chart->addSeries(line);
+            line->attachAxis(xAxis);
+            line->attachAxis(yAxis);
+            built.lines.push_back(line);
+        }
+    } else {
+        auto* xAxis = new QBarCategoryAxis;
+        xAxis->append(UniqueLabels(description));
+        ApplyAxis(xAxis, description.xAxis);
+        chart->addAxis(xAxis, Qt::AlignBottom);
+        auto* bars = new QBarSeries;
+        bars->setBarWidth(kBarGroupWidth);
+        for (int s = 0; s < seriesCount; ++s) {
+            auto* set = new QBarSet(ColumnLabel(description, s));
+            for (int row = 0; row < description.data.RowCount(); ++row) set->append(Value(description, row, s));
+            bars->append(set);
+        }
+        chart->addSeries(bars);
+        // Only now: adding a series gives it the theme's colours.
+        for (QBarSet* set : bars->barSets()) set->setBorderColor(Colour(description.pointEdge));
+        bars->attachAxis(xAxis);
+        bars->attachAxis(yAxis);
+        built.bars = bars;
+    }
+    return built;
+}
+
+// Where the data point of `series` at `row` lies, in the chart's scene coordinates.
+std::optional<QPointF> ScenePoint(const BuiltChart& built, const ChartDescription& description,
+                                  int series, int row) {
+    if (!built.chart || row < 0 || row >= description.data.RowCount() || series < 0) return std::nullopt;
+    if (built.bars) {
+        const int sets = static_cast<int>(built.bars->count());
+        if (series >= sets) return std::nullopt;
+        const double x = row + kBarGroupWidth * ((series + 0.5) / sets - 0.5);
+        const double y = Value(description, row, series) / 2;
+        return built.chart->mapToScene(built.chart->mapToPosition(QPointF(x, y), built.bars));
+    }
+    if (series >= static_cast<int>(built.lines.size())) return std::nullopt;
+    QLineSeries* line = built.lines[static_cast<std::size_t>(series)];
+    return built.chart->mapToScene(built.chart->mapToPosition(line->at(row), line));
+}
+
+}  // namespace
+
+class ChartControl::Impl {
+public:
+    QChartView* view = nullptr;
+    BuiltChart built;
+    ChartDescription drawn;
+};
+
+ChartControl::ChartControl(QWidget* parent) : QWidget(parent), impl_(new Impl) {
+    impl_->view = new QChartView(this);
+    impl_->view->setFrameShape(QFrame::NoFrame);
+    impl_->view->setRenderHint(QPainter::Antialiasing);
+    impl_->view->setObjectName("qt_chart_view");
+    Draw(ChartDescription{});
+}
+
+ChartControl::~ChartControl() { delete impl_; }
+
+void ChartControl::resizeEvent(QResizeEvent*) { impl_->view->setGeometry(rect()); }
+
+void ChartControl::Draw(const ChartDescription& chart) {
+    BuiltChart built = BuildChart(chart);
+    QChart* old = impl_->view->chart();
+    impl_->view->setChart(built.chart);
+    delete old;
+    impl_->built = built;
+    impl_->drawn = chart;
+
+    for (std::size_t s = 0; s < built.lines.size(); ++s) {
+        QLineSeries* line = built.lines[s];
+        connect(line, &QLineSeries::clicked, this, [this, line, s](const QPointF& clicked) {
+            // The click lands on the line; the data point nearest to it on screen is meant.
+            const QPointF at = impl_->built.chart->mapToPosition(clicked, line);
+            int nearest = -1;
+            double best = std::numeric_limits<double>::max();
+            for (int row = 0; row < line->count(); ++row) {
+                const QPointF p = impl_->built.chart->mapToPosition(line->at(row), line) - at;
+                const double distance = p.x() * p.x() + p.y() * p.y();
+                if (distance < best) best = distance, nearest = row;
+            }
+            if (nearest >= 0 && onPointSelected) onPointSelected(static_cast<int>(s), nearest);
+        });
+    }
+    if (built.bars) {
+        connect(built.bars, &QBarSeries::clicked, this, [this](int index, QBarSet* set) {
+            const int series = static_cast<int>(impl_->built.bars->barSets().indexOf(set));
+            if (series >= 0 && onPointSelected) onPointSelected(series, index);
+        });
+    }
+}
+
+QPoint ChartControl::PointPosition(int series, int row) const {
+    const std::optional<QPointF> scene = ScenePoint(impl_->built, impl_->drawn, series, row);
+    if (!scene) return {-1, -1};
+    return impl_->view->mapTo(this, impl_->view->mapFromScene(*scene));
+}
+
+QImage ChartPicture(const ChartDescription& chart, QSize size) {
+    QGraphicsScene scene;
+    BuiltChart built = BuildChart(chart);
+    scene.addItem(built.chart);
+    built.chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+    // The chart lays out its axes and series through posted layout requests.
+    QApplication::sendPostedEvents();
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Colour(chart.backdrop));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return picture;
+}
+
+QSize ChartPictureSize() {
+    const int side = TwipsToPixels(kChartPictureTwips);
+    return {side, side};
+}
+
+QString ChartDataText(const ChartDescription& chart) {
+    const bool rowLabels = !chart.LineMode();
+    QStringList lines;
+    QStringList header;
+    if (rowLabels) header << QString();
+    for (const std::string& label : chart.data.columnLabels) header << Text(label);
+    lines << header.join('\t');
+    for (int row = 0; row < chart.data.RowCount(); ++row) {
+        QStringList cells;
+        if (rowLabels) {
+            cells << (row < static_cast<int>(chart.data.rowLabels.size())
+                          ? Text(chart.data.rowLabels[static_cast<std::size_t>(row)])
+                          : QString());
+        }
+        for (int column = 0; column < chart.data.ColumnCount(); ++column) {
+            cells << Text(GeneralForm(Value(chart, row, column)));
+        }
+        lines << cells.join('\t');
+    }
+    return lines.join("\r\n");
+}
+
+}  // namespace kvr

@@ -1,0 +1,62 @@
+#pragma once
+
+// The chart control: draws a chart description with Qt Charts and serves its picture and its
+// data text. The description is plain state owned by the chart window; this control only
+// draws it. No Qt Charts type shows through this header, so only chart_control.cpp needs the
+// Qt Charts library.
+//
+// XY chart: one line through visible points per series over two value axes. Bar chart: one
+// bar set per series over the row labels, each row its own bar group even when two rows
+// carry the same label.
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+#include "chart_description.h"
+
+namespace kvr {
+
+// The size of the chart's picture for copy, print and save: 10000 twips square.
+inline constexpr int kChartPictureTwips = 10000;
+
+class ChartControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartControl(QWidget* parent = nullptr);
+    ~ChartControl() override;
+
+    // Draws `chart` in place of what was drawn.
+    void Draw(const ChartDescription& chart);
+
+    // Runs when the user clicks a data point or a bar: the series (from 0) and the data row
+    // (from 0) of the chart's data.
+    std::function<void(int series, int row)> onPointSelected;
+
+    // Where the data point (or the middle of the bar) of `series` at `row` is drawn, in this
+    // control's coordinates; (-1, -1) when there is no such point.
+    QPoint PointPosition(int series, int row) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class Impl;
+    Impl* impl_;
+};
+
+// `chart` drawn into a picture of `size` pixels, independent of any window.
+QImage ChartPicture(const ChartDescription& chart, QSize size);
+
+// The picture size of the enlarged copy in pixels (10000 twips square).
+QSize ChartPictureSize();
+
+// The chart's data as a table for a spreadsheet: a first line of column labels, then one line
+// per data row, cells separated by TAB and lines by CR LF. A bar chart's rows begin with their
+// row label (the first line then with an empty cell).
+QString ChartDataText(const ChartDescription& chart);
+
+}  // namespace kvr

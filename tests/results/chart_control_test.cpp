@@ -1,0 +1,132 @@
+#include "chart_control.h"
+
+#include <gtest/gtest.h>
+
+#include <QGraphicsView>
+#include <QTest>
+
+#include "chart_samples.h"
+
+namespace kvr {
+namespace {
+
+using test::ColourCount;
+using test::MaiBars;
+using test::MaiLines;
+
+// Pixels near the colour that the default theme gives the first series.
+int FirstSeriesPixels(const QImage& picture) {
+    const QColor series(0x20, 0x9f, 0xdf);
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - series.red()) + std::abs(c.green() - series.green()) +
+                    std::abs(c.blue() - series.blue()) < 30) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// A picture that holds far more than a background and a frame, the first series among it,
+// on a white backdrop.
+void ExpectDrawn(const QImage& picture) {
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(ColourCount(picture), 20);
+    EXPECT_GT(FirstSeriesPixels(picture), 100);
+    bool white = false;
+    for (int y = 0; y < picture.height() && !white; y += 5) white = picture.pixel(2, y) == qRgb(255, 255, 255);
+    EXPECT_TRUE(white) << "the backdrop is white";
+}
+
+TEST(ChartPicture, LinesAndBarsAreDrawnAtTheEnlargedSize) {
+    EXPECT_EQ(ChartPictureSize(), QSize(667, 667));
+    for (const ChartDescription& chart : {MaiLines(), MaiBars()}) {
+        SCOPED_TRACE(chart.LineMode() ? "lines" : "bars");
+        const QImage picture = ChartPicture(chart, ChartPictureSize());
+        EXPECT_EQ(picture.size(), QSize(667, 667));
+        if (qEnvironmentVariableIsSet("KVR_KEEP_PICTURES")) picture.save(chart.LineMode() ? "/tmp/gw/lines.png" : "/tmp/gw/bars.png");
+        ExpectDrawn(picture);
+    }
+}
+
+TEST(ChartPicture, AnEmptyChartOrAnUnusableScaleStillDraws) {
+    ChartDescription empty;
+    EXPECT_FALSE(ChartPicture(empty, {200, 200}).isNull());
+    ChartDescription noRange = MaiLines();
+    noRange.yAxis.scale = {5, 5, false, 5, 0};
+    EXPECT_FALSE(ChartPicture(noRange, {200, 200}).isNull());
+    ChartDescription odd = MaiLines();
+    odd.yAxis.scale = {0, 5, false, 0, -3};
+    odd.xAxis.scale.majorDivisions = 32767;
+    odd.xAxis.scale.minorDivisions = 32767;
+    ExpectDrawn(ChartPicture(odd, {300, 300}));
+}
+
+// Shows a chart in a real (offscreen) control and clicks it as a person does.
+class ChartControlTest : public ::testing::Test {
+protected:
+    void Show(const ChartDescription& chart) {
+        control.resize(700, 500);
+        control.Draw(chart);
+        control.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+        QApplication::processEvents();
+    }
+    void Click(QPoint at) {
+        QWidget* viewport = control.findChild<QGraphicsView*>()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(&control, at));
+    }
+    ChartControl control;
+    std::vector<std::pair<int, int>> selected;
+    void SetUp() override {
+        control.onPointSelected = [this](int series, int row) { selected.emplace_back(series, row); };
+    }
+};
+
+TEST_F(ChartControlTest, ClickingAPointGivesItsSeriesAndRow) {
+    Show(MaiLines());
+    const QPoint point = control.PointPosition(1, 2);
+    ASSERT_TRUE(control.rect().contains(point));
+    Click(point + QPoint(1, 1));
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0], std::make_pair(1, 2));
+}
+
+TEST_F(ChartControlTest, ARepeatedAgeIsTwoBarGroups) {
+    Show(MaiBars());
+    // Rows 2 and 3 carry the same age: each is its own group, further right than the last.
+    int left = -1;
+    for (int row = 0; row < 5; ++row) {
+        const QPoint bar = control.PointPosition(0, row);
+        EXPECT_GT(bar.x(), left) << row;
+        left = bar.x();
+    }
+    Click(control.PointPosition(2, 3));
+    Click(control.PointPosition(0, 2));
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0], std::make_pair(2, 3));
+    EXPECT_EQ(selected[1], std::make_pair(0, 2));
+}
+
+TEST(ChartDataText, LinesGiveTheirColumnsAndBarsTheirRowLabels) {
+    ChartDescription lines = MaiLines();
+    lines.data.columnLabels.resize(2);
+    for (auto& row : lines.data.values) row.resize(2);
+    lines.data.values.resize(3);
+    EXPECT_EQ(ChartDataText(lines), "TMAI\tTMAI\r\n10\t1.2\r\n20\t2.5\r\n30\t3.1");
+
+    ChartDescription bars = MaiBars();
+    EXPECT_EQ(ChartDataText(bars),
+              "\tTMAI\tMMAI\tSMAI\r\n"
+              "10\t1.2\t0.4\t0\r\n"
+              "20\t2.5\t1.9\t0.7\r\n"
+              "30\t3.1\t2.6\t1.5\r\n"
+              "30\t2.4\t2\t1.1\r\n"
+              "40\t3.3\t2.9\t1.8");
+}
+
+}  // namespace
+}  // namespace kvr
