@@ -12,12 +12,22 @@ double PublishedSiteHeight(const HardwoodSpecies& s, double siteIndex, double ag
            std::pow(1 - std::exp(s.siteB3 * age), shape);
 }
 
-double TopHeight(const HardwoodSpecies& s, double siteIndex, double age) {
+SiteCurve::SiteCurve(const HardwoodSpecies& s, double siteIndex)
+    : siteIndex_(siteIndex), b3_(s.siteB3),
+      shape_(siteIndex > 0 ? s.siteB4 * std::pow(siteIndex, s.siteB5) : 0) {
     const double at50 = PublishedSiteHeight(s, siteIndex, 50);
-    if (age <= 0 || at50 <= 0) return kBreastHeightFt;
-    if (age == 50) return siteIndex;
-    return kBreastHeightFt +
-           (siteIndex - kBreastHeightFt) * PublishedSiteHeight(s, siteIndex, age) / at50;
+    if (at50 > 0)
+        factor_ = (siteIndex - kBreastHeightFt) / at50 * s.siteB1 * std::pow(siteIndex, s.siteB2);
+}
+
+double SiteCurve::TopHeight(double age) const {
+    if (age <= 0 || factor_ == 0) return kBreastHeightFt;
+    if (age == 50) return siteIndex_;
+    return kBreastHeightFt + factor_ * std::pow(1 - std::exp(b3_ * age), shape_);
+}
+
+double TopHeight(const HardwoodSpecies& s, double siteIndex, double age) {
+    return SiteCurve(s, siteIndex).TopHeight(age);
 }
 
 double YearsToBreastHeight(const HardwoodSpecies& s, double siteIndex) {
@@ -36,6 +46,11 @@ double RegionalDbhForHeight(const HardwoodSpecies& s, double height) {
 double SelfThinningStems(const HardwoodSpecies& s, double dbh) {
     if (dbh <= 0) return 0;
     return kSelfThinningShare * s.sdiMax * std::pow(dbh / 10, kReinekeSlope);
+}
+
+double SelfThinningLogStemsAtOneInch(const HardwoodSpecies& s) {
+    constexpr double kLn10 = 2.302585092994046;
+    return std::log(kSelfThinningShare * s.sdiMax) - kReinekeSlope * kLn10;
 }
 
 double AnnualBasalAreaGrowth(const HardwoodSpecies& s, double siteIndex, double dbh,

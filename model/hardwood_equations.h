@@ -21,6 +21,19 @@ double PublishedSiteHeight(const HardwoodSpecies& species, double siteIndex, dou
 
 // The site curve anchored at the site index: breast height at breast-height age 0, exactly
 // SI at age 50, the published curve's shape in between and beyond. Breast height for A <= 0.
+// What depends only on the species and the site index is computed once per curve.
+class SiteCurve {
+public:
+    SiteCurve(const HardwoodSpecies& species, double siteIndex);
+    double TopHeight(double age) const;
+
+private:
+    double siteIndex_ = 0;
+    double b3_ = 0;
+    double shape_ = 0;
+    // (SI - 4.5) / C(50) times b1 SI^b2; 0 where the curve gives nothing.
+    double factor_ = 0;
+};
 double TopHeight(const HardwoodSpecies& species, double siteIndex, double age);
 
 // Years from stump to breast height (assumed: inversely proportional to the site index,
@@ -31,8 +44,10 @@ double YearsToBreastHeight(const HardwoodSpecies& species, double siteIndex);
 // breast height, and at most 40 in where the curve's asymptote is approached.
 double RegionalDbhForHeight(const HardwoodSpecies& species, double height);
 
-// Stems per acre on the self-thinning line at quadratic mean DBH D (in).
+// Stems per acre on the self-thinning line at quadratic mean DBH D (in) ...
 double SelfThinningStems(const HardwoodSpecies& species, double dbh);
+// ... and the logarithm of the line's stems at a DBH of 1 in, ln A in N = A D^slope.
+double SelfThinningLogStemsAtOneInch(const HardwoodSpecies& species);
 
 // Annual basal-area growth (ft2) of a tree of DBH D with BAL ft2/acre in larger trees.
 double AnnualBasalAreaGrowth(const HardwoodSpecies& species, double siteIndex, double dbh,

@@ -101,6 +101,8 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
     HardwoodTable table;
     table.yearsToBreastHeight = YearsToBreastHeight(*species, siteIndex);
     const double ytbh = table.yearsToBreastHeight;
+    const SiteCurve site(*species, siteIndex);
+    const StandGrowth growth(*species, siteIndex);
 
     // Rows keep the rotation age's remainder modulo 5; the first is the first such age at
     // which the stand can be described.
@@ -112,7 +114,10 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
     for (int period = 0;; ++period, age += 5) {
         if (period * 5 > kLatestStartAge) return Unsimulated("the stand does not reach breast height");
         if (age - ytbh < 1) continue;
-        stand = InitialStand(*species, siteIndex, age - ytbh);
+        // The dominant trees are larger than the mean tree: below the smallest described
+        // qmd there is nothing to solve for.
+        if (RegionalDbhForHeight(*species, site.TopHeight(age - ytbh)) < kSmallestDescribedQmd) continue;
+        stand = InitialStandAtTopHeight(*species, site.TopHeight(age - ytbh));
         if (stand.qmd >= kSmallestDescribedQmd) break;
     }
     if (!record.natural) {
@@ -124,6 +129,20 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
         if (planted > 0) stand.stems = std::min(stand.stems, planted);
     }
 
+    // The quadratic mean DBH the start rule gives at a stump age; each age's is asked for
+    // twice in a row (as the period's end, then as the next one's start).
+    double remembered[2][2] = {{-1, 0}, {-1, 0}};
+    auto describedQmd = [&](double atAge) {
+        for (const auto& [knownAge, qmd] : remembered)
+            if (knownAge == atAge) return qmd;
+        const double qmd = InitialStandAtTopHeight(*species, site.TopHeight(atAge - ytbh)).qmd;
+        remembered[1][0] = remembered[0][0];
+        remembered[1][1] = remembered[0][1];
+        remembered[0][0] = atAge;
+        remembered[0][1] = qmd;
+        return qmd;
+    };
+
     Treatment treatment = Treatment::Untreated;
     Volumes removed;
     Volumes beforeThinning;
@@ -133,7 +152,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
     StandDescription beforeThinningParts;
 
     while (table.rows.size() < kMaxRows) {
-        const double topHeight = TopHeight(*species, siteIndex, age - ytbh);
+        const double topHeight = site.TopHeight(age - ytbh);
         StandDescription d = DescribeStand(*species, stand, topHeight, metric);
         if (thinnedAt == age) {
             // A thinning removes trees and wood, it never adds any: the distribution fitted to
@@ -204,14 +223,13 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
         if (age >= rotationAge || (byDbh && rotationDbh > 0 && d.total.dbh >= rotationDbh)) break;
 
         HardwoodStand grown = stand;
-        for (int year = 0; year < 5; ++year) grown = GrowOneYear(*species, siteIndex, grown);
+        for (int year = 0; year < 5; ++year) grown = growth.GrowOneYear(grown);
         if (treatment == Treatment::Untreated && stand.qmd < kFullGrowthEquationQmd) {
             // An untreated stand of saplings grows no faster than its height allows: the
             // growth equation, made for trees of an inch and more, overstates their growth.
             // The increment passes gradually from the height's to the growth equation's, so
             // that no period's increment jumps where one takes over from the other.
-            const double byHeight = InitialStand(*species, siteIndex, age + 5 - ytbh).qmd -
-                                    InitialStand(*species, siteIndex, age - ytbh).qmd;
+            const double byHeight = describedQmd(age + 5) - describedQmd(age);
             const double byEquation = grown.qmd - stand.qmd;
             if (byHeight > 0 && byHeight < byEquation) {
                 const double weight = std::clamp((stand.qmd - kSmallestGrowthEquationQmd) /

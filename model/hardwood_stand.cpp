@@ -3,8 +3,9 @@
 #include "hardwood_equations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
+#include <limits>
 
 namespace kvr {
 namespace {
@@ -12,34 +13,146 @@ namespace {
 // E[D^2] = scale^2 Gamma(1 + 2/c): the Weibull's second moment gives its scale from the qmd.
 constexpr double kSecondMomentShape = 1 + 2 / kWeibullShape;
 
+// x^c for the shape c = 2.5, without the general power function.
+static_assert(kWeibullShape == 2.5);
+double PowShape(double x) { return x * x * std::sqrt(x); }
+
+// Volumes are summed over this many classes of equal width in DBH / scale up to
+// kLastClassLimit, and one open class of the few trees beyond it (0.01 % of the stems).
+constexpr int kVolumeClasses = 16;
+const double kLastClassLimit = std::pow(-std::log(1e-4), 1 / kWeibullShape);
+
+// The share of the basal area in trees above DBH / scale = x: Q(1 + 2/c, x^c), and its
+// derivative -c x^(c+1) e^(-x^c) / Gamma(1 + 2/c).
+double ExactBasalAreaShareAbove(double x) {
+    return x <= 0 ? 1 : UpperIncompleteGammaQ(kSecondMomentShape, PowShape(x));
+}
+double BasalAreaShareSlope(double x) {
+    if (x <= 0) return 0;
+    return -kWeibullShape * std::pow(x, kWeibullShape + 1) * std::exp(-PowShape(x)) /
+           std::tgamma(kSecondMomentShape);
+}
+
+// The mean square DBH of the largest trees, a share e^-L of the stems, over the stand's:
+// Q(1 + 2/c, L) e^L, and its slope in L, e^L Q(1 + 2/c, L) - L^(2/c) / Gamma(1 + 2/c).
+double ExactLargestMeanSquareRatio(double logRatio) {
+    return UpperIncompleteGammaQ(kSecondMomentShape, logRatio) * std::exp(logRatio);
+}
+double LargestMeanSquareRatioSlope(double logRatio) {
+    return ExactLargestMeanSquareRatio(logRatio) -
+           std::pow(logRatio, kSecondMomentShape - 1) / std::tgamma(kSecondMomentShape);
+}
+constexpr int kLogRatioSteps = 1024;
+constexpr double kTabulatedLogRatio = 12.0;
+
+// Basal-area shares are tabulated at this many equal steps of DBH / scale up to
+// kTabulatedLimit (beyond it lie 1e-16 of the stems) and interpolated between them by cubic
+// Hermite polynomials from the exact values and slopes (error below 1e-12).
+constexpr int kShareSteps = 1024;
+constexpr double kTabulatedLimit = 4.0;
+
+// Cubic Hermite interpolation at `position` (in steps of width h) from tabulated values and
+// slopes.
+template <std::size_t N>
+double Hermite(const std::array<double, N>& value, const std::array<double, N>& slope, double position, double h) {
+    const auto i = static_cast<std::size_t>(position);
+    const double t = position - static_cast<double>(i);
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * value[i] + (t3 - 2 * t2 + t) * h * slope[i] +
+           (-2 * t3 + 3 * t2) * value[i + 1] + (t3 - t2) * h * slope[i + 1];
+}
+
+// What depends only on the Weibull shape, the same for every stand, computed once: the scale
+// per unit of quadratic mean DBH, the basal-area share above the quadratic mean tree, the
+// table of basal-area shares, and the volume classes' limits (as DBH / scale) with the
+// shares of the stems and the basal area above each.
+struct WeibullShapeTable {
+    double scalePerQmd = 0;
+    double basalAreaShareAboveQmd = 0;
+    std::array<double, kShareSteps + 1> share{};
+    std::array<double, kShareSteps + 1> slope{};
+    std::array<double, kLogRatioSteps + 1> largest{};
+    std::array<double, kLogRatioSteps + 1> largestSlope{};
+    std::array<double, kVolumeClasses + 1> limit{};
+    std::array<double, kVolumeClasses + 1> stemShareAbove{};
+    std::array<double, kVolumeClasses + 1> basalAreaShareAbove{};
+    // Each class's share of the stems and its quadratic mean DBH over the stand's (the last
+    // class is open above).
+    std::array<double, kVolumeClasses + 1> classStemShare{};
+    std::array<double, kVolumeClasses + 1> classQmdRatio{};
+
+    double BasalAreaShareAbove(double x) const {
+        if (x <= 0) return 1;
+        const double position = x * (kShareSteps / kTabulatedLimit);
+        if (!(position < kShareSteps)) return ExactBasalAreaShareAbove(x);
+        return Hermite(share, slope, position, kTabulatedLimit / kShareSteps);
+    }
+    // The ratio of the mean square DBH of the largest e^-L of the stems to the stand's.
+    double LargestMeanSquareRatio(double logRatio) const {
+        if (logRatio <= 0) return 1;
+        const double position = logRatio * (kLogRatioSteps / kTabulatedLogRatio);
+        // Near 0 the slope's L^(2/c) bends too sharply for the cubics: exact there.
+        if (position < 8 || !(position < kLogRatioSteps)) return ExactLargestMeanSquareRatio(logRatio);
+        return Hermite(largest, largestSlope, position, kTabulatedLogRatio / kLogRatioSteps);
+    }
+};
+
+const WeibullShapeTable kShapeTable = [] {
+    WeibullShapeTable t;
+    t.scalePerQmd = 1 / std::sqrt(std::tgamma(kSecondMomentShape));
+    for (int i = 0; i <= kShareSteps; ++i) {
+        const double x = kTabulatedLimit * i / kShareSteps;
+        t.share[i] = ExactBasalAreaShareAbove(x);
+        t.slope[i] = BasalAreaShareSlope(x);
+    }
+    for (int i = 0; i <= kLogRatioSteps; ++i) {
+        const double logRatio = kTabulatedLogRatio * i / kLogRatioSteps;
+        t.largest[i] = ExactLargestMeanSquareRatio(logRatio);
+        t.largestSlope[i] = LargestMeanSquareRatioSlope(logRatio);
+    }
+    t.basalAreaShareAboveQmd = ExactBasalAreaShareAbove(1 / t.scalePerQmd);
+    for (int i = 0; i <= kVolumeClasses; ++i) {
+        const double x = kLastClassLimit * i / kVolumeClasses;
+        t.limit[i] = x;
+        t.stemShareAbove[i] = std::exp(-PowShape(x));
+        t.basalAreaShareAbove[i] = ExactBasalAreaShareAbove(x);
+    }
+    for (int i = 0; i <= kVolumeClasses; ++i) {
+        const bool open = i == kVolumeClasses;
+        t.classStemShare[i] = t.stemShareAbove[i] - (open ? 0 : t.stemShareAbove[i + 1]);
+        const double basalAreaShare = t.basalAreaShareAbove[i] - (open ? 0 : t.basalAreaShareAbove[i + 1]);
+        t.classQmdRatio[i] = std::sqrt(basalAreaShare / t.classStemShare[i]);
+    }
+    return t;
+}();
+
+const WeibullShapeTable& ShapeTable() { return kShapeTable; }
+
 }  // namespace
 
 DbhDistribution::DbhDistribution(double stems, double qmd)
-    : stems_(std::max(0.0, stems)), qmd_(std::max(0.0, qmd)),
-      scale_(qmd_ / std::sqrt(std::tgamma(kSecondMomentShape))) {}
+    : stems_(std::max(0.0, stems)), qmd_(std::max(0.0, qmd)), scale_(qmd_ * ShapeTable().scalePerQmd) {}
 
 double DbhDistribution::StemsAbove(double d) const {
     if (scale_ <= 0) return 0;
     if (d <= 0) return stems_;
-    return stems_ * std::exp(-std::pow(d / scale_, kWeibullShape));
+    return stems_ * std::exp(-PowShape(d / scale_));
 }
 
 double DbhDistribution::BasalAreaAbove(double d) const {
     if (scale_ <= 0) return 0;
-    const double u = d <= 0 ? 0 : std::pow(d / scale_, kWeibullShape);
-    return kBasalAreaFactor * stems_ * qmd_ * qmd_ * UpperIncompleteGammaQ(kSecondMomentShape, u);
+    return kBasalAreaFactor * stems_ * qmd_ * qmd_ * ShapeTable().BasalAreaShareAbove(d / scale_);
 }
 
 double DbhDistribution::QmdOfLargest(double count) const {
     if (count >= stems_ || count <= 0 || scale_ <= 0) return qmd_;
-    const double share = count / stems_;
-    const double meanSquare = qmd_ * qmd_ * UpperIncompleteGammaQ(kSecondMomentShape, -std::log(share)) / share;
+    const double meanSquare = qmd_ * qmd_ * ShapeTable().LargestMeanSquareRatio(std::log(stems_ / count));
     return std::max(qmd_, std::sqrt(meanSquare));
 }
 
 double DbhDistribution::BasalAreaShareAboveQmd() const {
-    if (scale_ <= 0) return 0;
-    return UpperIncompleteGammaQ(kSecondMomentShape, std::pow(qmd_ / scale_, kWeibullShape));
+    return scale_ <= 0 ? 0 : ShapeTable().basalAreaShareAboveQmd;
 }
 
 double DbhDistribution::DbhWithShareAbove(double share) const {
@@ -47,54 +160,124 @@ double DbhDistribution::DbhWithShareAbove(double share) const {
     return scale_ * std::pow(-std::log(share), 1 / kWeibullShape);
 }
 
+StandHeightCurve::StandHeightCurve(double topHeight, double dominantDbh, double ht2)
+    : topHeight_(topHeight), ht2_(ht2),
+      scale_((topHeight - kBreastHeightFt) * std::exp(-ht2 / (dominantDbh + 1))) {}
+
 double StandHeightCurve::HeightAt(double dbh) const {
-    if (dbh <= 0 || topHeight <= kBreastHeightFt) return 0;
-    return kBreastHeightFt +
-           (topHeight - kBreastHeightFt) * std::exp(ht2 * (1 / (dbh + 1) - 1 / (dominantDbh + 1)));
+    if (dbh <= 0 || topHeight_ <= kBreastHeightFt) return 0;
+    return kBreastHeightFt + scale_ * std::exp(ht2_ / (dbh + 1));
 }
 
 double HardwoodStand::BasalArea() const { return kBasalAreaFactor * qmd * qmd * stems; }
 
 HardwoodStand InitialStand(const HardwoodSpecies& species, double siteIndex, double age) {
-    const double dominant = RegionalDbhForHeight(species, TopHeight(species, siteIndex, age));
-    if (dominant <= 0) return {};
-    // The stems follow from the qmd and the qmd from the dominant trees' share of the
-    // distribution, which depends on the stems: a fixed point, found by iteration.
-    HardwoodStand stand{0, dominant / 2};
-    for (int i = 0; i < 60; ++i) {
-        stand.stems = SelfThinningStems(species, stand.qmd);
-        const double ratio = DbhDistribution(stand.stems, stand.qmd).QmdOfLargest(kTopHeightStemsPerAcre) / stand.qmd;
-        const double next = dominant / ratio;
-        if (std::fabs(next - stand.qmd) < 1e-9) break;
-        stand.qmd = next;
-    }
-    stand.stems = SelfThinningStems(species, stand.qmd);
-    return stand;
+    return InitialStandAtTopHeight(species, TopHeight(species, siteIndex, age));
 }
 
-HardwoodStand GrowOneYear(const HardwoodSpecies& species, double siteIndex, const HardwoodStand& stand) {
-    if (stand.stems <= 0 || stand.qmd <= 0) return stand;
-    const double larger = stand.BasalArea() * DbhDistribution(stand.stems, stand.qmd).BasalAreaShareAboveQmd();
-    const double growth = AnnualBasalAreaGrowth(species, siteIndex, stand.qmd, larger);
-    HardwoodStand grown{stand.stems, std::sqrt(stand.qmd * stand.qmd + growth / kBasalAreaFactor)};
-    if (grown.stems <= SelfThinningStems(species, grown.qmd)) return grown;
-    // Self-thinning kills suppressed trees, smaller than the mean: the survivors keep the
-    // basal area of the stand less that of the dead, and lie on the line.
-    const double meanSquare = grown.qmd * grown.qmd;
-    const double deadSquare = kMortalityDiameterRatio * kMortalityDiameterRatio * meanSquare;
-    auto survivorsQmd = [&](double survivors) {
-        return std::sqrt((grown.stems * meanSquare - (grown.stems - survivors) * deadSquare) / survivors);
+HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double topHeight) {
+    const double dominant = RegionalDbhForHeight(species, topHeight);
+    if (dominant <= 0) return {};
+    // The stems follow from the qmd and the qmd from the dominant trees' share of the
+    // distribution, which depends on the stems: q R(q) = dominant, with R the ratio of the
+    // dominant trees' qmd to the stand's at q's stems on the line. R changes slowly with q,
+    // so secant steps from two guesses find q in a few evaluations.
+    auto miss = [&](double qmd) {
+        const double stems = SelfThinningStems(species, qmd);
+        return DbhDistribution(stems, qmd).QmdOfLargest(kTopHeightStemsPerAcre) - dominant;
     };
-    double low = 0;
-    double high = grown.stems;
-    for (int i = 0; i < 60; ++i) {
-        const double survivors = (low + high) / 2;
-        if (survivors > SelfThinningStems(species, survivorsQmd(survivors)))
-            high = survivors;
-        else
-            low = survivors;
+    double q0 = dominant / 2;
+    double f0 = miss(q0);
+    double q1 = dominant / 1.5;
+    double f1 = miss(q1);
+    for (int i = 0; i < 60 && std::fabs(q1 - q0) > 1e-10 * dominant && f1 != f0; ++i) {
+        const double q2 = std::clamp(q1 - f1 * (q1 - q0) / (f1 - f0), 1e-6 * dominant, dominant);
+        q0 = q1;
+        f0 = f1;
+        q1 = q2;
+        f1 = miss(q1);
     }
-    return {low, survivorsQmd(low)};
+    return {SelfThinningStems(species, q1), q1};
+}
+
+namespace {
+
+// Self-thinning kills suppressed trees, smaller than the mean (kMortalityDiameterRatio r of
+// its qmd): the survivors keep the basal area of the stand less that of the dead, and lie on
+// the line N = A q^b. With N stems of mean square m above the line, the survivors' share
+// sigma of N gives them q^2 = m (1 - r^2 + r^2 sigma) / sigma, and lying on the line means
+// g(sigma) = (1 + b/2) ln sigma - (b/2) ln(1 - r^2 + r^2 sigma) = -delta, where
+// delta = ln(N / A m^(b/2)) is how far above the line the stand lies. sigma depends on
+// delta alone: it is tabulated once over delta and interpolated by cubic Hermite
+// polynomials from exact values and slopes; beyond the table Newton's method finds it.
+constexpr double kHalfSlope = kReinekeSlope / 2;
+constexpr double kDeadSquare = kMortalityDiameterRatio * kMortalityDiameterRatio;
+constexpr int kExcessSteps = 512;
+constexpr double kTabulatedExcess = 1.0;
+
+double SurvivorShareLog(double share) {
+    return (1 + kHalfSlope) * std::log(share) - kHalfSlope * std::log(1 - kDeadSquare + kDeadSquare * share);
+}
+double SurvivorShareLogSlope(double share) {
+    return (1 + kHalfSlope) / share - kHalfSlope * kDeadSquare / (1 - kDeadSquare + kDeadSquare * share);
+}
+
+// The survivors' share at an excess delta >= 0, by Newton's method on ln sigma: g is
+// increasing and concave in sigma, and convex in ln sigma, so steps from ln sigma = 0
+// (where g = 0 >= -delta) approach the root from above without passing it.
+double ExactSurvivorShare(double excess) {
+    double logShare = 0;
+    for (int i = 0; i < 100; ++i) {
+        const double share = std::exp(logShare);
+        const double step = (SurvivorShareLog(share) + excess) / (share * SurvivorShareLogSlope(share));
+        logShare -= step;
+        if (std::fabs(step) < 1e-14) break;
+    }
+    return std::exp(logShare);
+}
+
+struct SurvivorTable {
+    std::array<double, kExcessSteps + 1> share{};
+    std::array<double, kExcessSteps + 1> slope{};  // d sigma / d delta = -1 / g'(sigma)
+
+    SurvivorTable() {
+        for (int i = 0; i <= kExcessSteps; ++i) {
+            share[i] = ExactSurvivorShare(kTabulatedExcess * i / kExcessSteps);
+            slope[i] = -1 / SurvivorShareLogSlope(share[i]);
+        }
+    }
+
+    double ShareAt(double excess) const {
+        const double position = excess * (kExcessSteps / kTabulatedExcess);
+        if (!(position < kExcessSteps)) return ExactSurvivorShare(excess);
+        return Hermite(share, slope, position, kTabulatedExcess / kExcessSteps);
+    }
+};
+
+const SurvivorTable& Survivors() {
+    static const SurvivorTable table;
+    return table;
+}
+
+}  // namespace
+
+StandGrowth::StandGrowth(const HardwoodSpecies& species, double siteIndex)
+    : species_(&species), siteIndex_(siteIndex), lineLogAtOneInch_(SelfThinningLogStemsAtOneInch(species)) {}
+
+HardwoodStand GrowOneYear(const HardwoodSpecies& species, double siteIndex, const HardwoodStand& stand) {
+    return StandGrowth(species, siteIndex).GrowOneYear(stand);
+}
+
+HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
+    if (stand.stems <= 0 || stand.qmd <= 0) return stand;
+    const double larger = stand.BasalArea() * ShapeTable().basalAreaShareAboveQmd;
+    const double growth = AnnualBasalAreaGrowth(*species_, siteIndex_, stand.qmd, larger);
+    const double meanSquare = stand.qmd * stand.qmd + growth / kBasalAreaFactor;
+    // How far above its density line N = A q^b the grown stand lies, in logarithms.
+    const double excess = std::log(stand.stems) - (lineLogAtOneInch_ + kHalfSlope * std::log(meanSquare));
+    if (!(excess > 0)) return {stand.stems, std::sqrt(meanSquare)};
+    const double share = std::min(1.0, Survivors().ShareAt(excess));
+    return {stand.stems * share, std::sqrt(meanSquare * (1 - kDeadSquare + kDeadSquare * share) / share)};
 }
 
 HardwoodStand CommercialThinning(const HardwoodStand& stand, double percent) {
@@ -129,82 +312,101 @@ StandDescription DescribeStand(const HardwoodSpecies& species, const HardwoodSta
                                double topHeight, bool metric) {
     StandDescription out;
     if (stand.stems <= 0 || stand.qmd <= 0) return out;
-    const DbhDistribution distribution(stand.stems, stand.qmd);
+    const WeibullShapeTable& shape = ShapeTable();
+    const double scale = stand.qmd * shape.scalePerQmd;
     const StandHeightCurve curve = HeightCurve(species, stand, topHeight);
-
-    const double merchantableLimit = MerchantableLimit(metric);
-    const double sawlogLimit = SawlogLimit(metric);
-
     out.total = {stand.stems, stand.BasalArea(), stand.qmd, curve.HeightAt(stand.qmd)};
+
+    // Limits of DBH as DBH / scale, with the shares of the stems and the basal area above.
+    struct Limit {
+        double x, stemShare, basalAreaShare;
+    };
+    auto limitAt = [&shape](double x) {
+        return Limit{x, std::exp(-PowShape(x)), shape.BasalAreaShareAbove(x)};
+    };
+    const Limit merchantableLimit = limitAt(MerchantableLimit(metric) / scale);
+    const Limit sawlogLimit = limitAt(SawlogLimit(metric) / scale);
+
     // A part of less than one stem per acre is no part: its mean tree would mean nothing.
-    auto part = [&](double limit) {
+    auto part = [&](const Limit& limit) {
         StandPart p;
-        p.stems = distribution.StemsAbove(limit);
+        p.stems = stand.stems * limit.stemShare;
         if (p.stems < 1) return StandPart{};
-        p.basalArea = std::min(out.total.basalArea, distribution.BasalAreaAbove(limit));
-        p.dbh = std::max(limit, std::sqrt(p.basalArea / (kBasalAreaFactor * p.stems)));
+        p.basalArea = std::min(out.total.basalArea, out.total.basalArea * limit.basalAreaShare);
+        p.dbh = std::max(limit.x * scale, std::sqrt(p.basalArea / (kBasalAreaFactor * p.stems)));
         p.height = curve.HeightAt(p.dbh);
         return p;
     };
     out.merchantable = part(merchantableLimit);
     out.sawlog = part(sawlogLimit);
 
-    // Volumes: Honer's tree volume summed over narrow DBH classes of the distribution, each
-    // class represented by its quadratic mean tree on the stand's height curve. Class limits
-    // include the part limits, so each class lies wholly inside or outside a part.
-    const double largest = distribution.DbhWithShareAbove(1e-9);
-    constexpr int kClasses = 120;
-    std::vector<double> limits;
-    limits.reserve(kClasses + 3);
-    for (int i = 0; i <= kClasses; ++i) limits.push_back(largest * i / kClasses);
-    limits.push_back(merchantableLimit);
-    limits.push_back(sawlogLimit);
-    std::sort(limits.begin(), limits.end());
+    // Volumes: Honer's tree volume summed over classes of the distribution, each class
+    // represented by its quadratic mean tree on the stand's height curve. The part limits
+    // split the classes they fall into, so each class lies wholly inside or outside a part;
+    // the other classes' stem shares and mean trees come from the table.
+    struct Class {
+        double lowerX, stems, dbh;
+    };
+    std::array<Class, kVolumeClasses + 3> classes;
+    std::size_t count = 0;
+    const Limit partLimits[2] = {merchantableLimit, sawlogLimit};
+    std::size_t nextPart = 0;
+    auto addSplitClass = [&](const Limit& lower, const Limit& upper) {
+        const double stemShare = lower.stemShare - upper.stemShare;
+        const double basalAreaShare = lower.basalAreaShare - upper.basalAreaShare;
+        if (stemShare <= 0 || basalAreaShare <= 0) return;
+        const double dbh = std::clamp(stand.qmd * std::sqrt(basalAreaShare / stemShare), lower.x * scale, upper.x * scale);
+        classes[count++] = {lower.x, stand.stems * stemShare, dbh};
+    };
+    for (int i = 0; i <= kVolumeClasses; ++i) {
+        const bool open = i == kVolumeClasses;
+        const double upperX = open ? std::numeric_limits<double>::infinity() : shape.limit[i + 1];
+        if (nextPart < 2 && partLimits[nextPart].x < upperX) {
+            Limit lower{shape.limit[i], shape.stemShareAbove[i], shape.basalAreaShareAbove[i]};
+            for (; nextPart < 2 && partLimits[nextPart].x < upperX; ++nextPart) {
+                if (partLimits[nextPart].x <= lower.x) continue;
+                addSplitClass(lower, partLimits[nextPart]);
+                lower = partLimits[nextPart];
+            }
+            addSplitClass(lower, open ? Limit{upperX, 0, 0}
+                                      : Limit{upperX, shape.stemShareAbove[i + 1], shape.basalAreaShareAbove[i + 1]});
+        } else {
+            classes[count++] = {shape.limit[i], stand.stems * shape.classStemShare[i], stand.qmd * shape.classQmdRatio[i]};
+        }
+    }
 
+    // Honer's tree volume in both unit systems is factor D^2 / (C1 + C2 / H) with D in in and
+    // H in ft (the metric form's 0.3048 cancels its heights in m); the merchantable ratio's X
+    // is top^2 (1 + stump / H) / D^2 with the metric tops divided by the bark factor K.
     const double bark = HonerBarkFactor(species);
-    double stemsBelow = stand.stems;
-    double basalAreaAbove = out.total.basalArea;
-    for (std::size_t i = 1; i < limits.size(); ++i) {
-        const double lower = limits[i - 1];
-        const double upper = limits[i];
-        if (upper <= lower) continue;
-        const double stemsAboveUpper = distribution.StemsAbove(upper);
-        const double basalAreaAboveUpper = distribution.BasalAreaAbove(upper);
-        const double stems = stemsBelow - stemsAboveUpper;
-        const double basalArea = basalAreaAbove - basalAreaAboveUpper;
-        stemsBelow = stemsAboveUpper;
-        basalAreaAbove = basalAreaAboveUpper;
-        if (stems <= 1e-12 || basalArea <= 0) continue;
-        const double dbh = std::clamp(std::sqrt(basalArea / (kBasalAreaFactor * stems)), lower, upper);
+    const double volumeFactor = metric ? 0.0043891 * kCmPerIn * kCmPerIn * bark * bark * kStemsPerHaPerAcre : 1;
+    const double stumpFt = metric ? 0.15 / kMPerFt : 0.5;
+    const double merchantableTop = metric ? 7.6 / kCmPerIn / bark : 3;  // 7.6 cm or 3 in
+    const double sawlogTop = metric ? 20 / kCmPerIn / bark : 8;         // 20 cm or 8 in
+    const double merchantableTop2 = merchantableTop * merchantableTop;
+    const double sawlogTop2 = sawlogTop * sawlogTop;
+    const bool hasMerchantable = out.merchantable.stems > 0;
+    const bool hasSawlog = out.sawlog.stems > 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double stems = classes[i].stems;
+        const double dbh = classes[i].dbh;
+        if (stems <= 1e-12) continue;
         const double height = curve.HeightAt(dbh);
         if (height <= 0) continue;
-
-        double treeVolume = 0;
-        double stemsPerArea = stems;
-        if (metric) {
-            treeVolume = TreeVolumeCubicMetres(species, dbh * kCmPerIn, height * kMPerFt);
-            stemsPerArea = stems * kStemsPerHaPerAcre;
-        } else {
-            treeVolume = TreeVolumeCubicFeet(species, dbh, height);
-        }
-        const double classVolume = treeVolume * stemsPerArea;
+        const double divisor = species.honerC1 + species.honerC2 / height;
+        if (divisor <= 0) continue;
+        const double dbh2 = dbh * dbh;
+        const double classVolume = volumeFactor * dbh2 * stems / divisor;
         out.totalVolume += classVolume;
 
-        auto topRatio = [&](double topIn) {
-            if (metric) {
-                const double dbhCm = dbh * kCmPerIn;
-                const double topCm = topIn * kCmPerIn;
-                return std::pow(topCm / (dbhCm * bark), 2) * (1 + 0.15 / (height * kMPerFt));
-            }
-            return std::pow(topIn / dbh, 2) * (1 + 0.5 / height);
-        };
-        if (out.merchantable.stems > 0 && lower >= merchantableLimit) {
+        const double perTop2 = (1 + stumpFt / height) / dbh2;
+        if (hasMerchantable && classes[i].lowerX >= merchantableLimit.x) {
             // Merchantable top 7.6 cm (3 in), stump 15 cm (6 in).
-            out.merchantableVolume += classVolume * MerchantableRatio(species, topRatio(metric ? 7.6 / kCmPerIn : 3));
+            out.merchantableVolume += classVolume * MerchantableRatio(species, merchantableTop2 * perTop2);
         }
-        if (out.sawlog.stems > 0 && lower >= sawlogLimit) {
+        if (hasSawlog && classes[i].lowerX >= sawlogLimit.x) {
             // Sawlog top 20 cm (8 in), stump 15 cm (6 in); board feet in imperial units.
-            const double x = topRatio(metric ? 20 / kCmPerIn : 8);
+            const double x = sawlogTop2 * perTop2;
             out.sawlogVolume += classVolume * (metric ? MerchantableRatio(species, x) : BoardFootRatio(x));
         }
     }

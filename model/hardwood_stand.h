@@ -49,10 +49,13 @@ private:
 // The stand's height-diameter curve: the regional curve's shape through the top height at
 // the dominant trees' DBH.
 struct StandHeightCurve {
-    double topHeight;
-    double dominantDbh;
-    double ht2;
+    StandHeightCurve(double topHeight, double dominantDbh, double ht2);
     double HeightAt(double dbh) const;
+
+private:
+    double topHeight_;
+    double ht2_;
+    double scale_;  // (H_top - 4.5) e^(-HT2 / (D_dom + 1))
 };
 
 struct StandPart {
@@ -83,8 +86,21 @@ struct HardwoodStand {
 // The stand at breast-height age `age` as the site curve and the regional height-diameter
 // curve describe it: dominant DBH from the top height, stems on the self-thinning line.
 HardwoodStand InitialStand(const HardwoodSpecies& species, double siteIndex, double age);
+// The same from the top height (ft).
+HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double topHeight);
 
 // One year of growth: Teck & Hilt basal-area growth of the mean tree, then self-thinning.
+// What depends only on the species and the site is computed once per object.
+class StandGrowth {
+public:
+    StandGrowth(const HardwoodSpecies& species, double siteIndex);
+    HardwoodStand GrowOneYear(const HardwoodStand& stand) const;
+
+private:
+    const HardwoodSpecies* species_;
+    double siteIndex_;
+    double lineLogAtOneInch_;
+};
 HardwoodStand GrowOneYear(const HardwoodSpecies& species, double siteIndex, const HardwoodStand& stand);
 
 // A commercial thinning removing `percent` of the basal area.

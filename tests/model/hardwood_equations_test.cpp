@@ -121,6 +121,29 @@ TEST(HardwoodStandParts, WeibullPartsAddUpAndAreConsistent) {
     EXPECT_NEAR(d.QmdOfLargest(d.StemsAbove(10)), meanDbh, 1e-9);
 }
 
+TEST(HardwoodStandParts, TabulatedWeibullSharesMatchTheIncompleteGamma) {
+    // Basal area above a limit and the quadratic mean DBH of the largest trees come from
+    // tables of the fixed shape; across the tables, between their points and beyond them they
+    // agree with the incomplete gamma function evaluated directly.
+    const double a = 1 + 2 / kWeibullShape;
+    const double stems = 1000;
+    const double qmd = 6;
+    const double scale = qmd / std::sqrt(std::tgamma(a));
+    const DbhDistribution d(stems, qmd);
+    const double ba = kBasalAreaFactor * qmd * qmd * stems;
+    for (double limit : {1e-3, 0.37, 2.0, 5.123, 6.0, 9.99, 14.5, 23.9, 24.1, 30.0}) {
+        SCOPED_TRACE(limit);
+        const double exact = ba * UpperIncompleteGammaQ(a, std::pow(limit / scale, kWeibullShape));
+        EXPECT_NEAR(d.BasalAreaAbove(limit), exact, 1e-10 * ba);
+    }
+    for (double count : {999.0, 950.0, 900.0, 880.0, 640.0, 123.4, 40.47, 1.0, 0.01, 1e-4}) {
+        SCOPED_TRACE(count);
+        const double share = count / stems;
+        const double exact = qmd * std::sqrt(UpperIncompleteGammaQ(a, -std::log(share)) / share);
+        EXPECT_NEAR(d.QmdOfLargest(count), exact, 1e-10 * exact);
+    }
+}
+
 TEST(HardwoodStandParts, ThinningsRemoveWhatTheySay) {
     const HardwoodStand stand{800, 6};
     const HardwoodStand thinned = CommercialThinning(stand, 30);
@@ -146,6 +169,27 @@ TEST(HardwoodStandParts, GrowthKeepsTheStandUnderItsDensityLine) {
         EXPECT_LE(next.stems, stand.stems);
         EXPECT_LE(next.stems, SelfThinningStems(s, next.qmd) * (1 + 1e-9));
         stand = next;
+    }
+}
+
+TEST(HardwoodStandParts, SelfThinningLeavesTheStandOnItsLineAndKeepsTheSurvivorsBasalArea) {
+    // A year's growth of stands on, a little above and far above their density line: the
+    // survivors lie on the line, and the grown basal area is theirs plus that of the dead,
+    // each of 0.75 of the grown quadratic mean DBH.
+    const HardwoodSpecies& s = *FindHardwoodSpecies("SM");
+    for (double excess : {1.0, 1.02, 1.5, 4.0, 40.0}) {
+        SCOPED_TRACE(excess);
+        const double qmd = 3;
+        const HardwoodStand stand{excess * SelfThinningStems(s, qmd), qmd};
+        const DbhDistribution d(stand.stems, stand.qmd);
+        const double larger = d.BasalAreaAbove(stand.qmd);
+        const double meanSquare = qmd * qmd + AnnualBasalAreaGrowth(s, 60, qmd, larger) / kBasalAreaFactor;
+        const HardwoodStand grown = GrowOneYear(s, 60, stand);
+        ASSERT_LT(grown.stems, stand.stems);
+        EXPECT_NEAR(grown.stems, SelfThinningStems(s, grown.qmd), 1e-9 * grown.stems);
+        const double dead = stand.stems - grown.stems;
+        EXPECT_NEAR(grown.stems * grown.qmd * grown.qmd + dead * 0.5625 * meanSquare, stand.stems * meanSquare,
+                    1e-9 * stand.stems * meanSquare);
     }
 }
 

@@ -382,8 +382,10 @@ TEST(HardwoodSimulation, MetricAndImperialTablesOfOneStandAgreeAfterConversion) 
             EXPECT_NEAR(m.rows[r][kTf], i.rows[r][kTf] * 2.47105, 1e-6);
             EXPECT_NEAR(m.rows[r][kTh], i.rows[r][kTh] * 0.3048, 1e-9);
             const double converted = i.rows[r][kTvol] * 0.3048 * 0.3048 * 0.3048 * 2.47105;
-            // (Honer's metric constant 0.0043891 is the conversion rounded: 5e-6 apart.)
-            EXPECT_NEAR(m.rows[r][kTvol], converted * k * k, 1e-5 * (1 + converted));
+            // (Honer's metric constant 0.0043891 is the conversion rounded, 5e-6 apart, and
+            // the part limits, 9 and 25 cm against 3.5 and 10 in, split the volume classes at
+            // slightly different places: together within 1e-4, against the 1.3 % of K^2.)
+            EXPECT_NEAR(m.rows[r][kTvol], converted * k * k, 1e-4 * (1 + converted));
         }
     }
 }

@@ -1,0 +1,82 @@
+#!/bin/sh
+# Times the growth models SWKVR and HWKVR side by side as KVR runs them (a process in a folder
+# with its own paths file) on 1 and on 1025 stands, and for each copies a file the size of its
+# 1025-stand output with cp as the floor that the file system sets. Prints the best of several
+# runs of each, in milliseconds, and each model's ratio of 1025 stands to the copy.
+#
+# usage: bench/model_bench.sh [folder of SWKVR and HWKVR, default build/bin] [runs]
+set -eu
+
+bin=$(cd "${1:-build/bin}" && pwd)
+runs=${2:-7}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# 1025 softwood stands of every kind, imperial and metric, each line as KVR writes it.
+awk -v n=1025 'BEGIN {
+    split("WP RP BS RS WS NS BF EH", spec, " ")
+    for (i = 0; i < n; i++) {
+        met = (i % 2) ? "Y" : "N"; nat = (int(i / 2) % 2) ? "Y" : "N"
+        lc = 1 + i % 13; t = i % 4
+        freq = (nat == "Y") ? "1" : (met == "Y" ? "2500" : "1000")
+        t1 = "0.0"; t2 = "0.0"; i1 = "0.0"; i2 = "0.0"; isd = "0.0"
+        if (t == 1) { t1 = "30"; i1 = "30" }
+        if (t == 2) { t1 = "15"; isd = (met == "Y") ? "2.4" : "8" }
+        if (t == 3) { t1 = "30"; t2 = "55"; i1 = "25"; i2 = "35" }
+        printf "%d\t%s\t%s\t%s\t%d\t0.0\t%s\t0.0\t0.0\t120\t0.0\t%s\t%s\t0.0\t0.0\t%s\t%s\t%s\t100\t\r\n",
+            i, met, nat, spec[1 + i % 8], lc, freq, t1, t2, i1, i2, isd
+    }
+}' > "$work/SWKVR.in"
+
+# 1025 hardwood stands as KVR sends them (natural, rotation and treatments by age): every
+# species, imperial and metric, site classes 1 to 4, untreated, one commercial thinning, a
+# precommercial one, and two commercial ones.
+awk -v n=1025 'BEGIN {
+    split("RO RM SM YB WB AB LA TA WA", spec, " ")
+    for (i = 0; i < n; i++) {
+        met = (i % 2) ? "Y" : "N"
+        lc = 1 + int(i / 2) % 4; t = int(i / 8) % 4
+        t1 = "0.0"; t2 = "0.0"; i1 = "0.0"; i2 = "0.0"; isd = "0.0"
+        if (t == 1) { t1 = "50"; i1 = "30" }
+        if (t == 2) { t1 = "20"; isd = (met == "Y") ? "2.5" : "8" }
+        if (t == 3) { t1 = "45"; t2 = "70"; i1 = "25"; i2 = "30" }
+        printf "%d\t%s\tY\t%s\t%d\t0.0\t1\t0.0\t0.0\t120\t0.0\t%s\t%s\t0.0\t0.0\t%s\t%s\t%s\t100\t\r\n",
+            i, met, spec[1 + i % 9], lc, t1, t2, i1, i2, isd
+    }
+}' > "$work/HWKVR.in"
+
+now_ns() { date +%s%N; }
+
+# Best wall time in ms of `runs` runs of a command.
+best_ms() {
+    best=""
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        start=$(now_ns)
+        "$@" > /dev/null
+        end=$(now_ns)
+        t=$(( (end - start) / 1000 ))
+        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+        i=$((i + 1))
+    done
+    awk -v us="$best" 'BEGIN { printf "%.2f", us / 1000 }'
+}
+
+# The model runs in the work folder, as KVR runs it in the program folder.
+cd "$work"
+paths() { printf '%s\r\n%s\r\n' "$work/$1" "$work/$2" > "$work/_PATHINF.TMP"; }
+
+for model in SWKVR HWKVR; do
+    head -n 1 "$model.in" > "$model.one"
+    paths "$model.one" "$model.one.out"
+    one=$(best_ms "$bin/$model")
+    paths "$model.in" "$model.out"
+    many=$(best_ms "$bin/$model")
+    cp "$model.out" copy.src
+    copy=$(best_ms cp copy.src copy.dst)
+    bytes=$(wc -c < "$model.out")
+    echo "$model, 1 stand:       $one ms"
+    echo "$model, 1025 stands:   $many ms ($bytes bytes written)"
+    echo "cp of the same size:  $copy ms"
+    awk -v m="$many" -v c="$copy" -v n="$model" 'BEGIN { printf "%s ratio 1025 stands / cp: %.2f\n", n, m / c }'
+done
