@@ -62,4 +62,8 @@ private:
     void DisableCheck(CheckBox* box);
 };
 
+// The program's custom chart dialog, created (and filled) when first asked for; its OK graphs
+// in the program's results window.
+Chart_Custom& CustomChartDialog();
+
 }  // namespace kvr

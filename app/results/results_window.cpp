@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 
+#include "chart_window.h"
 #include "definitions_window.h"
 #include "file_bytes.h"
 #include "main_window_link.h"
@@ -261,19 +262,13 @@ void Output::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void Output::btnGrphCust_Click() {}
-void Output::btnGrphCol_Click() {}
-void Output::graphMai_Click() {}
-void Output::grphBa_Click() {}
-void Output::grphCumMai_Click() {}
-void Output::grphCumVol_Click() {}
-void Output::grphDiameter_Click() {}
-void Output::grphFrequency_Click() {}
-void Output::grphHeight_Click() {}
-void Output::grphVolume_Click() {}
-
 Output& ResultsWindow() {
-    static Output* window = new Output;
+    static Output* window = [] {
+        // The chart window's Line and Bar buttons redraw through the program's results
+        // window, which lives as long as the program: no chart window holds on to it.
+        SetChartRedraws({[] { ResultsWindow().LineGraph(); }, [] { ResultsWindow().BarGraph(); }});
+        return new Output;
+    }();
     return *window;
 }
 

@@ -19,6 +19,7 @@
 
 #include "controls.h"
 #include "flex_grid.h"
+#include "graph_engine.h"
 #include "single_run_report.h"
 
 class QAction;
@@ -107,7 +108,16 @@ public:
     void Close_Program_Mnu_Click();
     void Definitions_Mnu_Click();
 
-    // Graph buttons; the graphs come with the chart window.
+    // Graphs of the table, drawn in the chart window. GraphCustom draws the XY graph of a column
+    // list (X key first); `title` is the Y-axis title, worked out and written back when "".
+    void GraphCustom(const std::string& cols, std::string& title);
+    // Redraw the graph the chart window shows as lines or as bars (its Line and Bar buttons).
+    void LineGraph();
+    void BarGraph();
+    // The X and Y columns and Y maximum of the last graph.
+    const GraphState& Graph() const { return graph_; }
+
+    // Graph buttons.
     void btnGrphCust_Click();
     void btnGrphCol_Click();
     void graphMai_Click();
@@ -125,10 +135,22 @@ protected:
 private:
     void BuildMenus();
     void BuildControls();
+    // The table's texts as a graph reads them.
+    GraphGrid TableSnapshot() const;
+    // Runs `draw` on the chart window's chart, over the table as it is now (fromTable) or over
+    // the table of the graph shown, then moves the grid's current cell, shows the message and
+    // shows the chart as the outcome says.
+    void DrawGraph(const std::function<GraphOutcome(GraphContext&)>& draw, bool fromTable);
+    void DrawStandard(StandardGraph which);
 
     QString ytbhValue_;
     std::string runUnitSystem_ = "Metric";
     std::string runSpecies_;
+    GraphState graph_;
+    // The table and run the shown graph was drawn from: Line and Bar redraw that graph, also
+    // after a later run has replaced the table.
+    GraphGrid graphGrid_;
+    GraphRun graphRun_;
     QString paramLine_;
     // The save dialog's last file name and filter, kept while the window lives.
     QString lastSaveName_;
