@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QTest>
 
 #include "chart_custom.h"
@@ -151,12 +152,13 @@ TEST_F(ResultsGraphsTest, BarsAndLinesThroughTheChartWindowButtons) {
     EXPECT_EQ(Shown().yAxis.title, lines.yAxis.title);
 }
 
-// Line and Bar redraw the graph the chart shows: a later run that replaced the table does
-// not mix its values under the earlier graph's titles, and a chart window closed with its
-// close box is made anew by the next graph.
+// Line and Bar redraw the graph the chart shows: a later run that replaced the table (after
+// the results window was closed) does not mix its values under the earlier graph's titles,
+// and a chart window closed with its close box is made anew by the next graph.
 TEST_F(ResultsGraphsTest, RedrawsNeverUseAReplacedTableOrAClosedChartWindow) {
     out.grphVolume->click();
     const ChartDescription volume = Shown();
+    out.close();
     Run(out, "grid_imperial.txt", "Imperial", "Red Oak");
     out.BarGraph();
     EXPECT_EQ(Shown().data.rowLabels, (std::vector<std::string>{"15", "20", "25", "25", "30"}));
@@ -164,8 +166,11 @@ TEST_F(ResultsGraphsTest, RedrawsNeverUseAReplacedTableOrAClosedChartWindow) {
     EXPECT_EQ(Shown().data.values, volume.data.values);
     EXPECT_EQ(Shown().title.text, volume.title.text);
 
-    LoadedChartWindow()->close();
+    QPointer<Chart_Frm> closed = LoadedChartWindow();
+    closed->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(closed.isNull()) << "the close box destroys the chart window";
+    EXPECT_EQ(LoadedChartWindow(), nullptr);
     out.grphVolume->click();
     ASSERT_NE(LoadedChartWindow(), nullptr);
     EXPECT_TRUE(LoadedChartWindow()->isVisible());
