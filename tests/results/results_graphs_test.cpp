@@ -180,6 +180,34 @@ TEST_F(ResultsGraphsTest, RedrawsNeverUseAReplacedTableOrAClosedChartWindow) {
     EXPECT_EQ(Shown().data.rowLabels, (std::vector<std::string>{"10", "15", "20", "25"}));
 }
 
+// A frequency graph clamped at 6000 shows in the chart options as a fixed Y axis of 8
+// divisions up to 6000, both "Auto Set" boxes cleared; a new XY graph shows grid and legend.
+TEST_F(ResultsGraphsTest, TheClampedFrequencyGraphAsTheChartOptionsShowIt) {
+    auto rows = test::ReadGrid("grid_metric.txt");
+    rows[0][7] = "6012.5";
+    out.ShowSingleRun("Softwood: Red Spruce     Unit: Metric", "", "7", "0\tS\t", rows, "Metric", "Red Spruce");
+    ChartOptions().autoScaleX = ChartOptions().autoScaleY = true;
+    out.grphFrequency->click();
+    Chart_Opt& options = ChartOptionsWindow();
+    options.Reload_Click();
+    EXPECT_EQ(options.YMax->text(), "6000");
+    EXPECT_EQ(options.YMin->text(), "0");
+    EXPECT_EQ(options.YDMaj->text(), "8");
+    EXPECT_FALSE(options.AutoX->value());
+    EXPECT_FALSE(options.AutoY->value());
+    EXPECT_EQ(options.Max->text(), "6000");
+    EXPECT_TRUE(options.Grid->value());
+    EXPECT_TRUE(options.Legend->value());
+
+    // The next standard graph releases the forced maximum: its Y axis follows its data.
+    out.grphHeight->click();
+    options.Reload_Click();
+    EXPECT_EQ(options.Max->text(), "");
+    EXPECT_EQ(options.YMax->text(), "12.4");
+    EXPECT_EQ(options.YDMaj->text(), "5");
+    out.hide();
+}
+
 // The program's custom chart dialog graphs in the program's results window.
 TEST_F(ResultsGraphsTest, SelectColumnsToGraphOpensTheCustomDialogWhoseOkGraphs) {
     Output& results = ResultsWindow();
