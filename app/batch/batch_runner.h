@@ -27,7 +27,7 @@ inline constexpr int kTotalBarMax = 100;  // TotalProg
 struct BatchModelOutcome {
     bool ok = false;             // the model started, ended with status 0 and its output was read
     std::string output;          // the output file's bytes, when ok
-    std::string failureMessage;  // otherwise, naming the model
+    std::string failureMessage;  // otherwise, naming the model (UTF-8)
 };
 
 class BatchRunHost {
@@ -73,7 +73,9 @@ enum class BatchRunEnd {
 
 struct BatchRunResult {
     BatchRunEnd end = BatchRunEnd::OtherError;
-    // What the user is told when the run did not complete.
+    // What the user is told when the run did not complete: UTF-8 for a ModelError (the
+    // model-run service's text may name a folder), ISO 8859-1 otherwise (it may quote a
+    // sequence).
     std::string message;
     // The plot label of each list position (labels kept, the others numbered) and the wood
     // type of each, as the run found them.
