@@ -47,10 +47,10 @@ void KvrnSwd::ResetRunDefinition() {
     ++resetting_;
     StepReached = 0;
     Dirty = false;
-    BatchModified = false;
     RunFilePath.clear();
-    BatchSavePath.clear();
     TreatmentsChecked = true;
+    // The batch flags stay: clearing BatchModified here would let unsaved list changes go
+    // without the closing question, and clearing the save path would point Save elsewhere.
 
     HideStepPanels();
     Options_Help->show();

@@ -12,9 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
+#include "batch_panel.h"
 #include "controls.h"
 #include "run_definition.h"
 #include "step_inputs.h"
@@ -115,6 +117,9 @@ public:
     void Exit_Program_Click();
     void Batch_Mnu_Click();
     void Single_Mnu_Click();
+    // The batch panel's ways into the steps: append mode and the edit of a sequence.
+    void Append_Make_Btn_Click();
+    void editSeqBtn_Click();
     void Help_Click();
     void Definitions_Mnu_Click();
     void NSpruceHelp_Click();
@@ -133,8 +138,7 @@ public:
     // comes before it), as the start-up does.
     void OpenStartupFile(const QStringList& arguments);
 
-    // ---- The batch panel's part of the file commands, one function each ----
-    // (kvrn_swd_batch_files.cpp, filled in by the batch panel)
+    // ---- The batch panel's part of the file commands (kvrn_swd_batch_files.cpp) ----
     void LoadBatchFile(const QString& path);
     // Writes the batch sequence file; false (with its message shown) when it was not written.
     bool SaveBatchFile(const QString& path);
@@ -148,13 +152,13 @@ public:
     std::int16_t StepReached = 0;
     bool Dirty = false;
     std::string RunFilePath;
-    bool BatchModified = false;
-    std::string BatchSavePath;
     bool TreatmentsChecked = true;
+    // The batch state (`Seqs`, `PlotNums`, `WoodTypes`, `BatchModified`, `BatchSavePath`)
+    // is the batch panel's: Batch->state.
 
     // ---- Controls ----
     QGroupBox* Kvrn = nullptr;
-    QGroupBox* Batch = nullptr;
+    BatchPanel* Batch = nullptr;
     QGroupBox* Progress = nullptr;
     QGroupBox* Steps = nullptr;
     QGroupBox* Options = nullptr;
@@ -242,8 +246,12 @@ private:
     bool SaveBatchFileAs();
     void EndProgram();
     QString dialogFileName_;  // the file dialogs offer the last name chosen
+    std::unique_ptr<BatchPanelHost> batchHost_;  // the batch panel's view of this window
     // Inside ResetRunDefinition: the treatment pre-run runs no model then.
     int resetting_ = 0;
 };
+
+// The batch panel's host: the main window's frames, steps and menus (kvrn_swd_batch_files.cpp).
+std::unique_ptr<BatchPanelHost> MakeBatchPanelHost(KvrnSwd& window);
 
 }  // namespace kvr

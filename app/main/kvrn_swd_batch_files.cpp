@@ -1,18 +1,88 @@
-// The batch panel's part of the main window's file commands. Each is one function that the
-// batch panel fills in; until it exists there is no batch sequence to open, create or save.
+// The main window's side of the batch panel: the host the panel talks to, the file commands
+// that delegate to it in batch mode, and the Mode menu that switches between the two frames.
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
 
 #include "kvrn_swd.h"
+#include "run_definition.h"
+#include "run_record.h"
 
 namespace kvr {
+namespace {
 
-void KvrnSwd::LoadBatchFile(const QString&) {}
+class MainWindowBatchHost : public BatchPanelHost {
+public:
+    explicit MainWindowBatchHost(KvrnSwd& w) : w_(w) {}
 
-bool KvrnSwd::SaveBatchFile(const QString&) { return false; }
+    void ShowBatchPanel() override {
+        w_.Batch->show();
+        w_.Kvrn->hide();
+    }
+    void ShowSingleRunPanel() override {
+        w_.Batch->hide();
+        w_.Kvrn->show();
+    }
+    std::string StandWoodType() override {
+        return w_.Step1_Type->text() == QLatin1String(kSoftwood.data(), static_cast<qsizetype>(kSoftwood.size()))
+                   ? "S"
+                   : "H";
+    }
+    PlotRecord StandRecord() override { return BuildRunRecord(w_.Run_Definition, w_.UnitSystem); }
+    void EditSelectedSequence() override { w_.editSeqBtn_Click(); }
+    void CreateSequenceToAppend() override { w_.Append_Make_Btn_Click(); }
+    void SetMenusEnabled(bool enabled) override {
+        w_.File_Mnu->menuAction()->setEnabled(enabled);
+        w_.Run_Mnu->menuAction()->setEnabled(enabled);
+    }
 
-void KvrnSwd::NewBatchFile() {}
+private:
+    KvrnSwd& w_;
+};
 
-bool KvrnSwd::BatchStartEnabled() const { return false; }
+}  // namespace
 
-QString KvrnSwd::BatchInputPath() const { return {}; }
+std::unique_ptr<BatchPanelHost> MakeBatchPanelHost(KvrnSwd& window) {
+    return std::make_unique<MainWindowBatchHost>(window);
+}
+
+void KvrnSwd::LoadBatchFile(const QString& path) { Batch->LoadBatchFile(path); }
+
+bool KvrnSwd::SaveBatchFile(const QString& path) { return Batch->SaveBatchFile(path); }
+
+void KvrnSwd::NewBatchFile() { Batch->NewBatchFile(); }
+
+bool KvrnSwd::BatchStartEnabled() const { return Batch->StartEnabled(); }
+
+QString KvrnSwd::BatchInputPath() const { return Batch->InputPath(); }
+
+void KvrnSwd::AppendToBatch_Mnu_Click() { Batch->AppendToBatch_Mnu_Click(); }
+
+void KvrnSwd::Batch_Mnu_Click() {
+    Batch_Mnu->setChecked(true);
+    Single_Mnu->setChecked(false);
+    Batch->show();
+    Kvrn->hide();
+}
+
+void KvrnSwd::Single_Mnu_Click() {
+    Batch_Mnu->setChecked(false);
+    Single_Mnu->setChecked(true);
+    const bool panelShown = !Batch->isHidden();
+    if (panelShown && Batch->Batch_Seq->listIndex() >= 0) {
+        // The steps take a copy of the selected sequence for an ordinary single run.
+        editSeqBtn_Click();
+        Run->setText(QStringLiteral("Run"));
+    } else if (panelShown && Batch->Batch_Seq->count() == 0) {
+        Batch->hide();
+        Kvrn->show();
+        ResetRunDefinition();
+    } else if (!panelShown) {
+        Run->setText(QStringLiteral("Run"));
+    }
+    Batch->hide();
+    Kvrn->show();
+}
 
 }  // namespace kvr

@@ -285,12 +285,17 @@ void KvrnSwd::Open_Mnu_Click() {
 
 void KvrnSwd::Save_Mnu_Click() {
     if (BatchMode()) {
-        if (!BatchModified) return;
+        if (!Batch->state.BatchModified) return;
         if (!BatchStartEnabled()) {
             Tell(this, kBatchSaveErrorText, kSaveErrorTitle, MessageIcon::Exclamation);
             return;
         }
-        SaveBatchFile(BatchSavePath.empty() ? BatchInputPath() : QString::fromStdString(BatchSavePath));
+        const QString path = Batch->SavePathWithoutAsking();
+        if (path.isEmpty()) {
+            SaveBatchFileAs();
+        } else {
+            SaveBatchFile(path);
+        }
         return;
     }
     if (Run->text() != QStringLiteral("Run") || !Dirty) return;
@@ -354,7 +359,7 @@ bool KvrnSwd::Form_Unload() {
     state.runEnabled = Run->isEnabled();
     state.dirty = Dirty;
     state.startBatchEnabled = BatchStartEnabled();
-    state.batchModified = BatchModified;
+    state.batchModified = Batch->state.BatchModified;
     auto ask = [this](const char* text) {
         switch (ShowMessage(this, {QString::fromLatin1(text), {}, MessageIcon::None,
                                    MessageButtons::YesNoCancel})) {
@@ -424,6 +429,8 @@ void KvrnSwd::ConnectFileAndHelpCommands() {
         return std::string(SpeciesTable.data() == SpeciesOf(kHardwood).data() ? kHardwood : kSoftwood);
     };
     link.loadSpeciesTables = [this](const std::string& modelType) { LoadSpeciesTables(modelType); };
+    // The HTML reports draw grid lines as the batch panel's box says.
+    link.gridlines = [this] { return Batch->Gridlines(); };
 }
 
 }  // namespace kvr

@@ -85,15 +85,15 @@ void KvrnSwd::BuildWindow() {
 
     setObjectName(QStringLiteral("KvrnSwd"));
     auto* interior = new QWidget(this);
+    batchHost_ = MakeBatchPanelHost(*this);
     setCentralWidget(interior);
     BuildMenus();
     SetInteriorSizeInTwips(this, kClientWidth, kClientHeight);
 
     Kvrn = Frame(interior, QStringLiteral("Quelmora Models:"), 0, 0, kClientWidth, kClientHeight);
-    // The batch panel's contents come with the batch commands; its progress frame is
-    // addressed by the reset already.
-    Batch = Frame(interior, QStringLiteral("Batch Run"), 0, 0, kClientWidth, kClientHeight);
-    Progress = Frame(Batch, QString(), 120, 5400, 8415, 1800);
+    Batch = new BatchPanel(*batchHost_, interior);
+    PlaceInTwips(Batch, 0, 0, kClientWidth, kClientHeight);
+    Progress = Batch->Progress;
     Batch->hide();
 
     Steps = Frame(Kvrn, QStringLiteral("Steps"), 120, 240, 3660, 6000);

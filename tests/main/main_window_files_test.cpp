@@ -438,7 +438,7 @@ TEST_F(MainWindowFiles, BatchSaveIsRefusedWhileTheBatchCannotStart) {
     w.Batch->show();
     w.Save_Mnu_Click();  // nothing changed: nothing happens
     EXPECT_TRUE(fakes.messages.shown.empty());
-    w.BatchModified = true;
+    w.Batch->state.BatchModified = true;
     w.Save_Mnu_Click();
     w.SaveAs_Mnu_Click();
     ASSERT_EQ(fakes.messages.shown.size(), 2u);

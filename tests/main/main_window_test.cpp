@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -512,6 +513,21 @@ TEST_F(MainWindow, Screenshots) {
     w.Choose_Hwd->setValue(true);
     w.Step1_Btn_Click();
     save("hardwood");
+
+    // The batch panel with two sequences, the second selected.
+    QTemporaryDir dir;
+    const QString batch = dir.filePath("stands.kvb");
+    QFile file(batch);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("output default html\r\nsequences:\r\n"
+               "Plot7\tS\tY\tN\tBF\t0\t18.5\t0\t2.4\t2.4\t60\t0\t15\t0\t0\t0.0\t0\t0\t2.4\t90\t\r\n"
+               "\tH\tN\tN\tRO\t4\t0\t1\t0\t0\t0\t14\t0\t55\t8\t0.0\t30\t25\t0\t100\t\r\n");
+    file.close();
+    w.LoadBatchFile(batch);
+    w.Batch->Batch_Seq->setListIndex(1);
+    w.Batch->PlotNum_btn_Click();
+    save("batch");
+    w.Batch->can_btn_Click();
 }
 
 }  // namespace

@@ -1,0 +1,563 @@
+#include "batch_panel.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+
+#include "batch_file.h"
+#include "batch_paths.h"
+#include "file_bytes.h"
+#include "latin1_text.h"
+#include "program_folder.h"
+#include "sequence_line.h"
+#include "sequence_list_text.h"
+#include "services.h"
+#include "text_editor_window.h"
+#include "twips.h"
+
+namespace kvr {
+namespace {
+
+constexpr const char* kNewBatchFailedText =
+    "It would appear that notepad is not installed on this machine.  It may need to be reinstalled.";
+constexpr const char* kLoadFailedText = "An unknown error has occurred opening the file.";
+constexpr const char* kAppendFailedText =
+    "An unknown error has occurred appending the run to file.  Ensure that the file exists and is not "
+    "in use by any other program.";
+constexpr const char* kSaveFailedText =
+    "Error overwriting the batch.  Ensure that the file exists and is not in use by another program.";
+constexpr const char* kEditorMissingText =
+    "It would appear that notepad.exe is missing.  You may need to reinstall this from a Windows CD.";
+constexpr const char* kAppendedText = "Run was appended to batch file: ";
+constexpr const char* kCreatedText = "New Batch file was created: ";
+constexpr const char* kNoOutputText = "Please select an output file. ";
+constexpr const char* kNoSequencesText = "Error: No Sequences To Run";
+
+// The program's own refusals, beyond those the batch commands always had.
+constexpr const char* kBatchInputErrorTitle = "Batch Input Error";
+constexpr const char* kUnreadableLineText =
+    "Line %1 of the batch file %2 is not a sequence that can be read; it was left out of the list. "
+    "Saving asks for a file name, so that the file keeps the line.";
+constexpr const char* kTooManyLoadedText =
+    "The batch file %1 holds more than %2 sequences; only the first %2 are listed. "
+    "Saving asks for a file name, so that the file keeps the others.";
+constexpr const char* kListFullText = "The batch holds %1 sequences, as many as it can: no sequence was added.";
+constexpr const char* kFileFullText =
+    "The batch file %1 holds %2 sequences, as many as a batch can: the run was not appended.";
+constexpr const char* kNotLatin1PlotText =
+    "A plot number can only hold characters of the Latin-1 character set of the batch file.";
+constexpr const char* kNotLatin1ReportText =
+    "The report path %1 holds characters outside the Latin-1 character set of the batch file: "
+    "choose another report path before saving.";
+constexpr const char* kNoBatchFileText = "The batch file %1 does not exist.  Select a file or create one with New.";
+constexpr const char* kNoReportText = "The report %1 does not exist yet.  Start the batch run to write it.";
+
+constexpr const char* kBatchFileFilter = "All Files (*.kvb)";
+constexpr const char* kTextReportFilters = "Txt Files (*.txt);;HTML documents (*.htm *.html)";
+constexpr const char* kHtmlReportFilters = "HTML documents (*.htm *.html);;Txt Files (*.txt)";
+
+template <typename Control>
+Control* Place(Control* control, int left, int top, int width, int height) {
+    PlaceInTwips(control, left, top, width, height);
+    return control;
+}
+
+QLabel* Label(QWidget* parent, const QString& caption, int left, int top, int width, int height = 240) {
+    return Place(new QLabel(caption, parent), left, top, width, height);
+}
+
+CommandButton* Button(QWidget* parent, const QString& caption, int left, int top, int width, int height = 375) {
+    return Place(new CommandButton(caption, parent), left, top, width, height);
+}
+
+QProgressBar* Bar(QWidget* parent, int maximum, int top) {
+    auto* bar = Place(new QProgressBar(parent), 1200, top, 4200, 300);
+    bar->setRange(0, maximum);
+    bar->setValue(0);
+    return bar;
+}
+
+std::string Latin1OrEmpty(const QString& text) { return ToLatin1Text(text).value_or(std::string()); }
+
+bool IsPlaceholder(const QString& text) {
+    return text == QLatin1String(kNoOutputSelected) || text == QLatin1String(kOutputError);
+}
+
+}  // namespace
+
+BatchPanel::BatchPanel(BatchPanelHost& host, QWidget* parent)
+    : QGroupBox(QStringLiteral("Batch Run"), parent), host_(host) {
+    setObjectName(QStringLiteral("Batch"));
+    BuildControls();
+    ConnectHandlers();
+}
+
+// Where each control stands, in twips of the 8655 x 7335 frame.
+void BatchPanel::BuildControls() {
+    Batch_FilePath = Place(new QGroupBox(QStringLiteral("Batch Sequence File (input)"), this), 120, 240, 8415, 660);
+    batch_in = Place(new TextBox(Batch_FilePath), 120, 240, 5415, 315);
+    batch_in->setText(QLatin1String(kNoInputSelected));
+    batchFileBtn = Button(Batch_FilePath, QStringLiteral("Select File"), 5640, 210, 1215);
+    newBatBtn = Button(Batch_FilePath, QStringLiteral("New"), 6930, 210, 660);
+    editBatBtn = Button(Batch_FilePath, QStringLiteral("Edit"), 7665, 210, 630);
+    editBatBtn->setEnabled(false);
+
+    Batch_OutputPath = Place(new QGroupBox(QStringLiteral("Output Path and File"), this), 120, 960, 8415, 960);
+    batch_out = Place(new TextBox(Batch_OutputPath), 120, 240, 5415, 315);
+    batch_out->setText(QLatin1String(kNoOutputSelected));
+    outFileBtn = Button(Batch_OutputPath, QStringLiteral("Select File"), 5640, 210, 1215);
+    viewBatBtn = Button(Batch_OutputPath, QStringLiteral("View"), 6930, 210, 1365);
+    viewBatBtn->setEnabled(false);
+    batchHTML = Place(new CheckBox(QStringLiteral("HTML"), Batch_OutputPath), 120, 615, 900, 255);
+    chkBorder = Place(new CheckBox(QStringLiteral("Apply gridlines to data cells"), Batch_OutputPath), 1140, 615,
+                      3000, 255);
+    chkBorder->setEnabled(false);
+
+    Batch_Sequence = Place(new QGroupBox(QStringLiteral("Sequence"), this), 120, 1980, 8415, 3420);
+    Label1 = Label(Batch_Sequence,
+                   QStringLiteral("Plot#      Unit   Regen             Species/stock      Site              "
+                                  "Rotation        Treatments"),
+                   120, 240, 8175, 225);
+    Batch_Seq = Place(new ListBox(Batch_Sequence), 120, 480, 5595, 1800);
+    QFont listFont = Batch_Seq->font();
+    listFont.setFamily(QStringLiteral("Times New Roman"));
+    listFont.setStyleHint(QFont::Serif);
+    Batch_Seq->setFont(listFont);
+    Copy_Seq_Btn = Button(Batch_Sequence, QStringLiteral("Copy and Create New"), 5820, 480, 2475);
+    Append_Make_Btn = Button(Batch_Sequence, QStringLiteral("Create Sequence To Append"), 5820, 900, 2475);
+    Append_Make_Btn->setEnabled(false);
+    editSeqBtn = Button(Batch_Sequence, QStringLiteral("Edit Selected Sequence"), 5820, 1320, 2475);
+    editSeqBtn->setEnabled(false);
+    Del_Seq_Btn = Button(Batch_Sequence, QStringLiteral("Delete Selected Sequence"), 5820, 1740, 2475);
+    Del_Seq_Btn->setEnabled(false);
+    PlotNum_btn = Button(Batch_Sequence, QStringLiteral("Edit Plot Number"), 5820, 2160, 2475);
+    PlotNum_btn->setEnabled(false);
+    Label8 = Label(Batch_Sequence,
+                   QStringLiteral("Pressing DELETE will remove the Selected item. Pressing INSERT will let you add "
+                                  "an item."),
+                   120, 2340, 5595, 420);
+    Label8->setWordWrap(true);
+    Label7 = Label(Batch_Sequence, QStringLiteral("Double Clicking on an item in the list will let you edit it."),
+                   120, 2790, 5595, 225);
+    Label9 = Label(Batch_Sequence, QStringLiteral("Enter Plot Number:"), 120, 3075, 1860, 255);
+    plotn = Place(new TextBox(Batch_Sequence), 2040, 3045, 1800, 315);
+    ok_btn = Button(Batch_Sequence, QStringLiteral("OK"), 3960, 3015, 735);
+    can_btn = Button(Batch_Sequence, QStringLiteral("Cancel"), 4800, 3015, 855);
+    ShowPlotLabelEditor(false);
+
+    Progress = Place(new QGroupBox(QStringLiteral("Progress"), this), 120, 5400, 5655, 1800);
+    Label(Progress, QStringLiteral("Softwood :"), 120, 330, 1000);
+    SwdProg = Bar(Progress, 50, 300);
+    Label(Progress, QStringLiteral("Hardwood :"), 120, 810, 1000);
+    HwdProg = Bar(Progress, 50, 780);
+    Label(Progress, QStringLiteral("Overall :"), 120, 1290, 1000);
+    TotalProg = Bar(Progress, 100, 1260);
+
+    Cancel_Btn_Bat = Button(this, QStringLiteral("Cancel"), 5940, 6600, 1215, 495);
+    StartBtn_Bat = Button(this, QStringLiteral("Start"), 7320, 6600, 1215, 495);
+    StartBtn_Bat->setEnabled(false);
+}
+
+void BatchPanel::ConnectHandlers() {
+    batch_in->onChange = [this] { UpdateBatchButtons(); };
+    batch_out->onChange = [this] { UpdateBatchButtons(); };
+    batchFileBtn->onClick = [this] { batchFileBtn_Click(); };
+    newBatBtn->onClick = [this] { newBatBtn_Click(); };
+    editBatBtn->onClick = [this] { editBatBtn_Click(); };
+    outFileBtn->onClick = [this] { outFileBtn_Click(); };
+    viewBatBtn->onClick = [this] { viewBatBtn_Click(); };
+    batchHTML->onClick = [this] { batchHTML_Click(); };
+    Batch_Seq->onClick = [this] { Batch_Seq_Click(); };
+    connect(Batch_Seq, &QListWidget::itemDoubleClicked, this, [this] { Batch_Seq_DblClick(); });
+    // DELETE and INSERT type no character, so the list's key handler never sees them.
+    Batch_Seq->installEventFilter(this);
+    Copy_Seq_Btn->onClick = [this] { Copy_Seq_Btn_Click(); };
+    Append_Make_Btn->onClick = [this] { host_.CreateSequenceToAppend(); };
+    editSeqBtn->onClick = [this] { host_.EditSelectedSequence(); };
+    Del_Seq_Btn->onClick = [this] { Del_Seq_Btn_Click(); };
+    PlotNum_btn->onClick = [this] { PlotNum_btn_Click(); };
+    ok_btn->onClick = [this] { ok_btn_Click(); };
+    can_btn->onClick = [this] { can_btn_Click(); };
+    StartBtn_Bat->onClick = [this] { StartBtn_Bat_Click(); };
+    Cancel_Btn_Bat->onClick = [this] { Cancel_Btn_Bat_Click(); };
+}
+
+bool BatchPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Batch_Seq && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Insert) {
+            Batch_Seq_KeyDown(key);
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void BatchPanel::Tell(const QString& text, const QString& title) {
+    ShowMessage(this, {text, title, title.isEmpty() ? MessageIcon::None : MessageIcon::Exclamation,
+                       MessageButtons::Ok});
+}
+
+void BatchPanel::ResetProgress() {
+    SwdProg->setValue(0);
+    HwdProg->setValue(0);
+    TotalProg->setValue(0);
+}
+
+// ---- Batch sequence file ------------------------------------------------------------------
+
+void BatchPanel::NewBatch() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save As");
+    request.fileName = dialogFileName_;
+    request.filters = {QLatin1String(kBatchFileFilter)};
+    request.defaultSuffix = QStringLiteral("kvb");
+    request.confirmOverwrite = true;
+    const FileDialogResult chosen = CurrentServices().files->Save(this, request);
+    if (!chosen.cancelled()) {
+        dialogFileName_ = chosen.path;
+        batch_in->setText(chosen.path);
+        const std::string header = BatchFileText(batchHTML->value() ? "output default html" : "output default txt", {});
+        QString error;
+        if (!SaveFileBytes(chosen.path, header)) {
+            Tell(QLatin1String(kSaveFailedText));
+        } else if (!EditTextFileAndWait(chosen.path, &error)) {
+            Tell(QLatin1String(kNewBatchFailedText));
+        } else {
+            LoadBatchFile(chosen.path);
+        }
+    }
+    state.BatchModified = false;
+    state.BatchSavePath.clear();
+}
+
+void BatchPanel::LoadBatchFile(const QString& path) {
+    host_.ShowBatchPanel();
+    ResetProgress();
+    batch_in->setText(path);
+    Batch_Seq->clear();
+    state.ClearSequences();
+
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        Tell(QLatin1String(kLoadFailedText));
+        // The panel no longer shows what a save would write over another file.
+        state.BatchModified = false;
+        state.BatchSavePath.clear();
+        loadedPartly_ = true;
+        UpdateBatchButtons();
+        return;
+    }
+    const BatchFileContents contents = ReadBatchFile(*bytes);
+
+    if (contents.output) {
+        const ReportSetting setting = ReportSettingOf(*contents.output, Latin1OrEmpty(path));
+        batch_out->setText(FromLatin1Text(setting.path));
+        if (setting.html) batchHTML->setValue(*setting.html);
+    }
+    for (std::size_t i = 0; i < contents.sequences.size(); ++i) {
+        state.Append(contents.sequences[i], contents.plotLabels[i], std::string());
+        Batch_Seq->addItem(FromLatin1Text(contents.listTexts[i]));
+    }
+    UpdateBatchButtons();
+
+    loadedPartly_ = contents.firstUnreadableLine != 0 || contents.tooManySequences;
+    if (loadedPartly_) {
+        // Every readable sequence is listed; the file itself stays as it is until the user
+        // saves under a name of his choice.
+        state.BatchModified = true;
+        state.BatchSavePath.clear();
+        const QString name = QFileInfo(path).fileName();
+        if (contents.firstUnreadableLine != 0)
+            Tell(QString::fromLatin1(kUnreadableLineText).arg(contents.firstUnreadableLine).arg(name),
+                 QLatin1String(kBatchInputErrorTitle));
+        if (contents.tooManySequences)
+            Tell(QString::fromLatin1(kTooManyLoadedText).arg(name).arg(kMaxSequences),
+                 QLatin1String(kBatchInputErrorTitle));
+        return;
+    }
+    state.BatchModified = false;
+    state.BatchSavePath = Latin1OrEmpty(path);
+    if (contents.autorun && RunBatch) RunBatch(*this);
+}
+
+bool BatchPanel::SaveBatchFile(const QString& path) {
+    const std::optional<std::string> report = ToLatin1Text(batch_out->text());
+    if (!report) {
+        Tell(QString::fromLatin1(kNotLatin1ReportText).arg(batch_out->text()), QStringLiteral("Save Error"));
+        return false;
+    }
+    // The default report is judged against the file being written, so that a save under
+    // another name keeps the report where it is.
+    const std::vector<std::string> sequences(state.Seqs.begin(),
+                                             state.Seqs.begin() + static_cast<std::ptrdiff_t>(state.Count));
+    if (!SaveFileBytes(path, BatchFileText(BatchOutputLine(Latin1OrEmpty(path), *report), sequences))) {
+        Tell(QLatin1String(kSaveFailedText));
+        return false;
+    }
+    state.BatchModified = false;
+    state.BatchSavePath = Latin1OrEmpty(path);
+    loadedPartly_ = false;
+    batch_in->setText(path);
+    return true;
+}
+
+void BatchPanel::AppendRunToBatchFile(const QString& path) {
+    const std::string woodType = host_.StandWoodType();
+    const std::string record = host_.StandRecord().Text();
+    const bool exists = QFileInfo::exists(path);
+    std::string bytes;
+    if (exists) {
+        const std::optional<std::string> old = ReadFileBytes(path);
+        if (!old) {
+            Tell(QLatin1String(kAppendFailedText));
+            return;
+        }
+        const BatchFileContents contents = ReadBatchFile(*old);
+        if (contents.sequences.size() >= kMaxSequences) {
+            Tell(QString::fromLatin1(kFileFullText).arg(QFileInfo(path).fileName()).arg(kMaxSequences),
+                 QLatin1String(kBatchInputErrorTitle));
+            return;
+        }
+        bytes = *old;
+    }
+    bytes += AppendedSequenceBytes(bytes, woodType, record);
+    if (!SaveFileBytes(path, bytes)) {
+        Tell(QLatin1String(kAppendFailedText));
+        return;
+    }
+    Tell(QLatin1String(exists ? kAppendedText : kCreatedText) + path);
+    LoadBatchFile(path);
+}
+
+void BatchPanel::NewBatchFile() {
+    StartBtn_Bat->setEnabled(false);
+    batch_in->setText(QString());
+    batch_out->setText(QString());
+    Batch_Seq->clear();
+    state.ClearSequences();
+    loadedPartly_ = false;
+    NewBatch();
+    UpdateBatchButtons();
+}
+
+QString BatchPanel::SavePathWithoutAsking() const {
+    if (!state.BatchSavePath.empty()) return FromLatin1Text(state.BatchSavePath);
+    return loadedPartly_ ? QString() : batch_in->text();
+}
+
+QString BatchPanel::InputPath() const { return batch_in->text(); }
+
+bool BatchPanel::StartEnabled() const { return StartBtn_Bat->isEnabled(); }
+
+bool BatchPanel::Gridlines() const { return chkBorder->value(); }
+
+// ---- Buttons ------------------------------------------------------------------------------
+
+void BatchPanel::SetSequenceButtonsEnabled(bool enabled) {
+    for (CommandButton* button : {PlotNum_btn, editSeqBtn, Del_Seq_Btn, Copy_Seq_Btn}) button->setEnabled(enabled);
+}
+
+void BatchPanel::UpdateBatchButtons() {
+    const BatchButtons buttons = BatchButtonsFor(QFile::encodeName(batch_in->text()).toStdString(),
+                                                 QFile::encodeName(batch_out->text()).toStdString(),
+                                                 Batch_Seq->listIndex() >= 0);
+    editBatBtn->setEnabled(buttons.editBatBtn);
+    Append_Make_Btn->setEnabled(buttons.appendMakeBtn);
+    for (CommandButton* button : {batchFileBtn, newBatBtn, outFileBtn, Cancel_Btn_Bat}) button->setEnabled(true);
+    viewBatBtn->setEnabled(buttons.viewBatBtn);
+    StartBtn_Bat->setEnabled(buttons.startBtn);
+    SetSequenceButtonsEnabled(buttons.sequenceButtons);
+}
+
+void BatchPanel::SetBatchControlsEnabled(bool enabled) {
+    for (CommandButton* button : {StartBtn_Bat, Cancel_Btn_Bat, batchFileBtn, newBatBtn, outFileBtn})
+        button->setEnabled(enabled);
+    host_.SetMenusEnabled(enabled);
+    viewBatBtn->setEnabled(enabled);
+    editBatBtn->setEnabled(enabled);
+}
+
+void BatchPanel::batchFileBtn_Click() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open");
+    request.startFolder = ProgramFolder();
+    request.fileName = dialogFileName_;
+    request.filters = {QLatin1String(kBatchFileFilter)};
+    const FileDialogResult chosen = CurrentServices().files->Open(this, request);
+    if (chosen.cancelled()) return;
+    dialogFileName_ = chosen.path;
+    LoadBatchFile(chosen.path);
+    UpdateBatchButtons();
+}
+
+void BatchPanel::newBatBtn_Click() {
+    NewBatch();
+    UpdateBatchButtons();
+}
+
+void BatchPanel::editBatBtn_Click() {
+    const QString path = batch_in->text();
+    if (!QFileInfo(path).isFile()) {
+        Tell(QString::fromLatin1(kNoBatchFileText).arg(path), QLatin1String(kBatchInputErrorTitle));
+        return;
+    }
+    QString error;
+    if (!EditTextFileAndWait(path, &error)) {
+        Tell(QLatin1String(kEditorMissingText));
+        return;
+    }
+    LoadBatchFile(batch_in->text());
+}
+
+void BatchPanel::outFileBtn_Click() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save As");
+    request.filters = QString::fromLatin1(batchHTML->value() ? kHtmlReportFilters : kTextReportFilters)
+                          .split(QStringLiteral(";;"));
+    request.confirmOverwrite = true;
+    const FileDialogResult chosen = CurrentServices().files->Save(this, request);
+    if (chosen.cancelled()) return;
+    batch_out->setText(chosen.path);
+    batchHTML->setValue(IsHtmlExtension(ReportExtension(QFile::encodeName(chosen.path).toStdString())));
+    state.BatchModified = true;
+    UpdateBatchButtons();
+}
+
+void BatchPanel::viewBatBtn_Click() {
+    const QString path = batch_out->text();
+    if (!QFileInfo(path).isFile()) {
+        Tell(QString::fromLatin1(kNoReportText).arg(path), QStringLiteral("View"));
+        return;
+    }
+    QString error;
+    if (!EditTextFileAndWait(path, &error)) Tell(QLatin1String(kEditorMissingText));
+}
+
+void BatchPanel::batchHTML_Click() {
+    state.BatchModified = true;
+    const bool html = batchHTML->value();
+    chkBorder->setEnabled(html);
+    const QString report = batch_out->text();
+    if (report.isEmpty() || IsPlaceholder(report)) return;
+    batch_out->setText(QFile::decodeName(WithReportExtension(QFile::encodeName(report).toStdString(), html).c_str()));
+}
+
+// ---- Sequence list ------------------------------------------------------------------------
+
+void BatchPanel::Batch_Seq_Click() { SetSequenceButtonsEnabled(Batch_Seq->count() > 0); }
+
+void BatchPanel::Batch_Seq_DblClick() { host_.EditSelectedSequence(); }
+
+void BatchPanel::Batch_Seq_KeyDown(int key) {
+    if (key == Qt::Key_Delete && Batch_Seq->listIndex() >= 0) Del_Seq_Btn_Click();
+    else if (key == Qt::Key_Insert) host_.CreateSequenceToAppend();
+}
+
+void BatchPanel::Del_Seq_Btn_Click() {
+    state.BatchModified = true;
+    const int index = Batch_Seq->listIndex();
+    if (index < 0) return;
+    delete Batch_Seq->takeItem(index);
+    const int next = state.Delete(static_cast<std::size_t>(index));
+    if (next >= 0) Batch_Seq->setListIndex(next);
+    else UpdateBatchButtons();
+}
+
+void BatchPanel::Copy_Seq_Btn_Click() {
+    const int index = Batch_Seq->listIndex();
+    if (index < 0) return;
+    if (!state.Copy(static_cast<std::size_t>(index))) {
+        Tell(QString::fromLatin1(kListFullText).arg(kMaxSequences), QLatin1String(kBatchInputErrorTitle));
+        return;
+    }
+    const std::size_t copy = state.Count - 1;
+    Batch_Seq->addItem(FromLatin1Text(FormatSequenceForList(state.Seqs[copy]).value_or(std::string())));
+    Batch_Seq->setListIndex(static_cast<int>(copy));
+    state.BatchModified = true;
+}
+
+// ---- Plot-label editor --------------------------------------------------------------------
+
+void BatchPanel::ShowPlotLabelEditor(bool shown) {
+    for (QWidget* control : {static_cast<QWidget*>(Label9), static_cast<QWidget*>(plotn),
+                             static_cast<QWidget*>(ok_btn), static_cast<QWidget*>(can_btn)})
+        control->setVisible(shown);
+}
+
+void BatchPanel::PlotNum_btn_Click() {
+    const int index = Batch_Seq->listIndex();
+    if (index < 0) return;
+    ShowPlotLabelEditor(true);
+    const std::string& label = state.PlotNums[static_cast<std::size_t>(index)];
+    if (!label.empty()) plotn->setText(FromLatin1Text(label));
+    MoveFocusTo(plotn);
+    if (!label.empty()) plotn->selectAllText();
+}
+
+void BatchPanel::ok_btn_Click() {
+    const int index = Batch_Seq->listIndex();
+    if (index < 0) {
+        // The sequence the label was meant for is no longer selected: nothing is stored.
+        can_btn_Click();
+        return;
+    }
+    const std::optional<std::string> label = ToLatin1Text(plotn->text());
+    if (!label) {
+        Tell(QLatin1String(kNotLatin1PlotText), QLatin1String(kBatchInputErrorTitle));
+        return;
+    }
+    if (const std::string refusal = PlotLabelRefusal(*label); !refusal.empty()) {
+        Tell(QString::fromLatin1(refusal), QLatin1String(kBatchInputErrorTitle));
+        return;
+    }
+    state.BatchModified = true;
+    const std::size_t position = static_cast<std::size_t>(index);
+    state.SetPlotLabel(position, *label);
+    Batch_Seq->item(index)->setText(
+        FromLatin1Text(FormatSequenceForList(state.Seqs[position]).value_or(std::string())));
+    plotn->setText(QString());
+    ShowPlotLabelEditor(false);
+    Batch_Seq->setListIndex(index);
+}
+
+void BatchPanel::can_btn_Click() {
+    plotn->setText(QString());
+    ShowPlotLabelEditor(false);
+}
+
+// ---- Start, Cancel, Append To Batch -------------------------------------------------------
+
+void BatchPanel::StartBtn_Bat_Click() {
+    ResetProgress();
+    if (batch_out->text() == QLatin1String(kNoOutputSelected)) {
+        Tell(QLatin1String(kNoOutputText));
+        return;
+    }
+    if (Batch_Seq->count() == 0) {
+        Tell(QLatin1String(kNoSequencesText));
+        return;
+    }
+    if (RunBatch) RunBatch(*this);
+}
+
+void BatchPanel::Cancel_Btn_Bat_Click() { host_.ShowSingleRunPanel(); }
+
+void BatchPanel::AppendToBatch_Mnu_Click() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save As");
+    request.startFolder = ProgramFolder();
+    request.fileName = dialogFileName_;
+    request.filters = {QLatin1String(kBatchFileFilter)};
+    request.confirmOverwrite = false;
+    const FileDialogResult chosen = CurrentServices().files->Save(this, request);
+    if (chosen.cancelled()) return;
+    dialogFileName_ = chosen.path;
+    AppendRunToBatchFile(chosen.path);
+}
+
+}  // namespace kvr

@@ -1,0 +1,477 @@
+// The batch panel on real widgets, offscreen, with a recording host in place of the main
+// window and the recording fakes for every dialog, message and the text editor.
+
+#include "batch_panel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "batch_paths.h"
+#include "batch_test_data.h"
+#include "fake_services.h"
+#include "file_bytes.h"
+#include "full_disk.h"
+
+namespace kvr {
+namespace {
+
+using test::BatchTestData;
+using test::kPlot7;
+using test::kRedOak;
+using test::kWhiteSpruce;
+
+constexpr const char* kStandRecord = "Y\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t100\t";
+
+class RecordingHost : public BatchPanelHost {
+public:
+    void ShowBatchPanel() override { batchShown = true; }
+    void ShowSingleRunPanel() override { batchShown = false; }
+    std::string StandWoodType() override { return "S"; }
+    PlotRecord StandRecord() override {
+        PlotRecord record;
+        const std::string text = kStandRecord;
+        std::size_t start = 0;
+        for (std::string& field : record.fields) {
+            const std::size_t tab = text.find('\t', start);
+            field = text.substr(start, tab - start);
+            start = tab + 1;
+        }
+        return record;
+    }
+    void EditSelectedSequence() override { ++edits; }
+    void CreateSequenceToAppend() override { ++appendModes; }
+    void SetMenusEnabled(bool enabled) override { menusEnabled = enabled; }
+
+    bool batchShown = false;
+    int edits = 0;
+    int appendModes = 0;
+    bool menusEnabled = true;
+};
+
+class BatchPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        panel.RunBatch = [this](BatchPanel&) { ++runs; };
+        panel.show();
+        // Mouse clicks reach only a window that is on the screen.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    }
+
+    QString Write(const QString& name, const std::string& bytes) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(SaveFileBytes(path, bytes));
+        return path;
+    }
+
+    // A loaded batch of the three test sequences, its report the default text report.
+    QString LoadThree() {
+        const QString path = Write("stands.kvb", BatchFileText("output default txt", {kPlot7, kRedOak, kWhiteSpruce}));
+        panel.LoadBatchFile(path);
+        fakes.messages.shown.clear();
+        return path;
+    }
+
+    std::vector<std::string> ListTexts() const {
+        std::vector<std::string> texts;
+        for (int i = 0; i < panel.Batch_Seq->count(); ++i)
+            texts.push_back(panel.Batch_Seq->itemText(i).toLatin1().toStdString());
+        return texts;
+    }
+
+    bool SequenceButtonsEnabled() const {
+        return panel.PlotNum_btn->isEnabled() && panel.editSeqBtn->isEnabled() && panel.Del_Seq_Btn->isEnabled() &&
+               panel.Copy_Seq_Btn->isEnabled();
+    }
+
+    FakePlatform fakes;
+    QTemporaryDir dir;
+    RecordingHost host;
+    BatchPanel panel{host, nullptr};
+    int runs = 0;
+};
+
+TEST_F(BatchPanelTest, StartsWithItsDesignState) {
+    EXPECT_EQ(panel.title(), "Batch Run");
+    EXPECT_EQ(panel.batch_in->text(), "<< No Input Selected >>");
+    EXPECT_EQ(panel.batch_out->text(), "<< No Output File Selected >>");
+    EXPECT_FALSE(panel.editBatBtn->isEnabled());
+    EXPECT_FALSE(panel.viewBatBtn->isEnabled());
+    EXPECT_FALSE(panel.StartBtn_Bat->isEnabled());
+    EXPECT_FALSE(panel.Append_Make_Btn->isEnabled());
+    EXPECT_TRUE(panel.Copy_Seq_Btn->isEnabled());
+    EXPECT_FALSE(panel.chkBorder->isEnabled());
+    EXPECT_TRUE(panel.plotn->isHidden());
+    EXPECT_EQ(panel.SwdProg->maximum(), 50);
+    EXPECT_EQ(panel.HwdProg->maximum(), 50);
+    EXPECT_EQ(panel.TotalProg->maximum(), 100);
+}
+
+TEST_F(BatchPanelTest, NewWritesTheHeaderLetsTheUserEditItAndLoadsIt) {
+    const QString path = dir.filePath("new.kvb");
+    fakes.files.results = {{path, 0}};
+    panel.newBatBtn->click();
+    EXPECT_EQ(ReadFileBytes(path), BatchTestData("new_txt.kvb"));
+    ASSERT_EQ(fakes.editor.edited.size(), 1u);
+    EXPECT_EQ(fakes.editor.edited[0], path);
+    EXPECT_TRUE(host.batchShown);
+    EXPECT_EQ(panel.batch_in->text(), path);
+    EXPECT_EQ(panel.batch_out->text(), dir.filePath("new.txt"));
+    EXPECT_TRUE(panel.StartBtn_Bat->isEnabled());
+    EXPECT_FALSE(panel.state.BatchModified);
+    EXPECT_EQ(panel.state.BatchSavePath, "");  // a new batch is saved through batch_in
+
+    // With the HTML box checked the header names the HTML report; a cancelled dialog changes
+    // nothing but the two flags.
+    panel.batchHTML->setValue(true);
+    fakes.files.results = {{dir.filePath("web.kvb"), 0}};
+    panel.newBatBtn->click();
+    const std::optional<std::string> web = ReadFileBytes(dir.filePath("web.kvb"));
+    ASSERT_TRUE(web);
+    EXPECT_NE(web->find("\r\noutput default html\r\n"), std::string::npos);
+    EXPECT_EQ(panel.batch_out->text(), dir.filePath("web.html"));
+    panel.newBatBtn->click();
+    EXPECT_EQ(panel.batch_in->text(), dir.filePath("web.kvb"));
+}
+
+TEST_F(BatchPanelTest, LoadingFillsTheListAndTheReportAndRunsAnAutorunFile) {
+    const QString path = Write("run.kvb", BatchFileText("output default html", {kPlot7, kRedOak}));
+    std::string autorun = *ReadFileBytes(path);
+    autorun.replace(autorun.find("autorun false"), 13, "autorun True");
+    Write("run.kvb", autorun);
+    panel.SwdProg->setValue(50);
+    panel.LoadBatchFile(path);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(host.batchShown);
+    EXPECT_EQ(panel.SwdProg->value(), 0);
+    EXPECT_EQ(panel.batch_out->text(), dir.filePath("run.html"));
+    EXPECT_TRUE(panel.batchHTML->value());
+    EXPECT_TRUE(panel.chkBorder->isEnabled());
+    EXPECT_EQ(panel.state.Count, 2u);
+    EXPECT_EQ(panel.state.PlotNums[0], "Plot7");
+    EXPECT_EQ(panel.state.PlotNums[1], " ");
+    EXPECT_EQ(panel.state.WoodTypes[0], "");
+    EXPECT_EQ(ListTexts()[0], "Plot7\tSI    PLT:2.4x2.4m\tBa Fi:90%          SI:18.5 \tAGE:60        PCT(age 15):2.4m");
+    EXPECT_FALSE(panel.state.BatchModified);
+    EXPECT_EQ(panel.state.BatchSavePath, path.toStdString());
+    EXPECT_TRUE(fakes.messages.shown.empty());
+
+    // A missing file: the load's message, an empty list that no save writes anywhere.
+    panel.LoadBatchFile(dir.filePath("missing.kvb"));
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, "An unknown error has occurred opening the file.");
+    EXPECT_EQ(panel.Batch_Seq->count(), 0);
+    EXPECT_EQ(panel.state.BatchSavePath, "");
+    EXPECT_TRUE(panel.SavePathWithoutAsking().isEmpty());
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(BatchPanelTest, ADamagedFileListsEveryReadableSequenceNamesTheLineAndIsNotOverwrittenBySave) {
+    const std::string damaged = BatchFileText("output default txt", {kPlot7, "# moved to the north block", kRedOak});
+    const QString path = Write("damaged.kvb", damaged);
+    panel.LoadBatchFile(path);
+    EXPECT_EQ(panel.Batch_Seq->count(), 2);
+    EXPECT_EQ(panel.state.Seqs[1], kRedOak);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+    EXPECT_TRUE(fakes.messages.shown[0].text.startsWith("Line 19 of the batch file damaged.kvb"));
+    // The list differs from the file: closing asks, and Save must ask for a name.
+    EXPECT_TRUE(panel.state.BatchModified);
+    EXPECT_TRUE(panel.SavePathWithoutAsking().isEmpty());
+    EXPECT_EQ(ReadFileBytes(path), damaged);
+
+    // Saved under another name, the panel works on that file as usual.
+    ASSERT_TRUE(panel.SaveBatchFile(dir.filePath("repaired.kvb")));
+    EXPECT_EQ(panel.SavePathWithoutAsking(), dir.filePath("repaired.kvb"));
+    EXPECT_EQ(ReadFileBytes(path), damaged);
+}
+
+TEST_F(BatchPanelTest, SavingWritesTheListAsStoredAndAFailedSaveKeepsTheOldFileAndTheFlag) {
+    const QString path = LoadThree();
+    panel.batch_out->setText("/reports/stands 2026.html");
+    panel.state.BatchModified = true;
+    ASSERT_TRUE(panel.SaveBatchFile(path));
+    EXPECT_EQ(ReadFileBytes(path), BatchTestData("saved.kvb"));
+    EXPECT_FALSE(panel.state.BatchModified);
+
+    // Load, save and load again: the same sequences, labels and report.
+    panel.LoadBatchFile(path);
+    EXPECT_EQ(panel.batch_out->text(), "/reports/stands 2026.html");
+    EXPECT_EQ(panel.state.Seqs[2], kWhiteSpruce);
+    EXPECT_EQ(panel.state.PlotNums[0], "Plot7");
+
+    // A folder that is a file cannot take the batch file.
+    panel.state.BatchModified = true;
+    EXPECT_FALSE(panel.SaveBatchFile(path + "/inside.kvb"));
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Error overwriting the batch.  Ensure that the file exists and is not in use by another program.");
+    EXPECT_TRUE(panel.state.BatchModified);
+    EXPECT_EQ(panel.batch_in->text(), path);
+
+    // A report path that the file's character set cannot hold is refused, not written as "?".
+    panel.batch_out->setText(QStringLiteral("/reports/\u5C71.txt"));
+    EXPECT_FALSE(panel.SaveBatchFile(path));
+    EXPECT_EQ(ReadFileBytes(path), BatchTestData("saved.kvb"));
+}
+
+TEST_F(BatchPanelTest, ASaveThatTheDiskCannotTakeKeepsTheOldFile) {
+    test::FullDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    LoadThree();
+    const QString path = disk.filePath("stands.kvb");
+    ASSERT_TRUE(panel.SaveBatchFile(path));
+    const std::optional<std::string> before = ReadFileBytes(path);
+    ASSERT_TRUE(disk.Fill());
+    panel.state.BatchModified = true;
+    panel.Copy_Seq_Btn->setEnabled(true);
+    panel.Batch_Seq->setListIndex(0);
+    for (int i = 0; i < 40; ++i) panel.Copy_Seq_Btn_Click();  // more than the last free bytes
+    EXPECT_FALSE(panel.SaveBatchFile(path));
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_TRUE(panel.state.BatchModified);
+}
+
+TEST_F(BatchPanelTest, AppendingAddsTheStandOnALineOfItsOwnAndLoadsTheFile) {
+    const std::string appendedLine = std::string("\tS\t") + kStandRecord + "\r\n";
+
+    // A missing file is created with the line alone.
+    const QString fresh = dir.filePath("fresh.kvb");
+    panel.AppendRunToBatchFile(fresh);
+    EXPECT_EQ(ReadFileBytes(fresh), appendedLine);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, "New Batch file was created: " + fresh);
+    EXPECT_EQ(panel.Batch_Seq->count(), 1);
+
+    // A file whose last line has no line end keeps both lines apart.
+    const std::string unterminated = BatchTestData("new_txt.kvb") + kPlot7;
+    const QString path = Write("hand.kvb", unterminated);
+    fakes.files.results = {{path, 0}};
+    panel.AppendToBatch_Mnu_Click();
+    EXPECT_EQ(ReadFileBytes(path), unterminated + "\r\n" + appendedLine);
+    EXPECT_EQ(fakes.messages.shown.back().text, "Run was appended to batch file: " + path);
+    EXPECT_EQ(panel.Batch_Seq->count(), 2);
+    EXPECT_EQ(panel.batch_in->text(), path);
+
+    // The golden file: a new batch with one appended stand.
+    const QString golden = Write("golden.kvb", BatchTestData("new_txt.kvb"));
+    panel.AppendRunToBatchFile(golden);
+    EXPECT_EQ(ReadFileBytes(golden), BatchTestData("appended.kvb"));
+
+    // A full file is not extended.
+    std::string full = BatchTestData("new_txt.kvb");
+    for (std::size_t i = 0; i < kMaxSequences; ++i) full += std::string(kRedOak) + "\r\n";
+    const QString fullPath = Write("full.kvb", full);
+    panel.AppendRunToBatchFile(fullPath);
+    EXPECT_EQ(ReadFileBytes(fullPath), full);
+    EXPECT_EQ(fakes.messages.shown.back().title, "Batch Input Error");
+}
+
+TEST_F(BatchPanelTest, DeleteRemovesTheSelectedSequenceAndSelectsItsSuccessor) {
+    LoadThree();
+    EXPECT_FALSE(SequenceButtonsEnabled());  // nothing selected after the load
+
+    panel.Batch_Seq->setListIndex(2);
+    EXPECT_TRUE(SequenceButtonsEnabled());
+    panel.Del_Seq_Btn->click();
+    EXPECT_EQ(panel.Batch_Seq->count(), 2);
+    EXPECT_EQ(panel.Batch_Seq->listIndex(), 1);  // the new last entry
+    EXPECT_TRUE(panel.state.BatchModified);
+    EXPECT_EQ(panel.state.Seqs[2], "");
+
+    // The DELETE key on the list does the same.
+    panel.Batch_Seq->setListIndex(0);
+    QTest::keyClick(panel.Batch_Seq, Qt::Key_Delete);
+    EXPECT_EQ(panel.Batch_Seq->count(), 1);
+    EXPECT_EQ(panel.state.Seqs[0], kRedOak);
+    EXPECT_EQ(panel.Batch_Seq->listIndex(), 0);
+    EXPECT_EQ(ListTexts()[0].substr(0, 4), " \tIM");
+
+    panel.Del_Seq_Btn->click();
+    EXPECT_EQ(panel.Batch_Seq->count(), 0);
+    EXPECT_EQ(panel.Batch_Seq->listIndex(), -1);
+    EXPECT_FALSE(SequenceButtonsEnabled());
+
+    // INSERT starts append mode; a double click edits.
+    QTest::keyClick(panel.Batch_Seq, Qt::Key_Insert);
+    EXPECT_EQ(host.appendModes, 1);
+}
+
+TEST_F(BatchPanelTest, ACopyIsAnUnlabelledSequenceAtTheEndAndAFullListTakesNoMore) {
+    LoadThree();
+    panel.Batch_Seq->setListIndex(0);
+    panel.Copy_Seq_Btn->click();
+    EXPECT_EQ(panel.Batch_Seq->count(), 4);
+    EXPECT_EQ(panel.Batch_Seq->listIndex(), 3);
+    EXPECT_EQ(ListTexts()[3], " \tSI    PLT:2.4x2.4m\tBa Fi:90%          SI:18.5 \tAGE:60        PCT(age 15):2.4m");
+    EXPECT_EQ(panel.state.WoodTypes[3], "S");
+    EXPECT_TRUE(panel.state.BatchModified);
+
+    while (panel.Batch_Seq->count() < static_cast<int>(kMaxSequences)) panel.Copy_Seq_Btn_Click();
+    panel.Copy_Seq_Btn_Click();
+    EXPECT_EQ(panel.Batch_Seq->count(), static_cast<int>(kMaxSequences));
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+}
+
+TEST_F(BatchPanelTest, ThePlotLabelEditorRelabelsTheSequenceAndRefusesLabelsThatWouldBreakTheFile) {
+    LoadThree();
+    panel.Batch_Seq->setListIndex(0);
+    panel.PlotNum_btn->click();
+    EXPECT_TRUE(panel.plotn->isVisible());
+    EXPECT_TRUE(panel.ok_btn->isVisible());
+    EXPECT_EQ(panel.plotn->text(), "Plot7");
+    EXPECT_EQ(panel.plotn->selectedText(), "Plot7");
+
+    for (const QString& refused : {QStringLiteral("North\t4"), QStringLiteral("North\n4"), QStringLiteral("Nord \u20AC")}) {
+        panel.plotn->setText(refused);
+        panel.ok_btn->click();
+        EXPECT_EQ(panel.state.Seqs[0], kPlot7) << refused.toStdString();
+        EXPECT_TRUE(panel.plotn->isVisible());
+    }
+    EXPECT_EQ(fakes.messages.shown.size(), 3u);
+    EXPECT_FALSE(panel.state.BatchModified);
+
+    panel.plotn->setText(QStringLiteral("Nordwald 4"));
+    panel.ok_btn->click();
+    EXPECT_EQ(panel.state.PlotNums[0], "Nordwald 4");
+    EXPECT_EQ(panel.state.Seqs[0].substr(0, 13), "Nordwald 4\tS\t");
+    EXPECT_EQ(ListTexts()[0].substr(0, 12), "Nordwa...\tSI");
+    EXPECT_TRUE(panel.plotn->isHidden());
+    EXPECT_EQ(panel.plotn->text(), "");
+    EXPECT_EQ(panel.Batch_Seq->listIndex(), 0);
+    EXPECT_TRUE(panel.state.BatchModified);
+
+    // Cancel stores nothing.
+    panel.state.BatchModified = false;
+    panel.Batch_Seq->setListIndex(1);
+    panel.PlotNum_btn->click();
+    EXPECT_EQ(panel.plotn->text(), " ");
+    panel.plotn->setText("9");
+    panel.can_btn->click();
+    EXPECT_TRUE(panel.plotn->isHidden());
+    EXPECT_EQ(panel.state.Seqs[1], kRedOak);
+    EXPECT_FALSE(panel.state.BatchModified);
+}
+
+TEST_F(BatchPanelTest, TheReportPathFollowsTheHtmlBox) {
+    struct Case {
+        bool boxBefore;
+        const char* chosen;
+        bool boxAfter;
+        const char* report;
+    };
+    const Case cases[] = {
+        {false, "/out/report.htm", true, "/out/report.html"},
+        {true, "/out/report.htm", true, "/out/report.htm"},
+        {true, "/out/report.HTML", false, "/out/report.txt"},
+        {false, "/out/report.txt", false, "/out/report.txt"},
+    };
+    for (const Case& c : cases) {
+        panel.batch_out->setText(kNoOutputSelected);
+        panel.batchHTML->setValue(c.boxBefore);
+        panel.state.BatchModified = false;
+        fakes.files.results = {{c.chosen, 0}};
+        panel.outFileBtn->click();
+        EXPECT_EQ(fakes.files.calls.back().request.filters.at(0).startsWith("HTML"), c.boxBefore) << c.chosen;
+        EXPECT_EQ(panel.batchHTML->value(), c.boxAfter) << c.chosen;
+        EXPECT_EQ(panel.chkBorder->isEnabled(), c.boxAfter) << c.chosen;
+        EXPECT_EQ(panel.batch_out->text(), c.report) << c.chosen;
+        EXPECT_TRUE(panel.state.BatchModified) << c.chosen;
+    }
+
+    panel.batch_out->setText("/my.dir/report");
+    panel.batchHTML->setValue(false);
+    panel.batchHTML->setValue(true);
+    EXPECT_EQ(panel.batch_out->text(), "/my.dir/report.html");
+    // A placeholder is never given an extension.
+    panel.batch_out->setText(kOutputError);
+    panel.batchHTML->setValue(false);
+    EXPECT_EQ(panel.batch_out->text(), kOutputError);
+    // A cancelled dialog changes nothing.
+    panel.state.BatchModified = false;
+    panel.outFileBtn->click();
+    EXPECT_FALSE(panel.state.BatchModified);
+}
+
+TEST_F(BatchPanelTest, StartChecksTheReportAndTheListBeforeItRunsTheBatch) {
+    panel.TotalProg->setValue(100);
+    panel.StartBtn_Bat_Click();
+    EXPECT_EQ(panel.TotalProg->value(), 0);
+    EXPECT_EQ(fakes.messages.shown.back().text, "Please select an output file. ");
+
+    panel.batch_out->setText("/out/report.txt");
+    panel.StartBtn_Bat_Click();
+    EXPECT_EQ(fakes.messages.shown.back().text, "Error: No Sequences To Run");
+    EXPECT_EQ(runs, 0);
+
+    LoadThree();
+    EXPECT_TRUE(panel.StartBtn_Bat->isEnabled());
+    panel.StartBtn_Bat->click();
+    EXPECT_EQ(runs, 1);
+
+    panel.SetBatchControlsEnabled(false);
+    EXPECT_FALSE(panel.StartBtn_Bat->isEnabled());
+    EXPECT_FALSE(panel.Cancel_Btn_Bat->isEnabled());
+    EXPECT_FALSE(host.menusEnabled);
+    EXPECT_TRUE(panel.Batch_Seq->isEnabled());
+    panel.SetBatchControlsEnabled(true);
+    EXPECT_TRUE(host.menusEnabled);
+
+    panel.Cancel_Btn_Bat->click();
+    EXPECT_FALSE(host.batchShown);
+}
+
+TEST_F(BatchPanelTest, EditAndViewOpenTheTextEditorOnlyOnAFileThatExists) {
+    panel.batch_in->setText(dir.filePath("missing.kvb"));
+    panel.batch_out->setText(dir.filePath("missing.txt"));
+    panel.editBatBtn->click();
+    panel.viewBatBtn->click();
+    EXPECT_TRUE(fakes.editor.edited.empty());
+    ASSERT_EQ(fakes.messages.shown.size(), 2u);
+    EXPECT_TRUE(fakes.messages.shown[0].text.contains("does not exist"));
+    EXPECT_TRUE(fakes.messages.shown[1].text.contains("does not exist yet"));
+
+    // Edit reloads the file as the editor left it.
+    const QString path = LoadThree();
+    fakes.editor.edit = [](const QString& edited) {
+        std::string bytes = *ReadFileBytes(edited);
+        bytes += std::string(kPlot7) + "\r\n";
+        SaveFileBytes(edited, bytes);
+    };
+    panel.editBatBtn->click();
+    EXPECT_EQ(fakes.editor.edited.back(), path);
+    EXPECT_EQ(panel.Batch_Seq->count(), 4);
+
+    Write("stands.txt", "report\r\n");
+    panel.viewBatBtn->click();
+    EXPECT_EQ(fakes.editor.edited.back(), dir.filePath("stands.txt"));
+}
+
+TEST_F(BatchPanelTest, ClickingTheListEnablesTheSequenceButtonsWhenItHasEntries) {
+    LoadThree();
+    panel.UpdateBatchButtons();
+    EXPECT_FALSE(SequenceButtonsEnabled());
+    QCoreApplication::processEvents();  // the list lays out its new entries
+    QTest::mouseClick(panel.Batch_Seq->viewport(), Qt::LeftButton, {},
+                      QPoint(20, panel.Batch_Seq->viewport()->height() - 4));
+    EXPECT_EQ(panel.Batch_Seq->listIndex(), -1);
+    EXPECT_TRUE(SequenceButtonsEnabled());
+
+    const QRect first = panel.Batch_Seq->visualItemRect(panel.Batch_Seq->item(1));
+    QTest::mousePress(panel.Batch_Seq->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseRelease(panel.Batch_Seq->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(panel.Batch_Seq->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(host.edits, 1);
+}
+
+}  // namespace
+}  // namespace kvr

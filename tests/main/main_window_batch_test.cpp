@@ -1,0 +1,179 @@
+// The batch panel inside the main window: the Mode menu, the File menu in batch mode, a batch
+// file on the command line, the closing question, and the report's gridlines option.
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "fake_services.h"
+#include "file_bytes.h"
+#include "kvrn_swd.h"
+#include "main_window_link.h"
+#include "run_file.h"
+
+namespace kvr {
+namespace {
+
+constexpr const char* kRedOak = " \tH\tN\tN\tRO\t4\t0\t1\t0\t0\t0\t14\t0\t55\t8\t0.0\t30\t25\t0\t100\t";
+constexpr const char* kPlot7 = "Plot7\tS\tY\tN\tBF\t0\t18.5\t0\t2.4\t2.4\t60\t0\t15\t0\t0\t0.0\t0\t0\t2.4\t90\t";
+
+class MainWindowBatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        w.Adv_Mode->setChecked(false);
+        w.Single_Mnu_Click();
+        w.Run->setText(QStringLiteral("Run"));
+        w.show();
+        w.ResetRunDefinition();
+        w.Batch->Batch_Seq->clear();
+        w.Batch->state = BatchState{};
+        w.Batch->batch_in->setText("<< No Input Selected >>");
+        w.Batch->batch_out->setText("<< No Output File Selected >>");
+        fakes.messages.shown.clear();
+    }
+
+    QString Write(const QString& name, const std::string& bytes) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(SaveFileBytes(path, bytes));
+        return path;
+    }
+
+    QString TwoStands() { return Write("two.kvb", BatchFileText("output default txt", {kPlot7, kRedOak})); }
+
+    bool BatchShown() const { return !w.Batch->isHidden() && w.Kvrn->isHidden(); }
+
+    QTemporaryDir dir;
+    FakePlatform fakes;
+    KvrnSwd& w = KvrnSwd::Instance();
+};
+
+TEST_F(MainWindowBatch, TheModeMenuSwitchesBetweenTheTwoFrames) {
+    w.Batch_Mnu->trigger();
+    EXPECT_TRUE(BatchShown());
+    EXPECT_TRUE(w.Batch_Mnu->isChecked());
+    EXPECT_FALSE(w.Single_Mnu->isChecked());
+
+    // An empty list: back to the steps in their start state.
+    w.Stocking_Index->setText("60");
+    w.Single_Mnu->trigger();
+    EXPECT_FALSE(BatchShown());
+    EXPECT_TRUE(w.Single_Mnu->isChecked());
+    EXPECT_FALSE(w.Batch_Mnu->isChecked());
+    EXPECT_TRUE(w.Stocking_Index->text().isEmpty());
+
+    // With the panel hidden, Single Run ends an edit as an ordinary run.
+    w.Run->setText(QStringLiteral("Apply"));
+    w.Single_Mnu->trigger();
+    EXPECT_EQ(w.Run->text(), "Run");
+
+    // Entries, none selected: the steps keep what they hold.
+    w.LoadBatchFile(TwoStands());
+    w.Stocking_Index->setText("60");
+    w.Single_Mnu->trigger();
+    EXPECT_FALSE(BatchShown());
+    EXPECT_EQ(w.Stocking_Index->text(), "60");
+
+    // Cancel of the panel goes back too, and leaves the menu's checks alone.
+    w.Batch_Mnu->trigger();
+    w.Batch->Cancel_Btn_Bat->click();
+    EXPECT_FALSE(BatchShown());
+    EXPECT_TRUE(w.Batch_Mnu->isChecked());
+}
+
+TEST_F(MainWindowBatch, ABatchFileOpensIntoThePanelFromTheMenuAndTheCommandLine) {
+    const QString path = TwoStands();
+    fakes.files.results = {{path, 0}};
+    w.Open_Mnu_Click();
+    EXPECT_TRUE(BatchShown());
+    EXPECT_EQ(w.Batch->Batch_Seq->count(), 2);
+    EXPECT_EQ(w.Batch->batch_out->text(), dir.filePath("two.txt"));
+
+    w.Single_Mnu_Click();
+    w.Batch->Batch_Seq->clear();
+    w.OpenStartupFile({QStringLiteral("KVR"), path});
+    EXPECT_TRUE(BatchShown());
+    EXPECT_EQ(w.Batch->Batch_Seq->count(), 2);
+    EXPECT_EQ(w.BatchInputPath(), path);
+    EXPECT_TRUE(w.BatchStartEnabled());
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+TEST_F(MainWindowBatch, SaveWritesTheLoadedFileButAsksForANameAfterADamagedOne) {
+    const QString path = TwoStands();
+    w.LoadBatchFile(path);
+    w.Batch->Batch_Seq->setListIndex(0);
+    w.Batch->Del_Seq_Btn->click();
+    w.Save_Mnu_Click();
+    EXPECT_EQ(ReadFileBytes(path), BatchFileText("output default txt", {kRedOak}));
+    EXPECT_FALSE(w.Batch->state.BatchModified);
+    EXPECT_TRUE(fakes.files.calls.empty());
+
+    const std::string damaged = BatchFileText("output default txt", {kPlot7, "# a note", kRedOak});
+    const QString damagedPath = Write("damaged.kvb", damaged);
+    w.LoadBatchFile(damagedPath);
+    fakes.messages.shown.clear();
+    const QString repaired = dir.filePath("repaired.kvb");
+    fakes.files.results = {{repaired, 0}};
+    w.Save_Mnu_Click();
+    ASSERT_EQ(fakes.files.calls.size(), 1u);
+    EXPECT_TRUE(fakes.files.calls[0].save);
+    EXPECT_EQ(ReadFileBytes(damagedPath), damaged);
+    EXPECT_EQ(ReadFileBytes(repaired), BatchFileText("output " + dir.filePath("damaged.txt").toStdString(),
+                                                     {kPlot7, kRedOak}));
+    EXPECT_EQ(w.BatchInputPath(), repaired);
+}
+
+TEST_F(MainWindowBatch, ClosingAsksAboutChangedSequencesWhileTheBatchCanStart) {
+    w.LoadBatchFile(TwoStands());
+    EXPECT_TRUE(w.Form_Unload());  // unchanged
+    w.Batch->Batch_Seq->setListIndex(1);
+    w.Batch->Copy_Seq_Btn->click();
+    // Clearing the steps does not forget the list's changes.
+    w.ResetRunDefinition();
+    EXPECT_TRUE(w.Batch->state.BatchModified);
+    fakes.messages.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(w.Form_Unload());
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, "Do you wish to save changes to this batch sequence before exit?");
+}
+
+TEST_F(MainWindowBatch, AppendToBatchAddsTheStandOfTheStepsAndShowsTheFile) {
+    w.LoadRunFile(Write("red.kvn", RunFileBanner() +
+                                       "\r\nSoftwood,Metric\r\nYes,No,0.0,0.0,0\r\nRed Spruce\r\n0.0,6\r\n80\r\n70,0.0\r\n"
+                                       "0,0,0.0,0.0,0,0,0.0\r\n"));
+    ASSERT_TRUE(fakes.messages.shown.empty());
+    const QString path = Write("stands.kvb", BatchFileText("output default txt", {kPlot7}));
+    fakes.files.results = {{path, 0}};
+    w.AppendToBatch_Mnu->trigger();
+    EXPECT_EQ(ReadFileBytes(path),
+              BatchFileText("output default txt",
+                            {kPlot7, "\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t"}));
+    EXPECT_TRUE(BatchShown());
+    EXPECT_EQ(w.Batch->Batch_Seq->count(), 2);
+    EXPECT_EQ(fakes.messages.shown.back().text, "Run was appended to batch file: " + path);
+}
+
+TEST_F(MainWindowBatch, FileNewInBatchModeStartsAnEmptyBatchFile) {
+    w.LoadBatchFile(TwoStands());
+    const QString path = dir.filePath("fresh.kvb");
+    fakes.files.results = {{path, 0}};
+    w.New_Mnu_Click();
+    EXPECT_EQ(w.Batch->Batch_Seq->count(), 0);
+    EXPECT_EQ(w.Batch->state.Count, 0u);
+    EXPECT_EQ(w.BatchInputPath(), path);
+    EXPECT_EQ(ReadFileBytes(path), BatchFileText("output default txt", {}));
+    EXPECT_EQ(fakes.editor.edited.back(), path);
+}
+
+TEST_F(MainWindowBatch, HtmlReportsDrawGridLinesAsThePanelsBoxSays) {
+    w.Batch->chkBorder->setValue(true);
+    EXPECT_TRUE(GridlinesChecked());
+    w.Batch->chkBorder->setValue(false);
+    EXPECT_FALSE(GridlinesChecked());
+}
+
+}  // namespace
+}  // namespace kvr
