@@ -6,6 +6,9 @@
 #include <QTest>
 
 #include "chart_samples.h"
+#include "graph_engine.h"
+#include "report_lines.h"
+#include "test_data.h"
 
 namespace kvr {
 namespace {
@@ -63,6 +66,39 @@ TEST(ChartPicture, AnEmptyChartOrAnUnusableScaleStillDraws) {
     odd.xAxis.scale.majorDivisions = 32767;
     odd.xAxis.scale.minorDivisions = 32767;
     ExpectDrawn(ChartPicture(odd, {300, 300}));
+}
+
+// The results grid of a metric run with two thinnings, as the graph engine reads it.
+GraphGrid MetricGrid() {
+    GraphGrid grid;
+    grid.cells.emplace_back(26, "");
+    std::vector<std::string> keys{""};
+    for (std::string_view key : kColumnKeys) keys.emplace_back(key);
+    grid.cells.push_back(keys);
+    for (const auto& values : test::ReadGrid("grid_metric.txt")) {
+        std::vector<std::string> row{""};
+        row.insert(row.end(), values.begin(), values.end());
+        grid.cells.push_back(row);
+    }
+    return grid;
+}
+
+TEST(ChartPicture, EveryStandardGraphIsDrawnAsLinesAndAsBars) {
+    const GraphGrid grid = MetricGrid();
+    const GraphRun run{"Softwood: Red Spruce     Unit: Metric", "Metric", "Red Spruce"};
+    for (StandardGraph which : {StandardGraph::Mai, StandardGraph::BasalArea, StandardGraph::CumulativeMai,
+                                StandardGraph::CumulativeVolume, StandardGraph::Diameter, StandardGraph::Frequency,
+                                StandardGraph::Height, StandardGraph::Volume}) {
+        SCOPED_TRACE(StandardGraphColumns(which));
+        GraphState state;
+        ChartDescription chart;
+        ChartOptionFlags options;
+        GraphContext graph{grid, run, state, chart, options};
+        ASSERT_TRUE(DrawStandardGraph(graph, which).drawn);
+        ExpectDrawn(ChartPicture(chart, {400, 400}));
+        ASSERT_TRUE(BarGraph(graph).drawn);
+        ExpectDrawn(ChartPicture(chart, {400, 400}));
+    }
 }
 
 // Shows a chart in a real (offscreen) control and clicks it as a person does.
