@@ -11,7 +11,6 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
-#include <QPointer>
 #include <QValueAxis>
 
 #include <algorithm>
