@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
 
 #include "chart_export.h"
 #include "chart_options_window.h"
@@ -51,7 +52,7 @@ QString ResultsTitle() { return ResultsWindow().Title->text(); }
 
 }  // namespace
 
-void SetChartRedraws(ChartRedraws redraws) { Redraws() = std::move(redraws); }
+ChartRedraws SetChartRedraws(ChartRedraws redraws) { return std::exchange(Redraws(), std::move(redraws)); }
 
 void CalcRes(int& width, int& height) {
     const QScreen* screen = QGuiApplication::primaryScreen();

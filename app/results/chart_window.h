@@ -40,7 +40,8 @@ struct ChartRedraws {
     std::function<void()> LineGraph;
     std::function<void()> BarGraph;
 };
-void SetChartRedraws(ChartRedraws redraws);
+// Returns the redraws in use before.
+ChartRedraws SetChartRedraws(ChartRedraws redraws);
 
 class Chart_Frm : public QWidget {
     Q_OBJECT

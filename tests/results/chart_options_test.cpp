@@ -68,6 +68,7 @@ class ChartOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ChartOptions() = {};
+        delete LoadedChartWindow();
         window = &ChartWindow();
         window->Description() = test::MaiLines();
         window->ShowChart();

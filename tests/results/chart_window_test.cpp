@@ -37,8 +37,9 @@ bool Topmost(const QWidget* window) { return window->windowFlags().testFlag(Qt::
 class ChartWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(LoadedChartWindow());
+        delete LoadedChartWindow();  // each test starts with a window just loaded
         ResultsWindow().Title->setText(kResultsTitle);
+        programRedraws = SetChartRedraws({});
         ChartOptions() = {};
         window = &ChartWindow();
         window->Description() = MaiLines();
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
     void TearDown() override {
-        SetChartRedraws({});
+        SetChartRedraws(programRedraws);
         delete LoadedChartWindow();
         if (Chart_Opt* options = ExistingChartOptionsWindow()) options->hide();
     }
@@ -65,6 +66,7 @@ protected:
 
     FakePlatform fakes;
     Chart_Frm* window = nullptr;
+    ChartRedraws programRedraws;  // the results window's, put back after each test
 };
 
 TEST_F(ChartWindowTest, LoadsTopmostInLineModeCentredAboveTheMiddleWithItsButtonColumn) {
