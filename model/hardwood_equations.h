@@ -36,9 +36,26 @@ private:
 };
 double TopHeight(const HardwoodSpecies& species, double siteIndex, double age);
 
-// Years from stump to breast height (assumed: inversely proportional to the site index,
-// from the species' years on a site index of 60 ft, between 1 and 15 years).
+// Years from stump to breast height: 4 for the aspens on every site (Carmean, Hahn & Jacobs
+// 1989); for the other species (assumed) inversely proportional to the site index, from the
+// species' years on a site index of 60 ft, between 1 and 15 years.
+inline constexpr double kAspenYearsToBreastHeight = 4;
 double YearsToBreastHeight(const HardwoodSpecies& species, double siteIndex);
+
+// Aspen stands mature at 60 to 80 years and break up. From stump age 50 decay cull takes 0.5 %
+// of the gross volume a year (Hinds & Wengert 1977): the share of the volume left net of cull
+// at stump age A, 1 before 50 and for the other species ...
+inline constexpr double kAspenCullStartAge = 50;
+inline constexpr double kAspenCullPerYear = 0.005;
+double NetOfCullShare(const HardwoodSpecies& species, double age);
+// ... and from stump age 60 a share of the stems dies each year beyond self-thinning, rising
+// evenly to 2 % from age 70 on (assumed, so that basal area and standing volume peak within
+// the 60 to 80 years at which aspen stands mature): the share of the stems that dies in the
+// year ending at stump age A, 0 for the other species.
+inline constexpr double kAspenBreakupStartAge = 60;
+inline constexpr double kAspenBreakupFullAge = 70;
+inline constexpr double kAspenBreakupPerYear = 0.02;
+double BreakupMortality(const HardwoodSpecies& species, double age);
 
 // DBH (in) of a tree of height H (ft) on the regional height-diameter curve; 0 at or below
 // breast height, and at most 40 in where the curve's asymptote is approached.

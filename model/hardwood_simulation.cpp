@@ -168,7 +168,8 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
         if (treatment == Treatment::FirstApplied) treatment = Treatment::AfterFirst;
         if (treatment == Treatment::SecondApplied) treatment = Treatment::AfterSecond;
 
-        const Volumes now{d.totalVolume * stocking, d.merchantableVolume * stocking, d.sawlogVolume * stocking};
+        const double net = stocking * NetOfCullShare(*species, age);
+        const Volumes now{d.totalVolume * net, d.merchantableVolume * net, d.sawlogVolume * net};
         if (removalPending) {
             removed.total += std::max(0.0, beforeThinning.total - now.total);
             removed.merchantable += std::max(0.0, beforeThinning.merchantable - now.merchantable);
@@ -223,7 +224,11 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
         if (age >= rotationAge || (byDbh && rotationDbh > 0 && d.total.dbh >= rotationDbh)) break;
 
         HardwoodStand grown = stand;
-        for (int year = 0; year < 5; ++year) grown = growth.GrowOneYear(grown);
+        for (int year = 1; year <= 5; ++year) {
+            grown = growth.GrowOneYear(grown);
+            // Breakup takes trees of every size: the mean tree stays.
+            grown.stems *= 1 - BreakupMortality(*species, age + year);
+        }
         if (treatment == Treatment::Untreated && stand.qmd < kFullGrowthEquationQmd) {
             // An untreated stand of saplings grows no faster than its height allows: the
             // growth equation, made for trees of an inch and more, overstates their growth.

@@ -46,7 +46,28 @@ TEST(HardwoodEquations, YearsToBreastHeightFallWithTheSite) {
     EXPECT_DOUBLE_EQ(YearsToBreastHeight(maple, 60), 6);
     EXPECT_GT(YearsToBreastHeight(maple, 30), YearsToBreastHeight(maple, 70));
     EXPECT_DOUBLE_EQ(YearsToBreastHeight(maple, 5), 15);
-    EXPECT_DOUBLE_EQ(YearsToBreastHeight(*FindHardwoodSpecies("TA"), 200), 1);
+    // The aspens' years are the published four on every site.
+    for (const char* aspen : {"TA", "LA"})
+        for (double siteIndex : {20.0, 60.0, 200.0}) EXPECT_DOUBLE_EQ(YearsToBreastHeight(*FindHardwoodSpecies(aspen), siteIndex), 4);
+}
+
+TEST(HardwoodEquations, OnlyAspensLoseVolumeToCullFromFiftyAndStemsToBreakupFromSixty) {
+    struct Case {
+        double age, netOfCull, breakup;
+    };
+    const Case aspen[] = {{40, 1, 0}, {50, 1, 0}, {51, 0.995, 0}, {60, 0.95, 0}, {65, 0.925, 0.01},
+                          {70, 0.9, 0.02}, {120, 0.65, 0.02}, {300, 0, 0.02}};
+    for (const char* code : {"TA", "LA"}) {
+        for (const Case& c : aspen) {
+            SCOPED_TRACE(std::string(code) + " " + std::to_string(c.age));
+            EXPECT_NEAR(NetOfCullShare(*FindHardwoodSpecies(code), c.age), c.netOfCull, 1e-12);
+            EXPECT_NEAR(BreakupMortality(*FindHardwoodSpecies(code), c.age), c.breakup, 1e-12);
+        }
+    }
+    for (const char* code : {"RO", "RM", "SM", "YB", "WB", "AB", "WA"}) {
+        EXPECT_EQ(NetOfCullShare(*FindHardwoodSpecies(code), 150), 1) << code;
+        EXPECT_EQ(BreakupMortality(*FindHardwoodSpecies(code), 150), 0) << code;
+    }
 }
 
 TEST(HardwoodEquations, IncompleteGammaMatchesClosedForms) {
