@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvr {
@@ -19,6 +20,18 @@ namespace {
 bool Fail(QString* error, const QString& reason) {
     if (error) *error = reason;
     return false;
+}
+
+// The permissions the file gets: those of the file it replaces, or what a new file gets
+// (temporary files are made readable by their owner only).
+mode_t ExportMode(const QString& target) {
+    struct stat existing {};
+    if (::stat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        return existing.st_mode & 07777;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 // A complete copy of `bytes` in a temporary file beside `target`, or null.
@@ -34,7 +47,8 @@ std::unique_ptr<QTemporaryFile> WriteBeside(const QString& target, const QByteAr
         Fail(error, file->errorString());
         return nullptr;
     }
-    if (file->write(bytes) != bytes.size() || !file->flush() || ::fsync(file->handle()) != 0) {
+    if (file->write(bytes) != bytes.size() || !file->flush() ||
+        ::fchmod(file->handle(), ExportMode(target)) != 0 || ::fsync(file->handle()) != 0) {
         Fail(error, file->errorString());
         return nullptr;
     }

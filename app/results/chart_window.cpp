@@ -199,6 +199,10 @@ void Chart_Frm::FullScreen_Click() {
     if (fullScreenTag_ == "No") {
         MakeNotTopmost(this);
         setWindowTitle(QString());
+        // Maximized as the desktop does it, and placed over the screen's free area as well for a
+        // desktop without a window manager to do it.
+        normalPlace_ = pos();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
         setWindowState(windowState() | Qt::WindowMaximized);
         fullScreenTag_ = "Yes";
         ApplyFullScreenLayout();
@@ -209,6 +213,8 @@ void Chart_Frm::FullScreen_Click() {
         setWindowTitle(ResultsTitle());
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         fullScreenTag_ = "No";
+        if (normalPlace_) move(*normalPlace_);
+        normalPlace_.reset();
         resize(TwipsToPixels(SavedFormWidth), TwipsToPixels(SavedFormHeight));
     }
 }

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "chart_control.h"
 #include "chart_description.h"
@@ -111,6 +112,8 @@ private:
 
     ChartDescription chart_;
     QString fullScreenTag_ = "No";
+    // Where the window stood before full screen, to stand there again afterwards.
+    std::optional<QPoint> normalPlace_;
 };
 
 // The screen size in pixels.

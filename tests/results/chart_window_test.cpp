@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -122,6 +123,7 @@ TEST_F(ChartWindowTest, FullScreenAndBackAgain) {
     int w = 0, h = 0;
     CalcRes(w, h);
     const QSize normalSize = window->size();
+    const QPoint normalPlace = window->pos();
     const QRect normalChart = window->Chart->geometry();
     const int normalButtons = window->Close_Btn->x();
 
@@ -145,6 +147,7 @@ TEST_F(ChartWindowTest, FullScreenAndBackAgain) {
     EXPECT_FALSE(window->isMaximized());
     EXPECT_TRUE(Topmost(window));
     EXPECT_EQ(window->size(), normalSize);
+    EXPECT_EQ(window->pos(), normalPlace);
     EXPECT_EQ(window->Chart->geometry(), normalChart);
     EXPECT_EQ(window->Close_Btn->x(), normalButtons);
 }
@@ -251,6 +254,12 @@ TEST_F(SaveGraphTest, WritesABitmapAndTheDataText) {
     EXPECT_EQ(fakes.input.calls[0].prompt, "Select a filename to save as with no extension:");
     EXPECT_EQ(Shown(), QStringList({"The files: out.bmp & out.txt were saved successfully."}));
     EXPECT_EQ(Files(), QStringList({"out.bmp", "out.txt"}));
+    // The permissions of any new file, not the owner-only ones of the temporary files.
+    QFile plain(folder.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    EXPECT_EQ(QFileInfo(folder.filePath("out.bmp")).permissions(), plain.permissions());
+    EXPECT_EQ(QFileInfo(folder.filePath("out.txt")).permissions(), plain.permissions());
+    plain.remove();
 
     QImage picture;
     ASSERT_TRUE(picture.load(folder.filePath("out.bmp"), "BMP"));
