@@ -310,6 +310,13 @@ void BatchPanel::AppendRunToBatchFile(const QString& path) {
     const std::string woodType = host_.StandWoodType();
     const std::string record = host_.StandRecord().Text();
     const bool exists = QFileInfo::exists(path);
+    // Loading the extended file would replace list changes not yet saved; the stand then
+    // joins the list as it stands, which keeps them.
+    const bool keepList = state.BatchModified && !loadedPartly_ && path == batch_in->text();
+    if (keepList && state.Count == kMaxSequences) {
+        Tell(QString::fromLatin1(kListFullText).arg(kMaxSequences), QLatin1String(kBatchInputErrorTitle));
+        return;
+    }
     std::string bytes;
     if (exists) {
         const std::optional<std::string> old = ReadFileBytes(path);
@@ -331,7 +338,15 @@ void BatchPanel::AppendRunToBatchFile(const QString& path) {
         return;
     }
     Tell(QLatin1String(exists ? kAppendedText : kCreatedText) + path);
-    LoadBatchFile(path);
+    if (!keepList) {
+        LoadBatchFile(path);
+        return;
+    }
+    host_.ShowBatchPanel();
+    const std::string sequence = SequenceLineText({" ", woodType, host_.StandRecord()});
+    state.Append(sequence, " ", std::string());
+    Batch_Seq->addItem(FromLatin1Text(FormatSequenceForList(sequence).value_or(std::string())));
+    UpdateBatchButtons();
 }
 
 void BatchPanel::NewBatchFile() {

@@ -1,10 +1,43 @@
-// The Apply branch of the Run button belongs to the batch panel's sequence editing; until
-// that exists, Apply changes nothing.
+// The Apply branch of the Run button: the stand edited in the steps replaces the sequence it
+// was read from, keeping that sequence's own plot label; the batch file is saved at once and
+// the batch panel comes back.
 
+#include <QGroupBox>
+
+#include "kvrn_swd.h"
 #include "main_window_run.h"
+#include "run_record.h"
+#include "sequence_line.h"
+#include "sequence_list_text.h"
 
 namespace kvr {
 
-void ApplyEditedSequence(KvrnSwd&) {}
+void ApplyEditedSequence(KvrnSwd& w) {
+    BatchPanel& panel = *w.Batch;
+    const int position = w.EditedPosition;
+    if (position < 0 || static_cast<std::size_t>(position) >= panel.state.Count) return;
+    const std::size_t i = static_cast<std::size_t>(position);
+
+    std::string& stored = panel.state.Seqs[i];
+    stored = SequenceLineText({std::string(SequenceField(stored, kSequencePlotField)),
+                               std::string(WoodTypeOf(w.Run_Definition.ModelType)),
+                               BuildRunRecord(w.Run_Definition, w.UnitSystem)});
+    const std::string text = FormatSequenceForList(stored).value_or(std::string());
+    panel.Batch_Seq->item(position)->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+
+    w.EndSequenceEdit();
+    w.ResetRunDefinition();
+    w.Kvrn->hide();
+    panel.show();
+    // A list that was not read whole from its file is saved under a name the user chooses.
+    if (panel.SavePathWithoutAsking().isEmpty()) {
+        w.SaveAs_Mnu_Click();
+    } else {
+        w.SaveBatchFile(panel.InputPath());
+    }
+    panel.UpdateBatchButtons();
+    panel.Batch_Seq->setListIndex(position);
+    panel.state.BatchModified = true;
+}
 
 }  // namespace kvr

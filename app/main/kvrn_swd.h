@@ -120,6 +120,11 @@ public:
     // The batch panel's ways into the steps: append mode and the edit of a sequence.
     void Append_Make_Btn_Click();
     void editSeqBtn_Click();
+    // Ends an edit of a batch sequence without Apply: Run reads "Run" again, so no later
+    // Apply writes the steps into a sequence.
+    void EndSequenceEdit();
+    // The list position of the sequence edited in the steps (Run reads "Apply"), -1 for none.
+    int EditedPosition = -1;
     void Help_Click();
     void Definitions_Mnu_Click();
     void NSpruceHelp_Click();

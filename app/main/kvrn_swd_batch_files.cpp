@@ -17,6 +17,8 @@ public:
     explicit MainWindowBatchHost(KvrnSwd& w) : w_(w) {}
 
     void ShowBatchPanel() override {
+        // A batch file loaded while a sequence was edited ends the edit.
+        w_.EndSequenceEdit();
         w_.Batch->show();
         w_.Kvrn->hide();
     }
@@ -60,6 +62,7 @@ QString KvrnSwd::BatchInputPath() const { return Batch->InputPath(); }
 void KvrnSwd::AppendToBatch_Mnu_Click() { Batch->AppendToBatch_Mnu_Click(); }
 
 void KvrnSwd::Batch_Mnu_Click() {
+    EndSequenceEdit();
     Batch_Mnu->setChecked(true);
     Single_Mnu->setChecked(false);
     Batch->show();
@@ -73,13 +76,13 @@ void KvrnSwd::Single_Mnu_Click() {
     if (panelShown && Batch->Batch_Seq->listIndex() >= 0) {
         // The steps take a copy of the selected sequence for an ordinary single run.
         editSeqBtn_Click();
-        Run->setText(QStringLiteral("Run"));
+        EndSequenceEdit();
     } else if (panelShown && Batch->Batch_Seq->count() == 0) {
         Batch->hide();
         Kvrn->show();
         ResetRunDefinition();
     } else if (!panelShown) {
-        Run->setText(QStringLiteral("Run"));
+        EndSequenceEdit();
     }
     Batch->hide();
     Kvrn->show();

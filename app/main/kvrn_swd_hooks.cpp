@@ -12,9 +12,5 @@
 namespace kvr {
 
 void KvrnSwd::Form_Resize() { ResizeForm(this); }
-void KvrnSwd::Append_Btn_Click() {}
-void KvrnSwd::CancelAppend_Click() {}
-void KvrnSwd::Append_Make_Btn_Click() {}
-void KvrnSwd::editSeqBtn_Click() {}
 
 }  // namespace kvr

@@ -1,0 +1,240 @@
+// The ways between the batch panel and the seven steps: append mode (a new stand defined in
+// the steps and appended to the batch file) and the edit of a stored sequence, which fills
+// the steps field by field and turns the Run button into Apply.
+
+#include <QGroupBox>
+#include <QLabel>
+
+#include "kvrn_swd.h"
+#include "main_window_run.h"
+#include "model_run.h"
+#include "number_text.h"
+#include "sequence_edit.h"
+#include "services.h"
+
+namespace kvr {
+namespace {
+
+constexpr const char* kFormatErrorText =
+    "Invalid input format.  Advanced users may wish to correct this by manually editing the batch file.";
+constexpr const char* kSpeciesErrorText =
+    "Invalid tree species input detected.  This may be the result of a corrupt or outdated batch file.  "
+    "Please re-select species.";
+
+QString Q(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The entry of a step list whose text passes `matches`, or -1.
+template <typename Matches>
+int FindEntry(const ListBox* list, Matches matches) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (matches(list->itemText(i))) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void KvrnSwd::EndSequenceEdit() {
+    EditedPosition = -1;
+    Run->setText(QStringLiteral("Run"));
+}
+
+// ---- Append mode --------------------------------------------------------------------------
+
+void KvrnSwd::Append_Make_Btn_Click() {
+    Batch->hide();
+    Kvrn->show();
+    Run->hide();
+    Append_Btn->show();
+    Append_Btn->setEnabled(false);
+    CancelAppend->show();
+    ResetRunDefinition();
+}
+
+void KvrnSwd::Append_Btn_Click() {
+    RefreshStep7();
+    Validation.ErrFlag = false;
+    UpdateTreatmentOptions();
+    ValidateStep7(0);
+    if (Validation.ErrFlag) {
+        ShowErrorStep();
+        ShowMessage(this, {QString::fromStdString(Validation.ErrMsg), QStringLiteral("Input Error"),
+                           MessageIcon::Exclamation, MessageButtons::Ok});
+        return;
+    }
+    EnableSteps(8);
+    GetStep7();
+    Batch->AppendRunToBatchFile(Batch->InputPath());
+    Append_Btn->hide();
+    CancelAppend->hide();
+    Run->show();
+}
+
+void KvrnSwd::CancelAppend_Click() {
+    ResetRunDefinition();
+    Batch->show();
+    Kvrn->hide();
+    Append_Btn->hide();
+    CancelAppend->hide();
+    Run->show();
+    Batch->UpdateBatchButtons();
+}
+
+// ---- Edit of a sequence -------------------------------------------------------------------
+
+// Sets the controls of the steps one after another, as the user would, so that each control's
+// own handler refreshes its step and starts the treatment pre-runs the entries call for.
+void KvrnSwd::editSeqBtn_Click() {
+    Batch->state.BatchModified = true;
+    const int position = Batch->Batch_Seq->listIndex();
+    if (position < 0) return;
+    // The treatment values are decided on the pre-runs of the values before them, and no
+    // pre-run can start while a model runs: the edit waits until the model-run gate is idle.
+    if (ModelRunService::IsBusy()) {
+        connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this] { editSeqBtn_Click(); },
+                Qt::SingleShotConnection);
+        return;
+    }
+    const std::size_t p = static_cast<std::size_t>(position);
+    const std::optional<SequenceEdit> edit = ReadSequenceForEdit(Batch->state.Seqs[p]);
+    auto formatError = [this] {
+        EndSequenceEdit();
+        ShowMessage(this, {QString::fromLatin1(kFormatErrorText), {}, MessageIcon::None, MessageButtons::Ok});
+    };
+    if (!edit) {
+        // Nothing has changed yet: the steps keep their stand, the panel stays.
+        formatError();
+        return;
+    }
+
+    ResetRunDefinition();
+    Batch->state.BatchModified = true;
+    Run->setText(QStringLiteral("Apply"));
+    EditedPosition = position;
+    Batch->state.PlotNums[p] = edit->plot;
+
+    // Step 1
+    (edit->hardwood ? Choose_Hwd : Choose_Swd)->setValue(true);
+    (edit->metric ? choose_Metric : choose_Imperial)->setValue(true);
+    ApplyStep1();
+    GetStep1();
+
+    // Step 2
+    if (edit->plantation) {
+        chkPlant->setValue(true);
+        spac1->setText(Q(edit->spacingX));
+        spac2->setText(Q(edit->spacingY));
+    } else {
+        chkNat->setValue(true);
+    }
+    RefreshStep2();
+    GetStep2();
+
+    // Step 3
+    const QString species = Q(Species(edit->speciesCode));
+    const int speciesEntry =
+        species.isEmpty() ? -1 : FindEntry(lstSpecies, [&](const QString& entry) { return entry == species; });
+    Validation.ErrFlag = false;
+    if (speciesEntry >= 0) {
+        lstSpecies->setListIndex(speciesEntry);
+        RefreshStep3();
+        GetStep3();
+    }
+
+    // Step 4: the class list now holds the classes of the chosen species.
+    if (edit->bySiteIndex) {
+        choose_Site->setValue(true);
+        Site->setText(Q(edit->siteIndex));
+    } else {
+        choose_Land->setValue(true);
+        const int classEntry = FindEntry(Lcap, [&](const QString& entry) {
+            return ToWholeFloor(LeadingNumber(entry.toStdString())) == edit->landCapClass;
+        });
+        if (classEntry < 0) {
+            // The steps hold part of the sequence: they start again, and the sequence stays.
+            ResetRunDefinition();
+            formatError();
+            return;
+        }
+        Lcap->setListIndex(classEntry);
+    }
+    RefreshStep4();
+    GetStep4();
+
+    // Step 5
+    Stocking_Index->setText(Q(edit->stocking));
+    RefreshStep5();
+    GetStep5();
+
+    // Step 6
+    if (edit->byRotationDBH) {
+        Step6_opt2->setValue(true);
+        txtRotDBH->setText(Q(edit->rotationDBH));
+    } else {
+        Step6_opt1->setValue(true);
+        txtRotAge->setText(Q(edit->rotationAge));
+    }
+    RefreshStep6();
+    GetStep6();
+
+    // Step 7: each value only where the pre-run of the values before it allows it.
+    if (edit->treatment1 == EditTreatmentTime::ByAge) {
+        Step7_T1Age->setValue(true);
+        Age1->setText(Q(edit->age1));
+    } else if (edit->treatment1 == EditTreatmentTime::ByDBH) {
+        Step7_T1DBH->setValue(true);
+        DBH1->setText(Q(edit->dbh1));
+    }
+    UpdateTreatmentOptions();
+    if (BA1->isEnabled()) {
+        BA1->setText(Q(edit->reduction1));
+    } else if (Spacing->isEnabled()) {
+        Spacing->setText(Q(edit->spacing1));
+    } else {
+        Age1->setText(QString());
+        DBH1->setText(QString());
+    }
+    UpdateTreatmentOptions();
+    if (edit->treatment2 && Age2->isEnabled()) {
+        Age2->setText(Q(edit->age2));
+        UpdateTreatmentOptions();
+        if (BA2->isEnabled()) {
+            BA2->setText(Q(edit->reduction2));
+        } else {
+            Age2->setText(QString());
+        }
+    }
+    RefreshStep7();
+    GetStep7();
+
+    StepReached = 7;
+    EnableSteps(8);
+
+    auto openSteps = [this] {
+        ShowErrorStep();
+        // In advanced mode the failed step is not opened: the steps are shown all the same.
+        Batch->hide();
+        Kvrn->show();
+    };
+    if (lstSpecies->listIndex() < 0) {
+        ShowMessage(this, {QString::fromLatin1(kSpeciesErrorText), QStringLiteral("Batch Input Error"),
+                           MessageIcon::Exclamation, MessageButtons::Ok});
+        Validation.ErrStep = 3;
+        Run->setEnabled(false);
+        openSteps();
+        return;
+    }
+    ValidateStep7(0);
+    if (Validation.ErrFlag) {
+        ShowMessage(this, {QString::fromStdString(Validation.ErrMsg), QStringLiteral("Batch Input Error"),
+                           MessageIcon::Exclamation, MessageButtons::Ok});
+        Run->setEnabled(false);
+        openSteps();
+        return;
+    }
+    Batch->hide();
+    Kvrn->show();
+    ShowStepPanel(1);
+}
+
+}  // namespace kvr

@@ -1,0 +1,291 @@
+// Sequences edited through the seven steps and applied back, and append mode, in the real main
+// window with the real softwood model for the treatment pre-runs. Each test has its own
+// program folder.
+
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "fake_services.h"
+#include "file_bytes.h"
+#include "kvrn_swd.h"
+#include "main_window_run.h"
+#include "model_run.h"
+#include "sequence_edit.h"
+#include "stand_steps.h"
+
+namespace kvr {
+namespace {
+
+TEST(ReadSequenceForEdit, FollowsTheFieldRulesAndRefusesWhatTheStepsCannotHold) {
+    // Fields behind the label and the wood type; each case changes some of them.
+    auto line = [](const char* woodType, const char* met, const char* nat, const char* lc, const char* sib,
+                   const char* rage, const char* rdbh, const char* t1Age = "0.0", const char* t1Dbh = "0.0",
+                   const char* t1Iba = "0.0", const char* isd = "0.0") {
+        return std::string("P\t") + woodType + "\t" + met + "\t" + nat + "\tRS\t" + lc + "\t" + sib +
+               "\t1\t2.0\t2.5\t" + rage + "\t" + rdbh + "\t" + t1Age + "\t0.0\t" + t1Dbh + "\t0.0\t" + t1Iba +
+               "\t0.0\t" + isd + "\t80.7\t";
+    };
+    struct Case {
+        const char* what;
+        std::string line;
+        bool editable;
+        std::function<void(const SequenceEdit&)> check;
+    };
+    const Case cases[] = {
+        {"a lower-case wood type", line("s", "Y", "Y", "5", "0.0", "60", "0.0"), false, {}},
+        {"a lower-case unit code", line("S", "y", "Y", "5", "0.0", "60", "0.0"), false, {}},
+        {"a regeneration code other than Y or N", line("S", "Y", "P", "5", "0.0", "60", "0.0"), false, {}},
+        {"a site index with a class", line("S", "Y", "Y", "5", "15.5", "60", "0.0"), false, {}},
+        {"a rotation age with a rotation DBH", line("S", "Y", "Y", "5", "0.0", "60", "30.0"), false, {}},
+        {"fewer than 20 fields", "P\tS\tY\tY\tRS\t5", false, {}},
+        {"a class", line("S", "Y", "Y", "5", "0.0", "60", "0.0"), true,
+         [](const SequenceEdit& e) {
+             EXPECT_FALSE(e.bySiteIndex);
+             EXPECT_EQ(e.landCapClass, 5);
+             EXPECT_EQ(e.rotationAge, "60");
+             EXPECT_FALSE(e.byRotationDBH);
+             EXPECT_EQ(e.stocking, "80");
+             EXPECT_EQ(e.treatment1, EditTreatmentTime::None);
+         }},
+        {"a site index, a rotation DBH, a softwood plantation", line("S", "N", "N", "0", "15.5", "0", "30.0"), true,
+         [](const SequenceEdit& e) {
+             EXPECT_TRUE(e.bySiteIndex);
+             EXPECT_EQ(e.siteIndex, "15.5");
+             EXPECT_TRUE(e.byRotationDBH);
+             EXPECT_EQ(e.rotationDBH, "30.0");
+             EXPECT_TRUE(e.plantation);
+             EXPECT_FALSE(e.metric);
+             EXPECT_EQ(e.spacingX, "2.0");
+             EXPECT_EQ(e.spacingY, "2.5");
+         }},
+        {"a hardwood stand with NAT N is natural", line("H", "Y", "N", "2", "0.0", "60", "0.0"), true,
+         [](const SequenceEdit& e) {
+             EXPECT_TRUE(e.hardwood);
+             EXPECT_FALSE(e.plantation);
+         }},
+        {"a thinning by age: reduction whole, spacing as stored",
+         line("S", "Y", "Y", "5", "0.0", "60", "0.0", "45.9", "0.0", "25.5", "2.0"), true,
+         [](const SequenceEdit& e) {
+             EXPECT_EQ(e.treatment1, EditTreatmentTime::ByAge);
+             EXPECT_EQ(e.age1, "45");
+             EXPECT_EQ(e.reduction1, "25");
+             EXPECT_EQ(e.spacing1, "2.0");
+         }},
+        {"a thinning by DBH", line("S", "Y", "Y", "5", "0.0", "60", "0.0", "0.0", "14.50"), true,
+         [](const SequenceEdit& e) {
+             EXPECT_EQ(e.treatment1, EditTreatmentTime::ByDBH);
+             EXPECT_EQ(e.dbh1, "14.50");
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::optional<SequenceEdit> edit = ReadSequenceForEdit(c.line);
+        EXPECT_EQ(edit.has_value(), c.editable) << c.what;
+        if (edit && c.check) {
+            SCOPED_TRACE(c.what);
+            c.check(*edit);
+        }
+    }
+}
+
+constexpr const char* kFirst = "A\tS\tY\tY\tBF\t4\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t90\t";
+constexpr const char* kLast = "Z\tH\tN\tY\tRO\t3\t0.0\t1\t0.0\t0.0\t50\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t70\t";
+
+class SequenceEditing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/SWKVR"), folder.filePath("SWKVR")));
+        w.Adv_Mode->setChecked(false);
+        w.Single_Mnu_Click();
+        w.show();
+        MainWindowRun::Of(w).SetProgramFolder(folder.path());
+        w.ResetRunDefinition();
+        fakes.messages.shown.clear();
+    }
+
+    // A batch file of three sequences, `middle` between two others, loaded into the panel with
+    // the middle one selected.
+    QString LoadWithMiddle(const std::string& middle) {
+        const QString path = folder.filePath("stands.kvb");
+        EXPECT_TRUE(SaveFileBytes(path, BatchFileText("output default txt", {kFirst, middle, kLast})));
+        w.LoadBatchFile(path);
+        w.Batch->Batch_Seq->setListIndex(1);
+        fakes.messages.shown.clear();
+        return path;
+    }
+
+    std::string Messages() const {
+        std::string texts;
+        for (const MessageRequest& m : fakes.messages.shown) texts += m.text.toStdString() + "\n";
+        return texts;
+    }
+
+    bool BatchShown() const { return !w.Batch->isHidden() && w.Kvrn->isHidden(); }
+
+    FakePlatform fakes;
+    CountingProgramLauncher launcher;
+    ScopedServices realLauncher{{.launcher = &launcher}};
+    QTemporaryDir folder;
+    KvrnSwd& w = KvrnSwd::Instance();
+};
+
+TEST_F(SequenceEditing, EveryKindOfStandComesBackUnchangedThroughEditAndApply) {
+    const char* lines[] = {
+        // A metric natural stand on a class.
+        "P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t",
+        // An imperial plantation on a site index to a rotation DBH, unlabelled.
+        " \tS\tN\tN\tWS\t0\t55.8\t573\t8.0\t9.5\t0\t12.5\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t90\t",
+        // Two commercial thinnings, decided by the pre-runs as the steps fill.
+        "T2\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t45.0\t55.0\t0.0\t0.0\t30.0\t25.0\t0.0\t80\t",
+        // A precommercial spacing.
+        "PCT\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t25.0\t0.0\t0.0\t0.0\t0.0\t0.0\t2.5\t80\t",
+        // A hardwood stand.
+        "H1\tH\tY\tY\tWB\t2\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t100\t",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const QString path = LoadWithMiddle(line);
+        w.Batch->state.PlotNums[1] = "14";  // the number a batch run gave it
+        w.Batch->editSeqBtn->click();
+        ASSERT_EQ(Messages(), "");
+        EXPECT_EQ(w.Run->text(), "Apply");
+        EXPECT_TRUE(w.Run->isEnabled());
+        EXPECT_FALSE(BatchShown());
+        EXPECT_EQ(w.Options->title(), "Step 1:");
+        EXPECT_TRUE(w.TreatmentsChecked);
+
+        w.Run_Click();
+        EXPECT_EQ(Messages(), "");
+        EXPECT_EQ(w.Batch->state.Seqs[1], line);
+        EXPECT_EQ(ReadFileBytes(path), BatchFileText("output default txt", {kFirst, line, kLast}));
+        EXPECT_TRUE(BatchShown());
+        EXPECT_EQ(w.Run->text(), "Run");
+        EXPECT_EQ(w.Batch->Batch_Seq->listIndex(), 1);
+        EXPECT_TRUE(w.Batch->state.BatchModified);
+        EXPECT_EQ(w.StepReached, 0);  // the steps are back in their start state
+    }
+    EXPECT_GT(launcher.starts, 0);  // the pre-runs of the thinnings; no single run
+    EXPECT_EQ(MainWindowRun::Of(w).RunsShown(), 0);
+}
+
+TEST_F(SequenceEditing, ApplyWritesTheStandOfTheStepsUnderTheSequencesOwnLabel) {
+    const QString path = LoadWithMiddle(
+        "P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t");
+    w.Batch->editSeqBtn->click();
+    w.Step5_Btn_Click();
+    w.Stocking_Index->setText("65");
+    w.Run_Click();
+    const std::string applied =
+        "P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t65\t";
+    EXPECT_EQ(w.Batch->state.Seqs[1], applied);
+    EXPECT_EQ(w.Batch->Batch_Seq->itemText(1).toStdString().substr(0, 3), "P7\t");
+    EXPECT_TRUE(w.Batch->Batch_Seq->itemText(1).contains("Re Sp:65%"));
+    EXPECT_EQ(ReadFileBytes(path), BatchFileText("output default txt", {kFirst, applied, kLast}));
+}
+
+TEST_F(SequenceEditing, ALineTheStepsCannotHoldIsRefusedAndNothingChanges) {
+    const char* lines[] = {
+        "L\ts\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t",
+        "L\tS\tY\tY\tRS\t6\t15.5\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t",
+        // White Birch has no class 9: found only once the species is in the steps.
+        "L\tH\tY\tY\tWB\t9\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t100\t",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        LoadWithMiddle(line);
+        w.Batch->editSeqBtn->click();
+        EXPECT_EQ(Messages(),
+                  "Invalid input format.  Advanced users may wish to correct this by manually editing the batch "
+                  "file.\n");
+        EXPECT_TRUE(BatchShown());
+        EXPECT_EQ(w.Run->text(), "Run");
+        EXPECT_EQ(w.EditedPosition, -1);
+        EXPECT_EQ(w.Batch->state.Seqs[1], line);
+    }
+}
+
+TEST_F(SequenceEditing, AnUnknownSpeciesOpensStepThreeWithApplyDisabled) {
+    LoadWithMiddle("Q\tS\tY\tY\tXX\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t");
+    w.Batch->editSeqBtn->click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Invalid tree species input detected.  This may be the result of a corrupt or outdated batch file.  "
+              "Please re-select species.");
+    EXPECT_FALSE(BatchShown());
+    EXPECT_EQ(w.Options->title(), "Step 3:");
+    EXPECT_EQ(w.Run->text(), "Apply");
+    EXPECT_FALSE(w.Run->isEnabled());
+}
+
+TEST_F(SequenceEditing, LeavingAnEditWithoutApplyEndsIt) {
+    const std::string line = "P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t";
+    const QString path = LoadWithMiddle(line);
+    w.Batch->editSeqBtn->click();
+    w.Batch_Mnu->trigger();
+    EXPECT_EQ(w.Run->text(), "Run");
+
+    w.Batch->editSeqBtn->click();
+    w.LoadBatchFile(path);  // another file, or this one again
+    EXPECT_EQ(w.Run->text(), "Run");
+    EXPECT_EQ(w.EditedPosition, -1);
+
+    // Single Run with a sequence selected: the steps hold a copy for an ordinary run.
+    w.Batch->Batch_Seq->setListIndex(1);
+    w.Single_Mnu->trigger();
+    EXPECT_FALSE(BatchShown());
+    EXPECT_EQ(w.Run->text(), "Run");
+    EXPECT_EQ(w.Step3_Spec->text(), "Red Spruce");
+    EXPECT_EQ(w.Stocking_Index->text(), "80");
+}
+
+TEST_F(SequenceEditing, AppendModeAddsTheStandOfTheStepsAndKeepsUnsavedListChanges) {
+    const std::string middle = "M\tS\tY\tY\tBS\t4\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t70\t";
+    const QString path = LoadWithMiddle(middle);
+    const std::string before = *ReadFileBytes(path);
+    w.Batch->Del_Seq_Btn->click();  // not saved
+
+    // Entering and cancelling append mode keeps the change.
+    w.Batch->Append_Make_Btn->click();
+    EXPECT_FALSE(BatchShown());
+    EXPECT_TRUE(w.Run->isHidden());
+    EXPECT_TRUE(w.Append_Btn->isVisible());
+    EXPECT_FALSE(w.Append_Btn->isEnabled());
+    EXPECT_TRUE(w.CancelAppend->isVisible());
+    w.CancelAppend_Click();
+    EXPECT_TRUE(BatchShown());
+    EXPECT_TRUE(w.Run->isVisibleTo(w.Kvrn));
+    EXPECT_TRUE(w.Batch->state.BatchModified);
+    EXPECT_EQ(w.Batch->Batch_Seq->count(), 2);
+
+    // Appending adds the stand to the file and to the list as it stands.
+    QTest::keyClick(w.Batch->Batch_Seq, Qt::Key_Insert);
+    test::DefineStandThroughSteps(w, 3, 5, "80", "70");
+    EXPECT_TRUE(w.Append_Btn->isEnabled());
+    w.Append_Btn_Click();
+    const std::string appended = "\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t";
+    EXPECT_EQ(ReadFileBytes(path), before + appended + "\r\n");
+    EXPECT_EQ(fakes.messages.shown.back().text, "Run was appended to batch file: " + path);
+    EXPECT_TRUE(BatchShown());
+    EXPECT_TRUE(w.Append_Btn->isHidden());
+    EXPECT_FALSE(w.Run->isHidden());
+    ASSERT_EQ(w.Batch->state.Count, 3u);
+    EXPECT_EQ(w.Batch->state.Seqs[0], kFirst);
+    EXPECT_EQ(w.Batch->state.Seqs[1], kLast);
+    EXPECT_EQ(w.Batch->state.Seqs[2], " " + appended);
+    EXPECT_TRUE(w.Batch->state.BatchModified);
+
+    // With nothing unsaved the file is loaded again as it now stands.
+    w.LoadBatchFile(path);
+    EXPECT_EQ(w.Batch->state.Count, 4u);
+}
+
+}  // namespace
+}  // namespace kvr
