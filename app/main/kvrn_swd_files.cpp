@@ -222,7 +222,8 @@ void KvrnSwd::LoadRunFile(const QString& path) {
 
     StepReached = 7;
     EnableSteps(8);
-    ValidateStep7(0);
+    // A pre-run that failed has told its failure; step 7 cannot be judged without it.
+    ValidateSteps(CheckableSteps());
     if (Validation.ErrFlag) {
         Tell(this, QString::fromStdString(Validation.ErrMsg), QStringLiteral("Input Error"),
              MessageIcon::Exclamation);
@@ -319,14 +320,19 @@ bool KvrnSwd::SaveDocumentAs() {
     return SaveRunFileAs();
 }
 
-// The refusal asks for steps 1 to 7: a stand that fails an earlier step is not saved either,
-// nor one (in advanced mode) that the file could not bring back.
+// Steps 1 to 7 are checked: a stand that fails one is not saved, and the failing step shows
+// its own message and opens, as at a step button. A stand (in advanced mode) that the file
+// could not bring back is refused as a whole.
 bool KvrnSwd::CollectSavableRun() {
     ValidateSteps(7);
-    if (!Validation.ErrFlag) {
-        GetStep7();
-        if (RunFileCanBeReread(Run_Definition)) return true;
+    if (Validation.ErrFlag) {
+        Tell(this, QString::fromStdString(Validation.ErrMsg), QStringLiteral("Input Error"),
+             MessageIcon::Exclamation);
+        ShowErrorStep();
+        return false;
     }
+    GetStep7();
+    if (RunFileCanBeReread(Run_Definition)) return true;
     Tell(this, kRunSaveErrorText, kSaveErrorTitle, MessageIcon::Exclamation);
     return false;
 }

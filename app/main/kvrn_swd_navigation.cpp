@@ -29,7 +29,7 @@ void KvrnSwd::StepButtonClick(int n) {
     if (n < 1 || n > 7) return;
     StepReached = std::max(StepReached, StepFloor(n));
     Validation.ErrFlag = false;
-    ValidateSteps(StepReached);
+    ValidateSteps(std::min(StepReached, CheckableSteps()));
     const StepButtonDecision decision = DecideStepButton(n, StepReached, Validation);
     EnableSteps(decision.enableUpTo);
     if (decision.reportError) {

@@ -50,6 +50,10 @@ public:
         return !w_.Validation.ErrFlag;
     }
     void GetStep6() override { w_.GetStep6(); }
+    bool ValidateStand() override {
+        w_.ValidateSteps(6);
+        return !w_.Validation.ErrFlag;
+    }
 
     TreatmentTimingInputs TimingInputs() const override {
         TreatmentTimingInputs t;
@@ -113,8 +117,8 @@ public:
 
     void RefreshStep7() override { w_.RefreshStep7(); }
     void ClearErrFlag() override { w_.Validation.ErrFlag = false; }
-    bool ValidateStep7() override {
-        w_.ValidateStep7(0);
+    bool ValidateSteps() override {
+        w_.ValidateSteps(7);
         return !w_.Validation.ErrFlag;
     }
     void ShowInputError() override {
@@ -224,6 +228,8 @@ void KvrnSwd::UpdateTreatmentOptions() {
     }
     MainWindowRun::Of(*this).UpdateTreatmentOptions();
 }
+
+std::int16_t KvrnSwd::CheckableSteps() { return MainWindowRun::Of(*this).PreRunFailed() ? 6 : 7; }
 
 void KvrnSwd::Run_Click() { MainWindowRun::Of(*this).RunClick(); }
 

@@ -33,7 +33,7 @@ void SingleRun::RunClick() {
         if (!preRun_.FailureShown()) host_.ReportModelFailure(preRun_.FailureMessage());
         return;
     }
-    if (!host_.ValidateStep7()) {
+    if (!host_.ValidateSteps()) {
         host_.ShowInputError();
         return;
     }

@@ -25,8 +25,8 @@ public:
     virtual void RefreshStep7() = 0;
     // ErrFlag cleared, then the pre-run.
     virtual void ClearErrFlag() = 0;
-    // ValidateStep7 with mode 0: true when step 7 passed.
-    virtual bool ValidateStep7() = 0;
+    // ValidateSteps(7): true when steps 1 to 7 passed.
+    virtual bool ValidateSteps() = 0;
     // ShowErrorStep, then ErrMsg in the "Input Error" box.
     virtual void ShowInputError() = 0;
     // EnableSteps(8), GetStep7.

@@ -48,6 +48,12 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
         return;
     }
     host_.GetStep6();
+    // No model runs on a stand that the steps would refuse (a hand-edited run file, a class
+    // lost with a new species): the treatment inputs stay as they are until it passes.
+    if (!host_.ValidateStand()) {
+        host_.SetTreatmentsChecked(true);
+        return;
+    }
 
     const TreatmentTimingInputs inputs = host_.TimingInputs();
     const PreRunTiming timing =

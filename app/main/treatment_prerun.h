@@ -37,6 +37,8 @@ public:
     // RefreshStep6, ErrFlag cleared, ValidateStep6: true when step 6 passed.
     virtual bool RefreshAndValidateStep6() = 0;
     virtual void GetStep6() = 0;
+    // ValidateSteps(6): true when the stand that the pre-run projects passes steps 1 to 6.
+    virtual bool ValidateStand() = 0;
     virtual TreatmentTimingInputs TimingInputs() const = 0;
     virtual const RunDefinition& Definition() const = 0;
     virtual std::string UnitSystem() const = 0;

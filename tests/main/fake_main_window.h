@@ -56,6 +56,10 @@ public:
         log.push_back("open all");
     }
     bool RefreshAndValidateStep6() override { return step6Valid; }
+    bool ValidateStand() override {
+        log.push_back("ValidateSteps(6)");
+        return standValid;
+    }
     void GetStep6() override { log.push_back("GetStep6"); }
     TreatmentTimingInputs TimingInputs() const override { return timing; }
     const RunDefinition& Definition() const override { return definition; }
@@ -78,9 +82,9 @@ public:
     // RunStepsHost
     void RefreshStep7() override { log.push_back("RefreshStep7"); }
     void ClearErrFlag() override {}
-    bool ValidateStep7() override {
-        log.push_back("ValidateStep7(0)");
-        return step7Valid;
+    bool ValidateSteps() override {
+        log.push_back("ValidateSteps(7)");
+        return stepsValid;
     }
     void ShowInputError() override { log.push_back("Input Error"); }
     void EnableAllStepsAndCollect() override { log.push_back("GetStep7"); }
@@ -91,7 +95,8 @@ public:
 
     bool advanced = false;
     bool step6Valid = true;
-    bool step7Valid = true;
+    bool standValid = true;  // steps 1 to 6
+    bool stepsValid = true;  // steps 1 to 7
     bool treatment1Valid = true;
     bool apply = false;
     TreatmentTimingInputs timing;

@@ -386,18 +386,21 @@ TEST_F(MainWindowFiles, SaveOnAFullDiskKeepsTheOldFileAndTheChanges) {
     EXPECT_EQ(OnlyMessage().buttons, MessageButtons::YesNoCancel);
 }
 
+// The failing step shows its own message and opens, as at a step button.
 TEST_F(MainWindowFiles, IncompleteStandIsNotSaved) {
     Load("red.kvn", kRedSpruce);
     w.Stocking_Index->setText("0");  // step 5 fails
+    w.ShowStepPanel(1);
     w.Save_Mnu_Click();
     w.SaveAs_Mnu_Click();
     ASSERT_EQ(fakes.messages.shown.size(), 2u);
     for (const MessageRequest& message : fakes.messages.shown) {
-        EXPECT_EQ(message.title, "Save Error");
-        EXPECT_EQ(message.text, "Some fields are missing or invalid.  Please complete steps 1-7 first.\n"
-                                "You may wish to first try a 'Run' with the current input.");
+        EXPECT_EQ(message.title, "Input Error");
+        EXPECT_EQ(message.text, "The Stocking index is outside the valid range: Please enter a "
+                                "Stocking Index between 1% and 100%");
         EXPECT_EQ(message.icon, MessageIcon::Exclamation);
     }
+    EXPECT_EQ(w.Options->title(), "Step 5:");
     EXPECT_TRUE(fakes.files.calls.empty());
     EXPECT_EQ(Read(dir.filePath("red.kvn")), kRedSpruce);
 

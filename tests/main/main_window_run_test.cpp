@@ -300,6 +300,104 @@ TEST_F(MainWindowRunTest, RunFilesWithTreatmentsComeBackByteForByte) {
     }
 }
 
+// A run file edited by hand with values that the steps refuse loads as written and opens at
+// the failing step with that step's message; neither its pre-runs nor Run nor Save go past
+// the steps' checks, so no model ever runs on it and nothing is saved.
+TEST_F(MainWindowRunTest, NoModelRunsOnAHandEditedStandTheStepsRefuse) {
+    InstallSwkvr();
+    struct Case {
+        const char* what;
+        const char* site;       // line 5
+        const char* stocking;   // line 6
+        const char* thinnings;  // line 8
+        const char* message;
+        const char* stepTitle;
+    };
+    const char* const kSiteMessage = "Please enter a site index between 6 meters and 30 meters";
+    const char* const kStockingMessage =
+        "The Stocking index is outside the valid range: Please enter a Stocking Index between 1% and 100%";
+    const Case cases[] = {
+        {"stocking 150", "0.0,6", "150", "0,0,0.0,0.0,0,0,0.0", kStockingMessage, "Step 5:"},
+        {"stocking 150 with a thinning", "0.0,6", "150", "45,0,0.0,0.0,30,0,0.0", kStockingMessage,
+         "Step 5:"},
+        {"site index 60 m", "60,0", "80", "45,0,0.0,0.0,30,0,0.0", kSiteMessage, "Step 4:"},
+        {"site index 1e308 m", "1e308,0", "80", "0,0,0.0,0.0,0,0,0.0", kSiteMessage, "Step 4:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = RunFileBanner() + "\r\nSoftwood,Metric\r\nYes,No,0.0,0.0,0\r\nRed Spruce\r\n" +
+                                  c.site + "\r\n" + c.stocking + "\r\n70,0.0\r\n" + c.thinnings + "\r\n";
+        WriteFile("edited.kvn", bytes);
+        fakes.messages.shown.clear();
+        launcher.starts = 0;
+        w.LoadRunFile(Path("edited.kvn"));
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].text, c.message);
+        EXPECT_EQ(fakes.messages.shown[0].title, "Input Error");
+        EXPECT_EQ(w.Options->title(), c.stepTitle);
+        EXPECT_EQ(w.Stocking_Index->text(), c.stocking);  // as written
+        EXPECT_EQ(w.RunFilePath, Path("edited.kvn").toStdString());
+
+        w.Run_Click();
+        w.Dirty = true;  // as after an edit elsewhere
+        w.Save_Mnu_Click();
+        ASSERT_EQ(fakes.messages.shown.size(), 3u);
+        for (const MessageRequest& m : fakes.messages.shown) {
+            EXPECT_EQ(m.text, c.message);
+            EXPECT_EQ(m.title, "Input Error");
+        }
+        EXPECT_EQ(w.Options->title(), c.stepTitle);
+        EXPECT_EQ(launcher.starts, 0);
+        EXPECT_EQ(ReadFile("edited.kvn"), bytes);
+        EXPECT_EQ(ReadFile("_INPUT.TMP"), "");
+    }
+}
+
+// Pressing step button 1 of a complete hardwood stand empties its class list; Run then shows
+// step 4's own message and opens it, and no model runs on a stand without a class.
+TEST_F(MainWindowRunTest, RunChecksEveryStepBeforeTheModelStarts) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/HWKVR"), Path("HWKVR")));
+    w.Choose_Hwd->setValue(true);
+    test::DefineStandThroughSteps(w, 0, 2, "100", "60");  // Red Oak, class 3
+    w.Age1->setText("40");  // a pre-run on the complete stand
+    WaitUntilSettled();
+    ASSERT_TRUE(fakes.messages.shown.empty());
+    const int starts = launcher.starts;
+    const int shown = MainWindowRun::Of(w).RunsShown();
+    w.Step1_Btn_Click();
+    ASSERT_EQ(w.Lcap->listIndex(), -1);
+    w.Age1->setText("45");
+    w.Run_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, "Please select a Land Capability Index");
+    EXPECT_EQ(fakes.messages.shown[0].title, "Input Error");
+    EXPECT_EQ(w.Options->title(), "Step 4:");
+    EXPECT_EQ(launcher.starts, starts);
+    EXPECT_EQ(MainWindowRun::Of(w).RunsShown(), shown);
+}
+
+// When the pre-run's model fails, that failure is the only message: the treatment boxes it
+// could not judge are no reason for a second one.
+TEST_F(MainWindowRunTest, AFailedPreRunIsTheOnlyMessage) {
+    InstallFakeModel();
+    WriteFile("fake_status", "1");
+    const std::string bytes = RunFileBanner() +
+                              "\r\nSoftwood,Metric\r\nYes,No,0.0,0.0,0\r\nRed Spruce\r\n0.0,6\r\n80\r\n"
+                              "70,0.0\r\n45,0,0.0,0.0,30,0,0.0\r\n";
+    WriteFile("thinned.kvn", bytes);
+    w.LoadRunFile(Path("thinned.kvn"));
+    ASSERT_EQ(fakes.messages.shown.size(), 1u) << fakes.messages.shown.back().text.toStdString();
+    EXPECT_TRUE(fakes.messages.shown[0].text.contains("SWKVR"));
+
+    fakes.messages.shown.clear();
+    w.Step7_Btn_Click();
+    w.Step6_Btn_Click();
+    w.Step7_Btn_Click();
+    for (const MessageRequest& m : fakes.messages.shown) {
+        EXPECT_TRUE(m.text.contains("SWKVR")) << m.text.toStdString();
+    }
+}
+
 TEST_F(MainWindowRunTest, AThinnedStandShowsTheRowAfterTheThinning) {
     InstallSwkvr();
     DefineRedSpruce();

@@ -58,8 +58,8 @@ TEST_F(RunFixture, WithATreatmentTimeThePreRunComesFirst) {
     EXPECT_EQ(results.shown.size(), 1u);
 }
 
-TEST_F(RunFixture, AFailedStep7CheckShowsInputErrorAndRunsNothing) {
-    steps.step7Valid = false;
+TEST_F(RunFixture, AFailedCheckOfTheStepsShowsInputErrorAndRunsNothing) {
+    steps.stepsValid = false;
     run.RunClick();
     EXPECT_TRUE(runner.calls.empty());
     EXPECT_TRUE(results.shown.empty());

@@ -92,20 +92,23 @@ TEST_F(PreRunFixture, AFailedTreatment1CheckKeepsTreatment2Closed) {
 }
 
 // The lock on Age1, DBH1 and Age2 is released on every way out, so a failure never leaves
-// them deaf to typing; the inputs keep their state when the model or its output failed.
+// them deaf to typing; the inputs keep their state when the model or its output failed, and
+// no model starts on a stand that the steps refuse.
 TEST_F(PreRunFixture, EveryWayOutReleasesTheTreatmentBoxLock) {
     struct Case {
         const char* what;
         bool step6Valid;
+        bool standValid;
         ModelRunOutcome outcome;
         bool reported;
     };
     const std::string cut = kStandOutput.substr(0, kStandOutput.size() - 100);
     const Case cases[] = {
-        {"step 6 incomplete", false, {true, kStandOutput, {}}, false},
-        {"model missing", true, {false, {}, "The softwood model SWKVR could not be started."}, true},
-        {"empty output", true, {true, "", {}}, true},
-        {"truncated output", true, {true, cut, {}}, true},
+        {"step 6 incomplete", false, true, {true, kStandOutput, {}}, false},
+        {"an earlier step refused", true, false, {true, kStandOutput, {}}, false},
+        {"model missing", true, true, {false, {}, "The softwood model SWKVR could not be started."}, true},
+        {"empty output", true, true, {true, "", {}}, true},
+        {"truncated output", true, true, {true, cut, {}}, true},
     };
     for (const Case& c : cases) {
         FakeSteps s;
@@ -114,11 +117,13 @@ TEST_F(PreRunFixture, EveryWayOutReleasesTheTreatmentBoxLock) {
         TreatmentPreRun p{s, r, sch};
         test::DefineRedSpruce(s, "25");
         s.step6Valid = c.step6Valid;
+        s.standValid = c.standValid;
         s.ba1Open = false;
         s.spacingOpen = true;
         r.outcomes.push_back(c.outcome);
         p.UpdateTreatmentOptions();
         EXPECT_TRUE(s.treatmentsChecked) << c.what;
+        EXPECT_EQ(r.calls.size(), c.step6Valid && c.standValid ? 1u : 0u) << c.what;
         EXPECT_FALSE(s.ba1Open) << c.what;
         EXPECT_TRUE(s.spacingOpen) << c.what;
         EXPECT_EQ(s.messages.size(), c.reported ? 1u : 0u) << c.what;
