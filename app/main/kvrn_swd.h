@@ -101,6 +101,7 @@ public:
     void Form_Load();
     void Form_Resize();
     void ResetRunDefinition();
+    void ShowLandCapSummary();
 
     // ---- Hooks filled in by the treatment pre-run, the single run and the file commands ----
     // Decides which treatments are possible at the treatment times (stand-in: all of them).

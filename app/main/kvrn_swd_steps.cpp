@@ -146,6 +146,7 @@ void KvrnSwd::ApplyStep1() {
         lstSpecies->clear();
         for (const SpeciesEntry& species : SpeciesTable) lstSpecies->addItem(Q(species.name));
         FillList(Lcap, LandCapEntries(softwood ? 13 : 5));
+        ShowLandCapSummary();
         Empty({Age1, Age2, DBH1, BA1, BA2, Spacing});
     }
 
@@ -236,8 +237,16 @@ void KvrnSwd::RefreshStep2() {
 void KvrnSwd::RefreshStep3() {
     Dirty = true;
     Step3_Spec->setText(lstSpecies->text());
-    if (Choose_Hwd->value() && !AdvancedMode())
+    if (Choose_Hwd->value() && !AdvancedMode()) {
         FillList(Lcap, LandCapEntries(LandCapClassCount(false, Step3_Spec->text().toStdString())));
+        ShowLandCapSummary();
+    }
+}
+
+// Refilling the class list drops its selection without running its click: the step-4
+// summary shows what the list now holds.
+void KvrnSwd::ShowLandCapSummary() {
+    if (choose_Land->value()) Step4_Land->setText(Lcap->text());
 }
 
 void KvrnSwd::RefreshStep4() {

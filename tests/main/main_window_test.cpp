@@ -124,14 +124,21 @@ TEST_F(MainWindow, SwitchingToHardwoodSetsUpTheHardwoodModel) {
     EXPECT_TRUE(w.DBH1->isHidden());
     EXPECT_EQ(w.Species("RO"), "Red Oak");
 
-    // Classes follow the species.
+    // Classes follow the species; the step-4 summary shows the class the definition holds,
+    // none once the species changed.
     w.lstSpecies->setListIndex(4);  // White Birch
     EXPECT_EQ(w.Lcap->count(), 3);
+    w.Lcap->setListIndex(2);
+    EXPECT_EQ(w.Step4_Land->text(), " 3");
     w.lstSpecies->setListIndex(7);  // Trembling Aspen
     EXPECT_EQ(w.Lcap->count(), 5);
     EXPECT_EQ(w.Lcap->listIndex(), -1);
+    EXPECT_EQ(w.Step4_Land->text(), "");
+    w.Lcap->setListIndex(1);
+    EXPECT_EQ(w.Step4_Land->text(), " 2");
 
     w.Choose_Swd->setValue(true);
+    EXPECT_EQ(w.Step4_Land->text(), "");
     EXPECT_EQ(w.lstSpecies->count(), 8);
     EXPECT_EQ(w.Lcap->count(), 13);
     EXPECT_TRUE(w.chkPlant->isEnabled());
