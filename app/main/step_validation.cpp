@@ -8,6 +8,15 @@
 namespace kvr {
 namespace {
 
+// The spacing to suggest when a spacing leaves more stems than there are: the least one of
+// two decimals that passes, so that typing the figure shown is never refused again (the root
+// rounded to nearest could lie just below the least spacing that passes).
+double SmallestPassingSpacing(double area, double stems) {
+    double cents = std::ceil(std::sqrt(area / stems) * 100.0 - 1e-6);
+    while (stems < area / ((cents / 100.0) * (cents / 100.0))) cents += 1.0;
+    return cents / 100.0;
+}
+
 constexpr const char* kClearTimeHint =
     "If you do not wish to specify a treatment, clear the time specified in Age or DBH.";
 constexpr const char* kBasalAreaRange = "Basal Area Reduction must be in the range of 10 to 60 percent.";
@@ -124,7 +133,7 @@ bool CheckTreatment1(const StepInputs& in, const ValidationContext& ctx, Validat
         const double area = IsMetric(ctx) ? 10000.0 : 43560.0;
         const double tf = ValueOf(in.stemsAtTreatment1);
         if (tf > 0 && tf < area / (s1 * s1)) {
-            Fail(result, 7, "Enter Spacing Greater Than  " + GeneralForm(RoundHalfEven(std::sqrt(area / tf), 2)));
+            Fail(result, 7, "Enter Spacing Greater Than  " + GeneralForm(SmallestPassingSpacing(area, tf)));
             return true;
         }
         return false;
