@@ -2,12 +2,21 @@
 
 #include "services.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QColor>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QValidator>
+
+#include <memory>
 
 namespace kvr {
 
@@ -199,7 +208,7 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     setValidator(new LengthLimit(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         textBeforeEdit_ = text;
-        Run(onChange);
+        if (pasting_ == 0) Run(onChange);
     });
 }
 
@@ -216,13 +225,136 @@ void TextBox::setMaxTypedLength(int length) { maxTypedLength_ = length; }
 
 void TextBox::selectAllText() { setSelection(0, static_cast<int>(QLineEdit::text().size())); }
 
+namespace {
+
+bool IsControlCharacter(QChar c) { return c.unicode() < 32 || c.unicode() == 127; }
+
+// The key a character is typed with.
+QKeyEvent TypedKey(QChar c) {
+    const char16_t upper = c.toUpper().unicode();
+    const auto key = upper < 0x100 ? static_cast<Qt::Key>(upper) : Qt::Key_unknown;
+    return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+}
+
+class SilentBell final : public Bell {
+public:
+    void Ring() override {}
+};
+
+}  // namespace
+
+void TextBox::pasteAsTyped(const QString& text) {
+    if (!onKeyPress) {
+        insert(text);
+        return;
+    }
+    const QString before = QLineEdit::text();
+    ++pasting_;
+    for (const QChar c : text) {
+        if (IsControlCharacter(c)) continue;
+        QKeyEvent key = TypedKey(c);
+        keyPressEvent(&key);
+    }
+    --pasting_;
+    if (QLineEdit::text() != before) Run(onChange);
+}
+
+// Asks the key handler about each character as if it were typed now, without a sound.
+bool TextBox::TakesSomeOf(const QString& text) {
+    if (!onKeyPress) return !text.isEmpty();
+    SilentBell silent;
+    Services quiet;
+    quiet.bell = &silent;
+    ScopedServices scoped(quiet);
+    for (const QChar c : text) {
+        if (IsControlCharacter(c)) continue;
+        int key = c.unicode();
+        onKeyPress(key);
+        if (key != 0) return true;
+    }
+    return false;
+}
+
+QMenu* TextBox::createContextMenu() {
+    QMenu* menu = createStandardContextMenu();
+    if (!onKeyPress) return menu;
+    for (QAction* action : menu->actions()) {
+        // Submenus insert characters of their own (Unicode control characters).
+        if (action->menu()) {
+            menu->removeAction(action);
+            continue;
+        }
+        if (!action->text().startsWith(QLineEdit::tr("&Paste"))) continue;
+        disconnect(action, &QAction::triggered, this, nullptr);
+        const QString clip = QGuiApplication::clipboard()->text();
+        action->setEnabled(!isReadOnly() && TakesSomeOf(clip));
+        connect(action, &QAction::triggered, this, [this] {
+            pasteAsTyped(QGuiApplication::clipboard()->text());
+        });
+    }
+    return menu;
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createContextMenu());
+    menu->exec(event->globalPos());
+}
+
 void TextBox::keyPressEvent(QKeyEvent* event) {
     std::optional<QKeyEvent> replacement;
-    if (QKeyEvent* routed = FilterKey(onKeyPress, event, replacement)) QLineEdit::keyPressEvent(routed);
+    QKeyEvent* routed = FilterKey(onKeyPress, event, replacement);
+    if (!routed) return;
+    // Ctrl+V reaches the key handler as code 22; Shift+Insert types no character and would
+    // paste past it.
+    if (onKeyPress && routed->matches(QKeySequence::Paste)) {
+        event->accept();
+        if (!isReadOnly()) pasteAsTyped(QGuiApplication::clipboard()->text());
+        return;
+    }
+    QLineEdit::keyPressEvent(routed);
 }
+
+void TextBox::mousePressEvent(QMouseEvent* event) {
+    const std::optional<std::pair<int, int>> keep = std::exchange(selectionOnFocus_, std::nullopt);
+    QLineEdit::mousePressEvent(event);
+    if (keep && event->button() == Qt::LeftButton) setSelection(keep->first, keep->second);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the mouse selection on desktops that have one.
+    if (onKeyPress && event->button() == Qt::MiddleButton) {
+        event->accept();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!isReadOnly() && clipboard->supportsSelection()) {
+            deselect();
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+            pasteAsTyped(clipboard->text(QClipboard::Selection));
+        }
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextBox::dropEvent(QDropEvent* event) {
+    if (!onKeyPress || !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (isReadOnly()) return;
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    pasteAsTyped(event->mimeData()->text());
+}
+
 void TextBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    selectionOnFocus_.reset();
     Run(onGotFocus);
+    if (event->reason() == Qt::MouseFocusReason && hasSelectedText()) {
+        selectionOnFocus_.emplace(static_cast<int>(selectionStart()), static_cast<int>(selectionLength()));
+    }
 }
 void TextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);

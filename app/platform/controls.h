@@ -23,9 +23,11 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QColor;
 class QKeyEvent;
+class QMenu;
 
 namespace kvr {
 
@@ -121,8 +123,21 @@ public:
     int maxTypedLength() const { return maxTypedLength_; }
     void selectAllText();
 
+    // Every way of pasting (Shift+Insert, the context menu, the mouse's selection paste, a
+    // drop) types the text into a box with a key handler character by character through it,
+    // so a paste obeys the same key rules as typing; `onChange` then runs once. Line ends
+    // and other control characters of the text are left out. Boxes without a key handler
+    // paste as usual.
+    void pasteAsTyped(const QString& text);
+    // The context menu: in a box with a key handler, Paste types the clipboard's text and is
+    // offered only when the box takes at least one of its characters now, and nothing that
+    // inserts other characters is offered. The caller owns the menu.
+    QMenu* createContextMenu();
+
     Handler onChange;
     KeyHandler onKeyPress;
+    // Runs when the box gets the focus. What it selects stays selected also when a mouse
+    // click brought the focus, which would otherwise put the cursor where it clicked.
     Handler onGotFocus;
     Handler onLostFocus;
 
@@ -130,13 +145,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class LengthLimit;
     friend class LengthLimit;
+    bool TakesSomeOf(const QString& text);
     int maxTypedLength_ = 0;
     bool settingInCode_ = false;
+    int pasting_ = 0;
     QString textBeforeEdit_;
+    // The selection that the focus handler made when a mouse press brought the focus.
+    std::optional<std::pair<int, int>> selectionOnFocus_;
 };
 
 class ListBox : public QListWidget {

@@ -296,6 +296,15 @@ TEST_F(MainWindow, KeyFiltersOnTheBoxes) {
     QTest::keyClick(w.spac2, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.spac2->text(), "");
     EXPECT_EQ(fakes.bell.rings, 5);
+    // Shift+Insert pastes as typed: the letter is dropped with a beep, and the summary and the
+    // value show what the box holds.
+    QApplication::clipboard()->setText("12a");
+    QTest::keyClick(w.Stocking_Index, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w.Stocking_Index->text(), "12");
+    EXPECT_EQ(w.Step5_Stock->text(), "12");
+    EXPECT_EQ(fakes.bell.rings, 6);
+    w.Stocking_Index->setText("");
+    fakes.bell.rings = 5;
 
     QTest::keyClicks(w.Stocking_Index, "8.0");
     EXPECT_EQ(w.Stocking_Index->text(), "80");

@@ -3,16 +3,21 @@
 #include "controls.h"
 #include "fake_services.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kvr {
@@ -217,6 +222,109 @@ TEST(TextBoxTest, KeyHandlerDropsKeysAndBeeps) {
     // Keys that type nothing still reach the box.
     QTest::keyClick(&box, Qt::Key_Home);
     EXPECT_EQ(box.cursorPosition(), 0);
+}
+
+// Ctrl+V reaches the key handler as a key; every other way of pasting types the text through
+// the handler too, so a digit box never takes "12a" as it is, and its change runs once.
+TEST(TextBoxTest, EveryWayOfPastingObeysTheKeyRules) {
+    FakePlatform fakes;
+    struct Case {
+        const char* way;
+        std::function<void(TextBox&)> paste;
+    };
+    const Case cases[] = {
+        {"Shift+Insert", [](TextBox& box) { QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"context menu", [](TextBox& box) {
+             const std::unique_ptr<QMenu> menu(box.createContextMenu());
+             for (QAction* action : menu->actions()) {
+                 if (action->text().startsWith(QLineEdit::tr("&Paste"))) action->trigger();
+             }
+         }},
+        {"drop", [](TextBox& box) {
+             QMimeData data;
+             data.setText(QApplication::clipboard()->text());
+             QDragEnterEvent enter(QPoint(box.width() - 2, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                                   Qt::NoModifier);
+             QApplication::sendEvent(&box, &enter);
+             QDropEvent drop(QPointF(box.width() - 2, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                             Qt::NoModifier);
+             QApplication::sendEvent(&box, &drop);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        TextBox box;
+        box.resize(100, 20);
+        box.setText("7");
+        box.end(false);
+        int changes = 0;
+        box.onChange = [&] { ++changes; };
+        box.onKeyPress = [](int& key) {
+            if (key < '0' || key > '9') {
+                key = 0;
+                Beep();
+            }
+        };
+        fakes.bell.rings = 0;
+        QApplication::clipboard()->setText("12a\r\n");
+        c.paste(box);
+        EXPECT_EQ(box.text(), "712");
+        EXPECT_EQ(fakes.bell.rings, 1);
+        EXPECT_EQ(changes, 1);
+    }
+}
+
+// The context menu of a box with key rules offers Paste only for text the box takes, and
+// nothing else that inserts characters; a box without key rules keeps the usual menu.
+TEST(TextBoxTest, ContextMenuOffersNothingTheBoxRefuses) {
+    FakePlatform fakes;
+    auto pasteOffered = [](TextBox& box) {
+        const std::unique_ptr<QMenu> menu(box.createContextMenu());
+        bool offered = false;
+        for (QAction* action : menu->actions()) {
+            EXPECT_EQ(action->menu(), nullptr) << action->text().toStdString();
+            if (action->text().startsWith(QLineEdit::tr("&Paste"))) offered = action->isEnabled();
+        }
+        return offered;
+    };
+    TextBox digits;
+    digits.onKeyPress = [](int& key) {
+        if (key < '0' || key > '9') key = 0;
+    };
+    TextBox free;
+    QApplication::clipboard()->setText("abc");
+    EXPECT_FALSE(pasteOffered(digits));
+    EXPECT_TRUE(pasteOffered(free));
+    QApplication::clipboard()->setText("a1");
+    EXPECT_TRUE(pasteOffered(digits));
+    EXPECT_EQ(fakes.bell.rings, 0) << "asking the key rules makes no sound";
+}
+
+// A text box selects its whole text when it gets the focus (its focus handler does): a
+// mouse click that brings the focus keeps that selection instead of placing the cursor, so
+// typing replaces the text.
+TEST(TextBoxTest, AClickThatBringsTheFocusKeepsWhatTheFocusSelected) {
+    QWidget window;
+    TextBox first(&window);
+    TextBox box(&window);
+    box.move(0, 40);
+    box.resize(100, 20);
+    box.setText("123");
+    box.setMaxTypedLength(3);
+    box.onGotFocus = [&] { box.selectAllText(); };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first.setFocus();
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+    ASSERT_TRUE(box.hasFocus());
+    EXPECT_EQ(box.selectedText(), "123");
+    QTest::keyClicks(&box, "4");
+    EXPECT_EQ(box.text(), "4");
+    // A click into the box that has the focus already places the cursor as usual.
+    box.selectAll();
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(2, 10));
+    EXPECT_FALSE(box.hasSelectedText());
 }
 
 TEST(TextBoxTest, KeyHandlerMayReplaceTheKey) {
