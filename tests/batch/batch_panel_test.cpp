@@ -101,6 +101,8 @@ protected:
 
 TEST_F(BatchPanelTest, StartsWithItsDesignState) {
     EXPECT_EQ(panel.title(), "Batch Run");
+    EXPECT_EQ(panel.Label1->text(), "Plot#      Unit   Regen             Species/stock      Site              "
+                                    "Rotation        Treatments");
     EXPECT_EQ(panel.batch_in->text(), "<< No Input Selected >>");
     EXPECT_EQ(panel.batch_out->text(), "<< No Output File Selected >>");
     EXPECT_FALSE(panel.editBatBtn->isEnabled());
