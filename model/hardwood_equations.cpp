@@ -87,11 +87,6 @@ double TreeVolumeCubicMetres(const HardwoodSpecies& s, double dbhCm, double heig
     return divisor > 0 ? 0.0043891 * dbhCm * dbhCm * k * k / divisor : 0;
 }
 
-double MerchantableRatio(const HardwoodSpecies& s, double x) {
-    return std::max(0.0, s.ratio1 + s.ratio2 * x + s.ratio3 * x * x);
-}
-
-double BoardFootRatio(double x) { return std::max(0.0, 5.4332 - 1.6281 * x - 4.471 * x * x); }
 
 namespace {
 

@@ -77,10 +77,16 @@ double TreeVolumeCubicMetres(const HardwoodSpecies& species, double dbhCm, doubl
 // The metric bark factor K = 1 - 0.04365 b2.
 double HonerBarkFactor(const HardwoodSpecies& species);
 // Honer's merchantable ratio r1 + r2 X + r3 X^2 for X, never below 0.
-double MerchantableRatio(const HardwoodSpecies& species, double x);
+inline double MerchantableRatio(const HardwoodSpecies& s, double x) {
+    const double ratio = s.ratio1 + s.ratio2 * x + s.ratio3 * x * x;
+    return ratio > 0 ? ratio : 0;
+}
 // The board feet per cubic foot of total volume for X (the published board-foot ratio in the
 // merchantable-ratio form), never below 0.
-double BoardFootRatio(double x);
+inline double BoardFootRatio(double x) {
+    const double ratio = 5.4332 - 1.6281 * x - 4.471 * x * x;
+    return ratio > 0 ? ratio : 0;
+}
 
 // The regularized upper incomplete gamma function Q(a, x), a > 0, x >= 0.
 double UpperIncompleteGammaQ(double a, double x);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace kvr {
@@ -175,13 +176,59 @@ HardwoodStand InitialStand(const HardwoodSpecies& species, double siteIndex, dou
     return InitialStandAtTopHeight(species, TopHeight(species, siteIndex, age));
 }
 
-HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double topHeight) {
-    const double dominant = RegionalDbhForHeight(species, topHeight);
-    if (dominant <= 0) return {};
-    // The stems follow from the qmd and the qmd from the dominant trees' share of the
-    // distribution, which depends on the stems: q R(q) = dominant, with R the ratio of the
-    // dominant trees' qmd to the stand's at q's stems on the line. R changes slowly with q,
-    // so secant steps from two guesses find q in a few evaluations.
+namespace {
+
+// A stand on its density line N = A q^b whose dominant trees (the largest kTopHeightStems) have
+// the quadratic mean DBH D: with L = ln(N / kTopHeightStems) their mean square is q^2 R2(L),
+// so ln D = (L - c) / b + ln R2(L) / 2 with c = ln(A / kTopHeightStems). The part that does
+// not depend on the species, G(L) = L / b + ln R2(L) / 2, falls steadily with L; it is
+// tabulated once and inverted by cubic Hermite interpolation in G from exact values and
+// slopes dL/dG = 1 / G'(L).
+constexpr int kDominanceSteps = 1024;
+constexpr double kTabulatedDominance = 12.0;
+
+double DominanceLog(double logRatio) {
+    return logRatio / kReinekeSlope + 0.5 * std::log(ExactLargestMeanSquareRatio(logRatio));
+}
+double DominanceLogSlope(double logRatio) {
+    return 1 / kReinekeSlope +
+           0.5 * LargestMeanSquareRatioSlope(logRatio) / ExactLargestMeanSquareRatio(logRatio);
+}
+
+struct DominanceTable {
+    std::array<double, kDominanceSteps + 1> logRatio{};
+    std::array<double, kDominanceSteps + 1> dominance{};   // G, falling
+    std::array<double, kDominanceSteps + 1> inverseSlope{};  // dL/dG
+
+    DominanceTable() {
+        for (int i = 0; i <= kDominanceSteps; ++i) {
+            logRatio[i] = kTabulatedDominance * i / kDominanceSteps;
+            dominance[i] = DominanceLog(logRatio[i]);
+            inverseSlope[i] = 1 / DominanceLogSlope(logRatio[i]);
+        }
+    }
+
+    // L for G = g, for g from G(0) = 0 down to G at the table's end; NaN beyond it.
+    double LogRatioAt(double g) const {
+        if (!(g >= dominance[kDominanceSteps]) || g > 0) return std::numeric_limits<double>::quiet_NaN();
+        // The first point at or below g.
+        const auto at = std::lower_bound(dominance.begin(), dominance.end(), g, std::greater<double>());
+        const std::size_t upper = std::max<std::size_t>(1, static_cast<std::size_t>(at - dominance.begin()));
+        const std::size_t i = upper - 1;
+        const double h = dominance[upper] - dominance[i];
+        const double t = (g - dominance[i]) / h;
+        const double t2 = t * t;
+        const double t3 = t2 * t;
+        return (2 * t3 - 3 * t2 + 1) * logRatio[i] + (t3 - 2 * t2 + t) * h * inverseSlope[i] +
+               (-2 * t3 + 3 * t2) * logRatio[upper] + (t3 - t2) * h * inverseSlope[upper];
+    }
+};
+
+const DominanceTable kDominance;
+
+// The qmd of a stand on the line whose dominant trees have DBH `dominant`, by secant steps on
+// q R(q) = dominant (for stands beyond the table: more than e^12 times the dominant stems).
+double QmdForDominantBySecant(const HardwoodSpecies& species, double dominant) {
     auto miss = [&](double qmd) {
         const double stems = SelfThinningStems(species, qmd);
         return DbhDistribution(stems, qmd).QmdOfLargest(kTopHeightStemsPerAcre) - dominant;
@@ -197,7 +244,27 @@ HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double top
         q1 = q2;
         f1 = miss(q1);
     }
-    return {SelfThinningStems(species, q1), q1};
+    return q1;
+}
+
+}  // namespace
+
+HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double topHeight) {
+    const double dominant = RegionalDbhForHeight(species, topHeight);
+    if (dominant <= 0) return {};
+    // The stems follow from the qmd and the qmd from the dominant trees' share of the
+    // distribution, which depends on the stems: solved once for all species (above).
+    const double c = SelfThinningLogStemsAtOneInch(species) - std::log(kTopHeightStemsPerAcre);
+    const double g = std::log(dominant) + c / kReinekeSlope;
+    double qmd = 0;
+    if (g >= 0) {
+        qmd = dominant;  // no more stems than the dominant trees: they are the stand
+    } else {
+        const double logRatio = kDominance.LogRatioAt(g);
+        qmd = std::isnan(logRatio) ? QmdForDominantBySecant(species, dominant)
+                                   : std::exp((logRatio - c) / kReinekeSlope);
+    }
+    return {SelfThinningStems(species, qmd), qmd};
 }
 
 namespace {
@@ -387,19 +454,23 @@ StandDescription DescribeStand(const HardwoodSpecies& species, const HardwoodSta
     const double sawlogTop2 = sawlogTop * sawlogTop;
     const bool hasMerchantable = out.merchantable.stems > 0;
     const bool hasSawlog = out.sawlog.stems > 0;
+    // The heights first, then the volumes: the second loop has no calls, so the divisions of
+    // one class overlap those of the next.
+    std::array<double, kVolumeClasses + 3> heights;
+    for (std::size_t i = 0; i < count; ++i) heights[i] = curve.HeightAt(classes[i].dbh);
     for (std::size_t i = 0; i < count; ++i) {
         const double stems = classes[i].stems;
         const double dbh = classes[i].dbh;
-        if (stems <= 1e-12) continue;
-        const double height = curve.HeightAt(dbh);
-        if (height <= 0) continue;
-        const double divisor = species.honerC1 + species.honerC2 / height;
+        const double height = heights[i];
+        if (stems <= 1e-12 || height <= 0) continue;
+        const double inverseHeight = 1 / height;
+        const double divisor = species.honerC1 + species.honerC2 * inverseHeight;
         if (divisor <= 0) continue;
         const double dbh2 = dbh * dbh;
         const double classVolume = volumeFactor * dbh2 * stems / divisor;
         out.totalVolume += classVolume;
 
-        const double perTop2 = (1 + stumpFt / height) / dbh2;
+        const double perTop2 = (1 + stumpFt * inverseHeight) / dbh2;
         if (hasMerchantable && classes[i].lowerX >= merchantableLimit.x) {
             // Merchantable top 7.6 cm (3 in), stump 15 cm (6 in).
             out.merchantableVolume += classVolume * MerchantableRatio(species, merchantableTop2 * perTop2);

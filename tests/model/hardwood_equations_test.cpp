@@ -165,6 +165,24 @@ TEST(HardwoodStandParts, TabulatedWeibullSharesMatchTheIncompleteGamma) {
     }
 }
 
+TEST(HardwoodStandParts, AStartingStandsDominantTreesHaveTheDbhOfItsTopHeight) {
+    // From saplings of tens of thousands of stems to stands barely denser than their dominant
+    // trees and ones sparser than them, for every species: the stand lies on its density line
+    // and its 100 largest trees per hectare have the regional curve's DBH at the top height.
+    for (const char* code : {"RO", "RM", "SM", "YB", "WB", "AB", "LA", "TA", "WA"}) {
+        const HardwoodSpecies& s = *FindHardwoodSpecies(code);
+        for (double height : {8.0, 10.0, 12.0, 30.0, 60.0, 90.0, 105.0, 118.0, 125.0}) {
+            SCOPED_TRACE(std::string(code) + " " + std::to_string(height));
+            const double dominant = RegionalDbhForHeight(s, height);
+            const HardwoodStand stand = InitialStandAtTopHeight(s, height);
+            ASSERT_GT(stand.qmd, 0);
+            EXPECT_NEAR(stand.stems, SelfThinningStems(s, stand.qmd), 1e-9 * stand.stems);
+            EXPECT_NEAR(DbhDistribution(stand.stems, stand.qmd).QmdOfLargest(kTopHeightStemsPerAcre), dominant,
+                        1e-7 * dominant);
+        }
+    }
+}
+
 TEST(HardwoodStandParts, ThinningsRemoveWhatTheySay) {
     const HardwoodStand stand{800, 6};
     const HardwoodStand thinned = CommercialThinning(stand, 30);
