@@ -312,7 +312,7 @@ void BatchPanel::AppendRunToBatchFile(const QString& path) {
     const bool exists = QFileInfo::exists(path);
     // Loading the extended file would replace list changes not yet saved; the stand then
     // joins the list as it stands, which keeps them.
-    const bool keepList = state.BatchModified && !loadedPartly_ && path == batch_in->text();
+    const bool keepList = state.BatchModified && path == batch_in->text();
     if (keepList && state.Count == kMaxSequences) {
         Tell(QString::fromLatin1(kListFullText).arg(kMaxSequences), QLatin1String(kBatchInputErrorTitle));
         return;

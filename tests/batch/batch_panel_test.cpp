@@ -190,10 +190,17 @@ TEST_F(BatchPanelTest, ADamagedFileListsEveryReadableSequenceNamesTheLineAndIsNo
     EXPECT_TRUE(panel.SavePathWithoutAsking().isEmpty());
     EXPECT_EQ(ReadFileBytes(path), damaged);
 
+    // A stand appended to the file joins the list without loading the file again.
+    panel.AppendRunToBatchFile(path);
+    EXPECT_EQ(ReadFileBytes(path), damaged + "\tS\t" + kStandRecord + "\r\n");
+    EXPECT_EQ(panel.Batch_Seq->count(), 3);
+    EXPECT_EQ(fakes.messages.shown.size(), 2u);
+    EXPECT_TRUE(panel.SavePathWithoutAsking().isEmpty());
+
     // Saved under another name, the panel works on that file as usual.
     ASSERT_TRUE(panel.SaveBatchFile(dir.filePath("repaired.kvb")));
     EXPECT_EQ(panel.SavePathWithoutAsking(), dir.filePath("repaired.kvb"));
-    EXPECT_EQ(ReadFileBytes(path), damaged);
+    EXPECT_EQ(ReadFileBytes(path), damaged + "\tS\t" + kStandRecord + "\r\n");
 }
 
 TEST_F(BatchPanelTest, SavingWritesTheListAsStoredAndAFailedSaveKeepsTheOldFileAndTheFlag) {
