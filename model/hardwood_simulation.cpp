@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace kvr {
 namespace {
@@ -56,6 +58,183 @@ void LimitPart(StandPart& part, const StandPart& before, double limit, const Sta
 
 enum class Treatment { Untreated, FirstApplied, AfterFirst, SecondApplied, AfterSecond };
 
+// The record's values as the simulation uses them: imperial, anything not finite as 0.
+struct StandInputs {
+    const HardwoodSpecies* species = nullptr;
+    bool metric = false;
+    double siteIndex = 0;  // ft
+    double stocking = 0;   // share
+    double rotationAge = 0;
+    bool byDbh = false;  // the run ends at the first row reaching rotationDbh (by 120 at the latest)
+    double rotationDbh = 0;
+    double t1Age = 0, t1Dbh = 0, t1Removal = 0;
+    double t2Age = 0, t2Dbh = 0, t2Removal = 0;
+    double spacing = 0;  // ft, of a precommercial first treatment
+    double planted = 0;  // stems per acre of a planted stand; 0 for a natural one
+    bool HasFirst() const { return t1Removal > 0 || spacing > 0; }
+};
+
+// Reads the record: its inputs, or why the stand cannot be simulated.
+std::string ReadInputs(const HardwoodRecord& record, StandInputs& in) {
+    in.species = FindHardwoodSpecies(record.species);
+    if (!in.species) return "unknown hardwood species code \"" + record.species + "\"";
+    in.metric = record.metric;
+    const double siteIndexInUnits = HardwoodSiteIndex(record.species, record.landCapability, record.siteIndex, in.metric);
+    if (siteIndexInUnits <= 0) {
+        if (record.siteIndex == 0 || record.siteIndex < 0) return "no site index for this species and Land Capability class";
+        return "site index must be above 0";
+    }
+    in.siteIndex = in.metric ? siteIndexInUnits * kFtPerM : siteIndexInUnits;
+    if (in.siteIndex <= 1.5 * kBreastHeightFt) return "site index too low for a hardwood stand";
+
+    const double lengthToFt = in.metric ? kFtPerM : 1;
+    const double dbhToIn = in.metric ? 1 / kCmPerIn : 1;
+    in.stocking = std::max(0.0, Finite(record.stockingPercent)) / 100;
+    in.rotationAge = std::max(0.0, Finite(record.rotationAge));
+    in.byDbh = in.rotationAge == 0;
+    if (in.byDbh) in.rotationAge = 120;
+    in.rotationDbh = Finite(record.rotationDbh) * dbhToIn;
+    in.t1Removal = std::max(0.0, Finite(record.t1Removal));
+    in.t2Removal = std::max(0.0, Finite(record.t2Removal));
+    in.spacing = std::max(0.0, Finite(record.precommercialSpacing)) * lengthToFt;
+    in.t1Age = Finite(record.t1Age);
+    in.t1Dbh = Finite(record.t1Dbh) * dbhToIn;
+    in.t2Age = Finite(record.t2Age);
+    in.t2Dbh = Finite(record.t2Dbh) * dbhToIn;
+    if (!record.natural) {
+        double planted = Finite(record.stems);
+        if (in.metric) planted /= kStemsPerHaPerAcre;
+        if (planted <= 0 && record.spacingX > 0 && record.spacingY > 0)
+            planted = 43560 / (record.spacingX * lengthToFt * record.spacingY * lengthToFt);
+        in.planted = std::max(0.0, planted);
+    }
+    return {};
+}
+
+// A stand of one record on its site: the site curve, growth, and the start rule's stand.
+class StandOnSite {
+public:
+    explicit StandOnSite(const StandInputs& in)
+        : species_(*in.species), yearsToBreastHeight_(YearsToBreastHeight(species_, in.siteIndex)),
+          site_(species_, in.siteIndex), growth_(species_, in.siteIndex) {}
+
+    double BreastHeightYears() const { return yearsToBreastHeight_; }
+    double TopHeight(double age) const { return site_.TopHeight(age - yearsToBreastHeight_); }
+
+    // The first stump age from `age` on, in steps of five years, at which the stand can be
+    // described (breast-height age 1 and a quadratic mean DBH of 0.5 in), and the stand the
+    // start rule gives there; false when there is none.
+    bool FindStart(double& age, HardwoodStand& stand) const {
+        // Counted in periods: at ages too large for 5 more years to change them, the age alone
+        // would never pass the limit.
+        for (int period = 0;; ++period, age += 5) {
+            if (period * 5 > kLatestStartAge) return false;
+            if (age - yearsToBreastHeight_ < 1) continue;
+            // The dominant trees are larger than the mean tree: below the smallest described
+            // qmd there is nothing to solve for.
+            if (RegionalDbhForHeight(species_, TopHeight(age)) < kSmallestDescribedQmd) continue;
+            stand = InitialStandAtTopHeight(species_, TopHeight(age));
+            if (stand.qmd >= kSmallestDescribedQmd) return true;
+        }
+    }
+
+    // The stand five years on from stump age `age`; an untreated stand of saplings grows no
+    // faster than its height allows.
+    HardwoodStand Advance(const HardwoodStand& stand, double age, bool untreated) {
+        HardwoodStand grown = stand;
+        for (int year = 1; year <= 5; ++year) {
+            grown = growth_.GrowOneYear(grown);
+            // Breakup takes trees of every size: the mean tree stays.
+            grown.stems *= 1 - BreakupMortality(species_, age + year);
+        }
+        if (untreated && stand.qmd < kFullGrowthEquationQmd) {
+            // The growth equation, made for trees of an inch and more, overstates saplings'
+            // growth. The increment passes gradually from the height's to the growth
+            // equation's, so that no period's increment jumps where one takes over from the
+            // other.
+            const double byHeight = DescribedQmd(age + 5) - DescribedQmd(age);
+            const double byEquation = grown.qmd - stand.qmd;
+            if (byHeight > 0 && byHeight < byEquation) {
+                const double weight = std::clamp((stand.qmd - kSmallestGrowthEquationQmd) /
+                                                     (kFullGrowthEquationQmd - kSmallestGrowthEquationQmd),
+                                                 0.0, 1.0);
+                const double qmd = stand.qmd + byHeight + weight * (byEquation - byHeight);
+                grown = {std::min(stand.stems, SelfThinningStems(species_, qmd)), qmd};
+            }
+        }
+        return grown;
+    }
+
+private:
+    // The quadratic mean DBH the start rule gives at a stump age; each age's is asked for
+    // twice in a row (as the period's end, then as the next one's start).
+    double DescribedQmd(double age) {
+        for (const auto& [knownAge, qmd] : remembered_)
+            if (knownAge == age) return qmd;
+        const double qmd = InitialStandAtTopHeight(species_, TopHeight(age)).qmd;
+        remembered_[1] = remembered_[0];
+        remembered_[0] = {age, qmd};
+        return qmd;
+    }
+
+    const HardwoodSpecies& species_;
+    double yearsToBreastHeight_;
+    SiteCurve site_;
+    StandGrowth growth_;
+    std::pair<double, double> remembered_[2] = {{-1, 0}, {-1, 0}};
+};
+
+// The row of a stand described at stump age `age`: its parts and the volumes `now` (net, per
+// area, stocked) with those removed so far, in the record's units. `previous` is the row
+// before it in imperial units (none for the first row); the row's own imperial values are
+// left in `imperial`.
+HardwoodRow DescribeRow(double age, const StandDescription& d, const Volumes& now, const Volumes& removed,
+                        double stocking, bool metric, const HardwoodRow* previous, HardwoodRow& imperial) {
+    HardwoodRow row{};
+    row[kSage] = age;
+    row[kTdbh] = d.total.dbh;
+    row[kMdbh] = d.merchantable.dbh;
+    row[kSdbh] = d.sawlog.dbh;
+    row[kTba] = d.total.basalArea * stocking;
+    row[kMba] = d.merchantable.basalArea * stocking;
+    row[kSba] = d.sawlog.basalArea * stocking;
+    row[kTf] = d.total.stems * stocking;
+    row[kMf] = d.merchantable.stems * stocking;
+    row[kSf] = d.sawlog.stems * stocking;
+    row[kTh] = d.total.height;
+    row[kMh] = d.merchantable.height;
+    row[kSh] = d.sawlog.height;
+    // Mean heights of the parts never fall from one row to the next, also not across a
+    // thinning: one from below removes the smaller, shorter trees, while the distribution
+    // refitted to the residual stand would shift its height curve down.
+    if (previous) {
+        if (row[kMh] > 0) row[kMh] = std::max(row[kMh], (*previous)[kMh]);
+        if (row[kSh] > 0) row[kSh] = std::max(row[kSh], (*previous)[kSh]);
+    }
+    row[kTvol] = now.total;
+    row[kMvol] = now.merchantable;
+    row[kSvol] = now.sawlog;
+    row[kCtvol] = now.total + removed.total;
+    row[kCmvol] = now.merchantable + removed.merchantable;
+    row[kCsvol] = now.sawlog + removed.sawlog;
+    row[kTmai] = row[kTvol] / age;
+    row[kMmai] = row[kMvol] / age;
+    row[kSmai] = row[kSvol] / age;
+    row[kCtmai] = row[kCtvol] / age;
+    row[kCmmai] = row[kCmvol] / age;
+    row[kCsmai] = row[kCsvol] / age;
+    imperial = row;
+
+    if (metric) {
+        for (std::size_t c : {kTdbh, kMdbh, kSdbh}) row[c] *= kCmPerIn;
+        for (std::size_t c : {kTba, kMba, kSba}) row[c] *= 0.229568;
+        for (std::size_t c : {kTf, kMf, kSf}) row[c] *= kStemsPerHaPerAcre;
+        for (std::size_t c : {kTh, kMh, kSh}) row[c] *= kMPerFt;
+    }
+    for (double& value : row) value = Finite(value);
+    return row;
+}
+
 }  // namespace
 
 double HardwoodSiteIndex(std::string_view code, int landCapability, double siteIndex, bool metric) {
@@ -68,80 +247,22 @@ double HardwoodSiteIndex(std::string_view code, int landCapability, double siteI
 }
 
 HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
-    const HardwoodSpecies* species = FindHardwoodSpecies(record.species);
-    if (!species) return Unsimulated("unknown hardwood species code \"" + record.species + "\"");
-    const bool metric = record.metric;
-    const double siteIndexInUnits = HardwoodSiteIndex(record.species, record.landCapability, record.siteIndex, metric);
-    if (siteIndexInUnits <= 0) {
-        if (record.siteIndex == 0 || record.siteIndex < 0)
-            return Unsimulated("no site index for this species and Land Capability class");
-        return Unsimulated("site index must be above 0");
-    }
-    const double siteIndex = metric ? siteIndexInUnits * kFtPerM : siteIndexInUnits;
-    if (siteIndex <= 1.5 * kBreastHeightFt)
-        return Unsimulated("site index too low for a hardwood stand");
-
-    // The record's other values, imperial; anything not finite counts as 0.
-    const double lengthToFt = metric ? kFtPerM : 1;
-    const double dbhToIn = metric ? 1 / kCmPerIn : 1;
-    const double stocking = std::max(0.0, Finite(record.stockingPercent)) / 100;
-    double rotationAge = std::max(0.0, Finite(record.rotationAge));
-    const bool byDbh = rotationAge == 0;
-    if (byDbh) rotationAge = 120;
-    const double rotationDbh = Finite(record.rotationDbh) * dbhToIn;
-    const double t1Removal = std::max(0.0, Finite(record.t1Removal));
-    const double t2Removal = std::max(0.0, Finite(record.t2Removal));
-    const double spacing = std::max(0.0, Finite(record.precommercialSpacing)) * lengthToFt;
-    const bool hasFirst = t1Removal > 0 || spacing > 0;
-    const double t1Age = Finite(record.t1Age);
-    const double t1Dbh = Finite(record.t1Dbh) * dbhToIn;
-    const double t2Age = Finite(record.t2Age);
-    const double t2Dbh = Finite(record.t2Dbh) * dbhToIn;
+    StandInputs in;
+    if (std::string error = ReadInputs(record, in); !error.empty()) return Unsimulated(std::move(error));
+    const HardwoodSpecies& species = *in.species;
+    StandOnSite onSite(in);
 
     HardwoodTable table;
-    table.yearsToBreastHeight = YearsToBreastHeight(*species, siteIndex);
-    const double ytbh = table.yearsToBreastHeight;
-    const SiteCurve site(*species, siteIndex);
-    const StandGrowth growth(*species, siteIndex);
+    table.yearsToBreastHeight = onSite.BreastHeightYears();
 
     // Rows keep the rotation age's remainder modulo 5; the first is the first such age at
     // which the stand can be described.
-    double age = rotationAge > 120 ? rotationAge - 120 : std::fmod(rotationAge, 5.0);
+    double age = in.rotationAge > 120 ? in.rotationAge - 120 : std::fmod(in.rotationAge, 5.0);
     if (age <= 0) age += 5;
     HardwoodStand stand;
-    // Counted in periods: at ages too large for 5 more years to change them, the age alone
-    // would never pass the limit.
-    for (int period = 0;; ++period, age += 5) {
-        if (period * 5 > kLatestStartAge) return Unsimulated("the stand does not reach breast height");
-        if (age - ytbh < 1) continue;
-        // The dominant trees are larger than the mean tree: below the smallest described
-        // qmd there is nothing to solve for.
-        if (RegionalDbhForHeight(*species, site.TopHeight(age - ytbh)) < kSmallestDescribedQmd) continue;
-        stand = InitialStandAtTopHeight(*species, site.TopHeight(age - ytbh));
-        if (stand.qmd >= kSmallestDescribedQmd) break;
-    }
-    if (!record.natural) {
-        // A planted hardwood stand starts with no more stems than were planted.
-        double planted = Finite(record.stems);
-        if (metric) planted /= kStemsPerHaPerAcre;
-        if (planted <= 0 && record.spacingX > 0 && record.spacingY > 0)
-            planted = 43560 / (record.spacingX * lengthToFt * record.spacingY * lengthToFt);
-        if (planted > 0) stand.stems = std::min(stand.stems, planted);
-    }
-
-    // The quadratic mean DBH the start rule gives at a stump age; each age's is asked for
-    // twice in a row (as the period's end, then as the next one's start).
-    double remembered[2][2] = {{-1, 0}, {-1, 0}};
-    auto describedQmd = [&](double atAge) {
-        for (const auto& [knownAge, qmd] : remembered)
-            if (knownAge == atAge) return qmd;
-        const double qmd = InitialStandAtTopHeight(*species, site.TopHeight(atAge - ytbh)).qmd;
-        remembered[1][0] = remembered[0][0];
-        remembered[1][1] = remembered[0][1];
-        remembered[0][0] = atAge;
-        remembered[0][1] = qmd;
-        return qmd;
-    };
+    if (!onSite.FindStart(age, stand)) return Unsimulated("the stand does not reach breast height");
+    // A planted hardwood stand starts with no more stems than were planted.
+    if (in.planted > 0) stand.stems = std::min(stand.stems, in.planted);
 
     Treatment treatment = Treatment::Untreated;
     Volumes removed;
@@ -152,14 +273,14 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
     StandDescription beforeThinningParts;
 
     while (table.rows.size() < kMaxRows) {
-        const double topHeight = site.TopHeight(age - ytbh);
-        StandDescription d = DescribeStand(*species, stand, topHeight, metric);
+        const double topHeight = onSite.TopHeight(age);
+        StandDescription d = DescribeStand(species, stand, topHeight, in.metric);
         if (thinnedAt == age) {
             // A thinning removes trees and wood, it never adds any: the distribution fitted to
             // the residual stand may hold more large trees than the stand before it did.
-            const StandHeightCurve curve = HeightCurve(*species, stand, topHeight);
-            LimitPart(d.merchantable, beforeThinningParts.merchantable, MerchantableLimit(metric), curve);
-            LimitPart(d.sawlog, beforeThinningParts.sawlog, SawlogLimit(metric), curve);
+            const StandHeightCurve curve = HeightCurve(species, stand, topHeight);
+            LimitPart(d.merchantable, beforeThinningParts.merchantable, MerchantableLimit(in.metric), curve);
+            LimitPart(d.sawlog, beforeThinningParts.sawlog, SawlogLimit(in.metric), curve);
             d.totalVolume = std::min(d.totalVolume, beforeThinningParts.totalVolume);
             d.merchantableVolume = d.merchantable.stems > 0 ? std::min(d.merchantableVolume, beforeThinningParts.merchantableVolume) : 0;
             d.sawlogVolume = d.sawlog.stems > 0 ? std::min(d.sawlogVolume, beforeThinningParts.sawlogVolume) : 0;
@@ -168,7 +289,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
         if (treatment == Treatment::FirstApplied) treatment = Treatment::AfterFirst;
         if (treatment == Treatment::SecondApplied) treatment = Treatment::AfterSecond;
 
-        const double net = stocking * NetOfCullShare(*species, age);
+        const double net = in.stocking * NetOfCullShare(species, age);
         const Volumes now{d.totalVolume * net, d.merchantableVolume * net, d.sawlogVolume * net};
         if (removalPending) {
             removed.total += std::max(0.0, beforeThinning.total - now.total);
@@ -176,95 +297,32 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
             removed.sawlog += std::max(0.0, beforeThinning.sawlog - now.sawlog);
             removalPending = false;
         }
+        table.rows.push_back(DescribeRow(age, d, now, removed, in.stocking, in.metric,
+                                         table.rows.empty() ? nullptr : &previous, previous));
 
-        HardwoodRow row{};
-        row[kSage] = age;
-        row[kTdbh] = d.total.dbh;
-        row[kMdbh] = d.merchantable.dbh;
-        row[kSdbh] = d.sawlog.dbh;
-        row[kTba] = d.total.basalArea * stocking;
-        row[kMba] = d.merchantable.basalArea * stocking;
-        row[kSba] = d.sawlog.basalArea * stocking;
-        row[kTf] = d.total.stems * stocking;
-        row[kMf] = d.merchantable.stems * stocking;
-        row[kSf] = d.sawlog.stems * stocking;
-        row[kTh] = d.total.height;
-        row[kMh] = d.merchantable.height;
-        row[kSh] = d.sawlog.height;
-        // Mean heights of the parts never fall from one row to the next, also not across a
-        // thinning: one from below removes the smaller, shorter trees, while the distribution
-        // refitted to the residual stand would shift its height curve down.
-        if (!table.rows.empty()) {
-            if (row[kMh] > 0) row[kMh] = std::max(row[kMh], previous[kMh]);
-            if (row[kSh] > 0) row[kSh] = std::max(row[kSh], previous[kSh]);
-        }
-        row[kTvol] = now.total;
-        row[kMvol] = now.merchantable;
-        row[kSvol] = now.sawlog;
-        row[kCtvol] = now.total + removed.total;
-        row[kCmvol] = now.merchantable + removed.merchantable;
-        row[kCsvol] = now.sawlog + removed.sawlog;
-        row[kTmai] = row[kTvol] / age;
-        row[kMmai] = row[kMvol] / age;
-        row[kSmai] = row[kSvol] / age;
-        row[kCtmai] = row[kCtvol] / age;
-        row[kCmmai] = row[kCmvol] / age;
-        row[kCsmai] = row[kCsvol] / age;
-        previous = row;
+        if (age >= in.rotationAge || (in.byDbh && in.rotationDbh > 0 && d.total.dbh >= in.rotationDbh)) break;
 
-        if (metric) {
-            for (std::size_t c : {kTdbh, kMdbh, kSdbh}) row[c] *= kCmPerIn;
-            for (std::size_t c : {kTba, kMba, kSba}) row[c] *= 0.229568;
-            for (std::size_t c : {kTf, kMf, kSf}) row[c] *= kStemsPerHaPerAcre;
-            for (std::size_t c : {kTh, kMh, kSh}) row[c] *= kMPerFt;
-        }
-        for (double& value : row) value = Finite(value);
-        table.rows.push_back(row);
-
-        if (age >= rotationAge || (byDbh && rotationDbh > 0 && d.total.dbh >= rotationDbh)) break;
-
-        HardwoodStand grown = stand;
-        for (int year = 1; year <= 5; ++year) {
-            grown = growth.GrowOneYear(grown);
-            // Breakup takes trees of every size: the mean tree stays.
-            grown.stems *= 1 - BreakupMortality(*species, age + year);
-        }
-        if (treatment == Treatment::Untreated && stand.qmd < kFullGrowthEquationQmd) {
-            // An untreated stand of saplings grows no faster than its height allows: the
-            // growth equation, made for trees of an inch and more, overstates their growth.
-            // The increment passes gradually from the height's to the growth equation's, so
-            // that no period's increment jumps where one takes over from the other.
-            const double byHeight = describedQmd(age + 5) - describedQmd(age);
-            const double byEquation = grown.qmd - stand.qmd;
-            if (byHeight > 0 && byHeight < byEquation) {
-                const double weight = std::clamp((stand.qmd - kSmallestGrowthEquationQmd) /
-                                                     (kFullGrowthEquationQmd - kSmallestGrowthEquationQmd),
-                                                 0.0, 1.0);
-                const double qmd = stand.qmd + byHeight + weight * (byEquation - byHeight);
-                grown = {std::min(stand.stems, SelfThinningStems(*species, qmd)), qmd};
-            }
-        }
+        const HardwoodStand grown = onSite.Advance(stand, age, treatment == Treatment::Untreated);
         const double coming = grown.qmd - stand.qmd;
-
         auto due = [&](double dueAge, double dueDbh) {
             return (dueAge > 0 && age >= dueAge) || (dueDbh > 0 && d.total.dbh + coming >= dueDbh);
         };
-        if (treatment == Treatment::Untreated && hasFirst && due(t1Age, t1Dbh)) {
+        if (treatment == Treatment::Untreated && in.HasFirst() && due(in.t1Age, in.t1Dbh)) {
             treatment = Treatment::FirstApplied;
             thinnedAt = age;
-            if (t1Removal > 0) {
-                stand = CommercialThinning(stand, t1Removal);
+            if (in.t1Removal > 0) {
+                stand = CommercialThinning(stand, in.t1Removal);
                 beforeThinning = now;
                 removalPending = true;
             } else {
-                stand = PrecommercialThinning(stand, spacing);
+                stand = PrecommercialThinning(stand, in.spacing);
             }
             continue;
         }
-        if (treatment == Treatment::AfterFirst && t2Removal > 0 && due(t2Age, t2Dbh)) {
+        if (treatment == Treatment::AfterFirst && in.t2Removal > 0 && due(in.t2Age, in.t2Dbh)) {
             treatment = Treatment::SecondApplied;
             thinnedAt = age;
-            stand = CommercialThinning(stand, t2Removal);
+            stand = CommercialThinning(stand, in.t2Removal);
             beforeThinning = now;
             removalPending = true;
             continue;
