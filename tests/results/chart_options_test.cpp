@@ -212,6 +212,16 @@ TEST_F(ChartOptionsTest, ARefusedBoxIsNamedAndNothingIsApplied) {
     }
 }
 
+// Coming back to the dialog shows what the chart holds now (it may have changed meanwhile).
+TEST_F(ChartOptionsTest, ActivationReloadsFromTheChart) {
+    Chart_Opt& o = options();
+    o.YMax->setText("99");
+    window->Description().yAxis.scale.maximum = 8;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&o, &activate);
+    EXPECT_EQ(o.YMax->text(), "8");
+}
+
 TEST_F(ChartOptionsTest, CancelForgetsTheEditsAndHides) {
     Chart_Opt& o = options();
     o.YMax->setText("99");
