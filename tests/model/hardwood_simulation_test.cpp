@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -125,6 +126,18 @@ TEST(HardwoodSimulation, EverySpeciesUnitClassAndSiteGivesASoundTable) {
                 const HardwoodTable full = SimulateHardwoodStand(r);
                 ExpectSoundTable(r, full);
                 ExpectSmoothGrowth(r, full);
+                if (std::string(s.code) == "TA" || std::string(s.code) == "LA") {
+                    // Aspen stands break up: by 120 years basal area and standing volume have
+                    // fallen from their peaks.
+                    double peakBasalArea = 0;
+                    double peakVolume = 0;
+                    for (const HardwoodRow& row : full.rows) {
+                        peakBasalArea = std::max(peakBasalArea, row[kTba]);
+                        peakVolume = std::max(peakVolume, row[kTvol]);
+                    }
+                    EXPECT_LT(full.rows.back()[kTba], peakBasalArea) << Describe(r);
+                    EXPECT_LT(full.rows.back()[kTvol], peakVolume) << Describe(r);
+                }
                 r.rotationAge = 63;  // ages keep the rotation age's remainder
                 const HardwoodTable t = SimulateHardwoodStand(r);
                 ExpectSoundTable(r, t);
