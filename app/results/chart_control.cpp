@@ -29,6 +29,9 @@ namespace {
 constexpr int kMostDrawnMajorDivisions = 200;
 constexpr int kMostDrawnMinorLines = 2000;
 
+// Diameter of a data point in pixels.
+constexpr qreal kPointSize = 8;
+
 // Width of a bar group as a share of its category (Qt Charts' default).
 constexpr double kBarGroupWidth = 0.5;
 
@@ -80,6 +83,19 @@ void ApplyAxis(QAbstractAxis* axis, const ChartAxis& settings) {
     if (settings.majorGrid != GridPen::None) axis->setGridLinePen(GridPen());
     axis->setMinorGridLineVisible(settings.minorGrid != GridPen::None);
     if (settings.minorGrid != GridPen::None) axis->setMinorGridLinePen(GridPen());
+}
+
+// A data point: a disc of the series' colour with an edge of `edge`.
+QImage PointMarker(const QColor& fill, const QColor& edge, qreal size) {
+    const int side = std::max(4, static_cast<int>(std::ceil(size)));
+    QImage marker(side, side, QImage::Format_ARGB32_Premultiplied);
+    marker.fill(Qt::transparent);
+    QPainter painter(&marker);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(fill);
+    painter.drawEllipse(QRectF(0.5, 0.5, side - 1, side - 1));
+    return marker;
 }
 
 // Category labels, one per row: a label already given to an earlier row gets zero-width
@@ -139,6 +155,9 @@ BuiltChart BuildChart(const ChartDescription& description) {
                 line->append(Value(description, row, 2 * s), Value(description, row, 2 * s + 1));
             }
             chart->addSeries(line);
+            // Only now: adding a series gives it the theme's colour, which fills its points.
+            line->setMarkerSize(kPointSize);
+            line->setLightMarker(PointMarker(line->color(), Colour(description.pointEdge), kPointSize));
             line->attachAxis(xAxis);
             line->attachAxis(yAxis);
             built.lines.push_back(line);
