@@ -95,9 +95,9 @@ std::string BatchOutputLine(std::string_view batchPath, std::string_view reportP
 }
 
 ReportSetting ReportSettingOf(std::string_view output, std::string_view batchPath) {
-    if (output == "default" || output == "default txt") return {DefaultReportPath(batchPath, false), false};
-    if (output == "default html") return {DefaultReportPath(batchPath, true), true};
-    return {std::string(output), std::nullopt};
+    if (output == "default" || output == "default txt") return {DefaultReportPath(batchPath, false), false, true};
+    if (output == "default html") return {DefaultReportPath(batchPath, true), true, true};
+    return {std::string(output), std::nullopt, false};
 }
 
 BatchFileContents ReadBatchFile(std::string_view bytes) {

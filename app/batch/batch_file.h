@@ -46,6 +46,7 @@ std::string BatchOutputLine(std::string_view batchPath, std::string_view reportP
 struct ReportSetting {
     std::string path;
     std::optional<bool> html;  // nothing: the HTML box keeps its state
+    bool derived = false;      // the path is made from the batch file's path (a "default")
 };
 
 struct BatchFileContents {

@@ -81,7 +81,9 @@ QProgressBar* Bar(QWidget* parent, int maximum, int top) {
     return bar;
 }
 
-std::string Latin1OrEmpty(const QString& text) { return ToLatin1Text(text).value_or(std::string()); }
+// Paths reach the plain functions as the file system's bytes.
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString PathOf(const std::string& bytes) { return QFile::decodeName(bytes.c_str()); }
 
 bool IsPlaceholder(const QString& text) {
     return text == QLatin1String(kNoOutputSelected) || text == QLatin1String(kOutputError);
@@ -255,8 +257,9 @@ void BatchPanel::LoadBatchFile(const QString& path) {
     const BatchFileContents contents = ReadBatchFile(*bytes);
 
     if (contents.output) {
-        const ReportSetting setting = ReportSettingOf(*contents.output, Latin1OrEmpty(path));
-        batch_out->setText(FromLatin1Text(setting.path));
+        // A default report is made from the batch file's path; any other is the file's text.
+        const ReportSetting setting = ReportSettingOf(*contents.output, PathBytes(path));
+        batch_out->setText(setting.derived ? PathOf(setting.path) : FromLatin1Text(setting.path));
         if (setting.html) batchHTML->setValue(*setting.html);
     }
     for (std::size_t i = 0; i < contents.sequences.size(); ++i) {
@@ -281,26 +284,30 @@ void BatchPanel::LoadBatchFile(const QString& path) {
         return;
     }
     state.BatchModified = false;
-    state.BatchSavePath = Latin1OrEmpty(path);
+    state.BatchSavePath = PathBytes(path);
     if (contents.autorun && RunBatch) RunBatch(*this);
 }
 
 bool BatchPanel::SaveBatchFile(const QString& path) {
-    const std::optional<std::string> report = ToLatin1Text(batch_out->text());
-    if (!report) {
-        Tell(QString::fromLatin1(kNotLatin1ReportText).arg(batch_out->text()), QStringLiteral("Save Error"));
-        return false;
-    }
     // The default report is judged against the file being written, so that a save under
-    // another name keeps the report where it is.
+    // another name keeps the report where it is. Any other report path is written as text.
+    std::string outputLine = BatchOutputLine(PathBytes(path), PathBytes(batch_out->text()));
+    if (outputLine != "output default txt" && outputLine != "output default html") {
+        const std::optional<std::string> report = ToLatin1Text(batch_out->text());
+        if (!report) {
+            Tell(QString::fromLatin1(kNotLatin1ReportText).arg(batch_out->text()), QStringLiteral("Save Error"));
+            return false;
+        }
+        outputLine = "output " + *report;
+    }
     const std::vector<std::string> sequences(state.Seqs.begin(),
                                              state.Seqs.begin() + static_cast<std::ptrdiff_t>(state.Count));
-    if (!SaveFileBytes(path, BatchFileText(BatchOutputLine(Latin1OrEmpty(path), *report), sequences))) {
+    if (!SaveFileBytes(path, BatchFileText(outputLine, sequences))) {
         Tell(QLatin1String(kSaveFailedText));
         return false;
     }
     state.BatchModified = false;
-    state.BatchSavePath = Latin1OrEmpty(path);
+    state.BatchSavePath = PathBytes(path);
     loadedPartly_ = false;
     batch_in->setText(path);
     return true;
@@ -361,7 +368,7 @@ void BatchPanel::NewBatchFile() {
 }
 
 QString BatchPanel::SavePathWithoutAsking() const {
-    if (!state.BatchSavePath.empty()) return FromLatin1Text(state.BatchSavePath);
+    if (!state.BatchSavePath.empty()) return PathOf(state.BatchSavePath);
     return loadedPartly_ ? QString() : batch_in->text();
 }
 
@@ -378,9 +385,8 @@ void BatchPanel::SetSequenceButtonsEnabled(bool enabled) {
 }
 
 void BatchPanel::UpdateBatchButtons() {
-    const BatchButtons buttons = BatchButtonsFor(QFile::encodeName(batch_in->text()).toStdString(),
-                                                 QFile::encodeName(batch_out->text()).toStdString(),
-                                                 Batch_Seq->listIndex() >= 0);
+    const BatchButtons buttons =
+        BatchButtonsFor(PathBytes(batch_in->text()), PathBytes(batch_out->text()), Batch_Seq->listIndex() >= 0);
     editBatBtn->setEnabled(buttons.editBatBtn);
     Append_Make_Btn->setEnabled(buttons.appendMakeBtn);
     for (CommandButton* button : {batchFileBtn, newBatBtn, outFileBtn, Cancel_Btn_Bat}) button->setEnabled(true);
@@ -438,7 +444,7 @@ void BatchPanel::outFileBtn_Click() {
     const FileDialogResult chosen = CurrentServices().files->Save(this, request);
     if (chosen.cancelled()) return;
     batch_out->setText(chosen.path);
-    batchHTML->setValue(IsHtmlExtension(ReportExtension(QFile::encodeName(chosen.path).toStdString())));
+    batchHTML->setValue(IsHtmlExtension(ReportExtension(PathBytes(chosen.path))));
     state.BatchModified = true;
     UpdateBatchButtons();
 }
@@ -459,7 +465,7 @@ void BatchPanel::batchHTML_Click() {
     chkBorder->setEnabled(html);
     const QString report = batch_out->text();
     if (report.isEmpty() || IsPlaceholder(report)) return;
-    batch_out->setText(QFile::decodeName(WithReportExtension(QFile::encodeName(report).toStdString(), html).c_str()));
+    batch_out->setText(PathOf(WithReportExtension(PathBytes(report), html)));
 }
 
 // ---- Sequence list ------------------------------------------------------------------------

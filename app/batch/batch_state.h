@@ -20,7 +20,8 @@ struct BatchState {
     std::array<std::string, kMaxSequences> WoodTypes;
     std::size_t Count = 0;  // the number of sequences (list entries)
     bool BatchModified = false;
-    std::string BatchSavePath;  // the file last loaded or saved; empty after New and a reset
+    // The file last loaded or saved (the file system's bytes); empty after New.
+    std::string BatchSavePath;
 
     BatchState();
 

@@ -232,6 +232,21 @@ TEST_F(BatchPanelTest, SavingWritesTheListAsStoredAndAFailedSaveKeepsTheOldFileA
     EXPECT_EQ(ReadFileBytes(path), BatchTestData("saved.kvb"));
 }
 
+// The default report is made from the batch file's own path, whatever characters its folder
+// has; only a report path that the file must hold as text needs Latin-1.
+TEST_F(BatchPanelTest, ABatchFileInAFolderOfAnyNameKeepsItsDefaultReport) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("\u5C71\u6797")));
+    const QString path = dir.filePath(QStringLiteral("\u5C71\u6797/stands.kvb"));
+    ASSERT_TRUE(SaveFileBytes(path, BatchFileText("output default html", {kPlot7})));
+    panel.LoadBatchFile(path);
+    EXPECT_EQ(panel.batch_out->text(), dir.filePath(QStringLiteral("\u5C71\u6797/stands.html")));
+    EXPECT_EQ(panel.SavePathWithoutAsking(), path);
+    panel.state.BatchModified = true;
+    ASSERT_TRUE(panel.SaveBatchFile(path));
+    EXPECT_EQ(ReadFileBytes(path), BatchFileText("output default html", {kPlot7}));
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
 TEST_F(BatchPanelTest, ASaveThatTheDiskCannotTakeKeepsTheOldFile) {
     test::FullDisk disk;
     if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
