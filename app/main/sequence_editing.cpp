@@ -52,6 +52,12 @@ void KvrnSwd::Append_Make_Btn_Click() {
 }
 
 void KvrnSwd::Append_Btn_Click() {
+    // The check needs the pre-run of the stand as it stands now: wait for a model that runs.
+    if (ModelRunService::IsBusy()) {
+        connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this] { Append_Btn_Click(); },
+                Qt::SingleShotConnection);
+        return;
+    }
     RefreshStep7();
     Validation.ErrFlag = false;
     UpdateTreatmentOptions();
