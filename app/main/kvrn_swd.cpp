@@ -10,6 +10,7 @@
 #include "kvr_version.h"
 #include "kvrn_swd.h"
 #include "step_values.h"
+#include "window_placement.h"
 
 namespace kvr {
 
@@ -32,7 +33,8 @@ KvrnSwd::KvrnSwd(QWidget* parent) : QMainWindow(parent) {
 
 void KvrnSwd::Form_Load() {
     Adv_Mode->setChecked(false);
-    PlaceOnScreen();
+    // The formula takes the outer height, which is known only once the window is framed.
+    PlaceNowAndWhenFramed(this, [this] { PlaceOnScreen(); });
     setWindowTitle(QStringLiteral("Quelmora %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch));
     HighlightColor = 0x00FFFF00;
     NormalBackColor = 0x8000000F;

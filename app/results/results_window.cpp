@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
 
 #include "chart_window.h"
 #include "definitions_window.h"
@@ -17,6 +19,7 @@
 #include "report_stamp.h"
 #include "services.h"
 #include "twips.h"
+#include "window_placement.h"
 
 namespace kvr {
 namespace {
@@ -113,6 +116,25 @@ void Output::BuildControls() {
         button->onClick = [this, click = spec.click] { (this->*click)(); };
         PlaceInTwips(button, 120 + (i % 5) * 2280, 5220 + (i / 5) * 480, 2160, 405);
         *spec.button = button;
+    }
+}
+
+void Output::showEvent(QShowEvent* event) {
+    // Where the user then moves the window, it stays.
+    if (!placed_) {
+        placed_ = true;
+        PlaceNowAndWhenFramed(this, [this] { PlaceBesideMainWindow(); });
+    }
+    QMainWindow::showEvent(event);
+}
+
+void Output::PlaceBesideMainWindow() {
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() != QLatin1String("KvrnSwd") || !window->isVisible()) continue;
+        const QScreen* screen = window->screen();
+        if (!screen) return;
+        move(PlaceBeside(window->frameGeometry(), OuterSize(this, window), screen->availableGeometry()));
+        return;
     }
 }
 

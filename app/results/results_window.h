@@ -131,8 +131,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Beside the main window, so that the steps stay in sight.
+    void PlaceBesideMainWindow();
+    bool placed_ = false;
     void BuildMenus();
     void BuildControls();
     // The table's texts as a graph reads them.

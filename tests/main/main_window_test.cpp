@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@
 #include "kvrn_swd.h"
 #include "main_window_link.h"
 #include "main_window_run.h"
+#include "results_window.h"
+#include "start_position.h"
+#include "twips.h"
+#include "window_placement.h"
 
 namespace kvr {
 namespace {
@@ -103,6 +108,35 @@ TEST_F(MainWindow, StartScreenAfterTheReset) {
     EXPECT_TRUE(w.HelpLabels[5]->text().endsWith("Rotation Age: Minimum = 20 years, Maximum = 120 years"));
     EXPECT_EQ(w.HighlightColor, 0x00FFFF00u);
     EXPECT_EQ(fakes.messages.shown.size(), 0u);
+}
+
+// The start position takes the window's outer size, which is known only once the shown
+// window has its frame: the window stands where the formula puts the framed window.
+TEST(MainWindowStart, StandsCentredByItsOuterSize) {
+    KvrnSwd& w = KvrnSwd::Instance();
+    if (w.isVisible()) GTEST_SKIP() << "an earlier test of this process showed the window";
+    w.show();
+    QTest::qWait(30);
+    const QRect frame = w.frameGeometry();
+    if (frame.size() == w.size()) GTEST_SKIP() << "no window frames here";
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const TwipPoint at = StartPosition(PixelsToTwips(screen.width()), PixelsToTwips(screen.height()),
+                                       PixelsToTwips(frame.width()), PixelsToTwips(frame.height()));
+    EXPECT_EQ(frame.topLeft(), QPoint(TwipsToPixels(at.left), TwipsToPixels(at.top)));
+}
+
+// The results window opens beside the main window, not over its steps.
+TEST_F(MainWindow, ResultsWindowOpensBesideTheMainWindow) {
+    Output& out = ResultsWindow();
+    if (out.isVisible()) GTEST_SKIP() << "an earlier test of this process showed the results window";
+    out.show();
+    QTest::qWait(30);
+    const QRect available = w.screen()->availableGeometry();
+    EXPECT_EQ(out.frameGeometry().topLeft(),
+              PlaceBeside(w.frameGeometry(), out.frameGeometry().size(), available));
+    if (available.width() >= w.frameGeometry().width() + out.frameGeometry().width()) {
+        EXPECT_FALSE(out.frameGeometry().intersects(w.frameGeometry()));
+    }
 }
 
 TEST_F(MainWindow, SwitchingToHardwoodSetsUpTheHardwoodModel) {
