@@ -9,6 +9,8 @@
 #include "guidance_text.h"
 #include "kvr_version.h"
 #include "kvrn_swd.h"
+#include "program_folder.h"
+#include "services.h"
 #include "step_values.h"
 #include "window_placement.h"
 
@@ -39,6 +41,9 @@ void KvrnSwd::Form_Load() {
     HighlightColor = 0x00FFFF00;
     NormalBackColor = 0x8000000F;
     ResetRunDefinition();
+    if (const QString problem = ProgramFolderProblem(); !problem.isEmpty()) {
+        ShowMessage(this, {problem, {}, MessageIcon::Critical, MessageButtons::Ok});
+    }
     OpenStartupFile(QCoreApplication::arguments());
 }
 
