@@ -190,6 +190,33 @@ TEST_F(SequenceEditing, ApplyWritesTheStandOfTheStepsUnderTheSequencesOwnLabel) 
     EXPECT_EQ(ReadFileBytes(path), BatchFileText("output default txt", {kFirst, applied, kLast}));
 }
 
+TEST_F(SequenceEditing, ATreatmentThePreRunFindsImpossibleIsLeftOutOfTheSteps) {
+    struct Case {
+        const char* what;
+        const char* line;
+        const char* age1;
+        const char* age2;
+    };
+    const Case cases[] = {
+        {"no thinning at age 3", "X\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t3.0\t0.0\t0.0\t0.0\t30.0\t0.0\t2.0\t80\t",
+         "", ""},
+        {"no second thinning a year after the first",
+         "X\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t45.0\t46.0\t0.0\t0.0\t30.0\t25.0\t0.0\t80\t", "45", ""},
+    };
+    for (const Case& c : cases) {
+        LoadWithMiddle(c.line);
+        w.Batch->editSeqBtn->click();
+        EXPECT_EQ(Messages(), "") << c.what;
+        EXPECT_EQ(w.Age1->text(), c.age1) << c.what;
+        EXPECT_TRUE(w.DBH1->text().isEmpty()) << c.what;
+        EXPECT_EQ(w.Age2->text(), c.age2) << c.what;
+        EXPECT_TRUE(w.BA2->text().isEmpty()) << c.what;
+        EXPECT_EQ(w.Run->text(), "Apply") << c.what;
+        EXPECT_TRUE(w.Run->isEnabled()) << c.what;
+        w.Batch_Mnu_Click();
+    }
+}
+
 TEST_F(SequenceEditing, ALineTheStepsCannotHoldIsRefusedAndNothingChanges) {
     const char* lines[] = {
         "L\ts\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t",
