@@ -1,8 +1,9 @@
 // Times a batch run of 1025 stands, half softwood and half hardwood, all with thinnings, from
-// the start of the run to the report saved and closed, as a text and as an HTML report. The
-// real models run from a temporary program folder. While the run lasts, a 10 ms timer of the
-// window's event loop records the longest time the loop did not answer, and the progress bars
-// record the values they pass through.
+// the batch panel's Start to the report saved and closed, as a text and as an HTML report.
+// The real models run from a temporary program folder; the text editor and the browser are
+// the recording fakes. While the run lasts, a 10 ms timer of the window's event loop records
+// the longest time the loop did not answer, and the panel's total bar records the values it
+// passes through.
 //
 // Usage: batch_bench [program folder with SWKVR and HWKVR] [number of stands]
 
@@ -19,10 +20,28 @@
 #include <string>
 #include <vector>
 
-#include "batch_run_host.h"
+#include "batch_file.h"
+#include "batch_panel.h"
+#include "batch_run_window.h"
 #include "batch_sequences.h"
-#include "report_stamp.h"
+#include "fake_services.h"
+#include "file_bytes.h"
 #include "shell_and_wait.h"
+
+namespace {
+
+class PanelHost : public kvr::BatchPanelHost {
+public:
+    void ShowBatchPanel() override {}
+    void ShowSingleRunPanel() override {}
+    std::string StandWoodType() override { return "S"; }
+    kvr::PlotRecord StandRecord() override { return {}; }
+    void EditSelectedSequence() override {}
+    void CreateSequenceToAppend() override {}
+    void SetMenusEnabled(bool) override {}
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -37,6 +56,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    kvr::FakePlatform fakes;
     kvr::QtProgramLauncher launcher;
     kvr::ScopedServices realLauncher({.launcher = &launcher});
 
@@ -46,20 +66,27 @@ int main(int argc, char** argv) {
         sequences.push_back(i % 2 == 0 ? kvr::test::ThinnedRedSpruce(label) : kvr::test::ThinnedSugarMaple(label));
     }
 
-    QProgressBar soft;
-    QProgressBar hard;
-    QProgressBar total;
-    soft.setMaximum(kvr::kWoodBarMax);
-    hard.setMaximum(kvr::kWoodBarMax);
-    total.setMaximum(kvr::kTotalBarMax);
+    PanelHost host;
+    kvr::BatchPanel panel(host, nullptr);
+    panel.RunBatch = [&folder](kvr::BatchPanel& p) { kvr::RunBatchOnPanel(p, folder.path()); };
+    const QString batchFile = folder.filePath("stands.kvb");
+    if (!kvr::SaveFileBytes(batchFile, kvr::BatchFileText("output default txt", sequences))) return 1;
+    panel.LoadBatchFile(batchFile);
+    panel.show();
+    if (panel.state.Count != sequences.size()) {
+        std::fprintf(stderr, "the batch file loaded %zu of %zu stands\n", panel.state.Count, sequences.size());
+        return 1;
+    }
+    QProgressBar& total = *panel.TotalProg;
 
     int failures = 0;
     for (const bool html : {false, true}) {
-        soft.setValue(0);
-        hard.setValue(0);
-        total.setValue(0);
         std::vector<int> totals;
         QObject::connect(&total, &QProgressBar::valueChanged, &total, [&](int v) { totals.push_back(v); });
+        const QString report = folder.filePath(html ? "report.html" : "report.txt");
+        panel.batch_out->setText(report);
+        panel.batchHTML->setValue(html);
+        fakes.messages.shown.clear();
 
         QElapsedTimer sinceTick;
         qint64 longestGap = 0;
@@ -71,31 +98,18 @@ int main(int argc, char** argv) {
             ++ticks;
         });
 
-        kvr::BatchRunRequest request;
-        request.sequences = sequences;
-        request.reportPath = QFile::encodeName(folder.filePath(html ? "report.html" : "report.txt")).toStdString();
-        request.html = html;
-        request.loadedSpeciesTable = "Softwood";
-        request.stamp = kvr::TodayReportStamp();
-
         QElapsedTimer timer;
         timer.start();
         sinceTick.start();
         ticker.start();
-        kvr::BatchRunResult result;
-        {
-            kvr::ModelRunService service(folder.path());
-            const kvr::ModelRunHold hold;
-            kvr::ServiceBatchHost host(service, hold, {&soft, &hard, &total}, [] { return true; });
-            result = kvr::RunBatch(request, host);
-        }
+        panel.StartBtn_Bat_Click();
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         ticker.stop();
         longestGap = std::max(longestGap, sinceTick.elapsed());
         QObject::disconnect(&total, &QProgressBar::valueChanged, nullptr, nullptr);
 
-        if (result.end != kvr::BatchRunEnd::Completed) {
-            std::fprintf(stderr, "the batch run failed: %s\n", result.message.c_str());
+        if (!fakes.messages.shown.empty()) {
+            std::fprintf(stderr, "the batch run failed: %s\n", qPrintable(fakes.messages.shown.front().text));
             ++failures;
             continue;
         }
@@ -104,7 +118,7 @@ int main(int argc, char** argv) {
         std::printf("%-4s %d stands: %.0f ms, report %lld bytes; event loop answered %d times, "
                     "longest gap %lld ms; total bar:%s\n",
                     html ? "HTML" : "text", count, ms,
-                    static_cast<long long>(QFile(QString::fromStdString(request.reportPath)).size()), ticks,
+                    static_cast<long long>(QFile(report).size()), ticks,
                     static_cast<long long>(longestGap), bars.c_str());
     }
     return failures ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "batch_run_window.h"
 #include "kvrn_swd.h"
 #include "twips.h"
 
@@ -92,6 +93,7 @@ void KvrnSwd::BuildWindow() {
 
     Kvrn = Frame(interior, QStringLiteral("Quelmora Models:"), 0, 0, kClientWidth, kClientHeight);
     Batch = new BatchPanel(*batchHost_, interior);
+    ConnectBatchRunner(*Batch);
     PlaceInTwips(Batch, 0, 0, kClientWidth, kClientHeight);
     Progress = Batch->Progress;
     Batch->hide();

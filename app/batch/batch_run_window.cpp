@@ -1,0 +1,127 @@
+#include "batch_run_window.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+#include "batch_panel.h"
+#include "batch_run_host.h"
+#include "main_window_link.h"
+#include "model_run.h"
+#include "report_stamp.h"
+#include "services.h"
+
+namespace kvr {
+namespace {
+
+constexpr const char* kBrowserNotFoundText = "Could not find associated Browser";
+constexpr const char* kBrowserNotFoundTitle = "Browser Not Found";
+constexpr const char* kUrlFailedText = "Web Page not Opened";
+constexpr const char* kUrlFailedTitle = "URL Failed";
+
+QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+void Tell(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
+    ShowMessage(parent, {text, title, icon, MessageButtons::Ok});
+}
+
+void TellEnd(BatchPanel& panel, const BatchRunResult& result, const QString& reportPath) {
+    switch (result.end) {
+        case BatchRunEnd::Completed:
+            return;
+        case BatchRunEnd::InputError:
+            Tell(&panel, Latin1(result.message), QString::fromLatin1(kBatchInputErrorTitle), MessageIcon::Exclamation);
+            return;
+        case BatchRunEnd::ModelError:
+            Tell(&panel, QString::fromStdString(result.message), {}, MessageIcon::Exclamation);
+            return;
+        case BatchRunEnd::FileError:
+            // The path as the box shows it, whatever its characters.
+            Tell(&panel, QString::fromLatin1(BatchFileErrorMessage("")) + reportPath, {}, MessageIcon::None);
+            return;
+        case BatchRunEnd::OtherError:
+            Tell(&panel, Latin1(result.message), {}, MessageIcon::None);
+            return;
+    }
+}
+
+// The text editor is not waited for: it opens once the run has returned.
+void OpenReport(BatchPanel& panel, const QString& path, bool html) {
+    if (!html) {
+        QTimer::singleShot(0, &panel, [panel = QPointer<BatchPanel>(&panel), path] {
+            QString error;
+            if (!CurrentServices().editor->EditAndWait(path, &error) && panel) {
+                Tell(panel, error, {}, MessageIcon::Exclamation);
+            }
+        });
+        return;
+    }
+    switch (CurrentServices().urls->Open(QUrl::fromLocalFile(path))) {
+        case UrlOpenResult::Opened:
+            return;
+        case UrlOpenResult::NoBrowser:
+            Tell(&panel, kBrowserNotFoundText, kBrowserNotFoundTitle, MessageIcon::Exclamation);
+            return;
+        case UrlOpenResult::NotAllowed:
+        case UrlOpenResult::Failed:
+            Tell(&panel, kUrlFailedText, kUrlFailedTitle, MessageIcon::Exclamation);
+            return;
+    }
+}
+
+// Whatever edits the list (the list, its buttons, the plot-label editor) stays locked while
+// the batch runs, so the report's plots are those of the list when the run started.
+void SetListEnabled(BatchPanel& panel, bool enabled) { panel.Batch_Sequence->setEnabled(enabled); }
+
+}  // namespace
+
+void RunBatchOnPanel(BatchPanel& panel, const QString& programFolder) {
+    auto hold = std::make_unique<ModelRunHold>();
+    if (!hold->granted()) {
+        QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &panel,
+                         [&panel, programFolder] { RunBatchOnPanel(panel, programFolder); },
+                         Qt::SingleShotConnection);
+        return;
+    }
+    BatchRunRequest request;
+    request.sequences.assign(panel.state.Seqs.begin(),
+                             panel.state.Seqs.begin() + static_cast<std::ptrdiff_t>(panel.state.Count));
+    const QString reportPath = panel.batch_out->text();
+    request.reportPath = QFile::encodeName(reportPath).toStdString();
+    request.html = panel.batchHTML->value();
+    request.loadedSpeciesTable = LoadedSpeciesTable();
+    request.stamp = TodayReportStamp();
+
+    panel.SetBatchControlsEnabled(false);
+    SetListEnabled(panel, false);
+    BatchRunResult result;
+    {
+        ModelRunService service(programFolder);
+        ServiceBatchHost host(service, *hold, {panel.SwdProg, panel.HwdProg, panel.TotalProg},
+                              [&panel] { return panel.Gridlines(); });
+        result = RunBatch(request, host);
+    }
+    hold.reset();
+
+    if (result.plotNums.size() == request.sequences.size()) {
+        for (std::size_t i = 0; i < result.plotNums.size(); ++i) {
+            panel.state.PlotNums[i] = result.plotNums[i];
+            panel.state.WoodTypes[i] = result.woodTypes[i];
+        }
+    }
+    if (result.speciesTable != request.loadedSpeciesTable) LoadSpeciesTables(result.speciesTable);
+
+    TellEnd(panel, result, reportPath);
+    panel.SetBatchControlsEnabled(true);
+    SetListEnabled(panel, true);
+    if (result.end == BatchRunEnd::Completed) OpenReport(panel, reportPath, request.html);
+}
+
+void ConnectBatchRunner(BatchPanel& panel) {
+    panel.RunBatch = [](BatchPanel& p) { RunBatchOnPanel(p); };
+}
+
+}  // namespace kvr

@@ -1,0 +1,213 @@
+// Batch runs started from the batch panel, offscreen, with the recording fakes for messages,
+// the text editor and the browser: the real models into the report, the controls and the
+// list locked while the models run, the report opened, and autorun after loading.
+
+#include "batch_run_window.h"
+
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "batch_file.h"
+#include "batch_panel.h"
+#include "batch_run_host.h"
+#include "batch_sequences.h"
+#include "batch_test_data.h"
+#include "exchange_files.h"
+#include "fake_services.h"
+#include "file_bytes.h"
+#include "model_run.h"
+#include "shell_and_wait.h"
+
+namespace kvr {
+namespace {
+
+using test::RedOak;
+using test::SprucePlantation;
+using test::ThinnedRedSpruce;
+using test::ThinnedSugarMaple;
+
+class PanelHost : public BatchPanelHost {
+public:
+    void ShowBatchPanel() override {}
+    void ShowSingleRunPanel() override {}
+    std::string StandWoodType() override { return "S"; }
+    PlotRecord StandRecord() override { return {}; }
+    void EditSelectedSequence() override {}
+    void CreateSequenceToAppend() override {}
+    void SetMenusEnabled(bool enabled) override { menusEnabled = enabled; }
+    bool menusEnabled = true;
+};
+
+class BatchRunWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        panel.RunBatch = [this](BatchPanel& p) { RunBatchOnPanel(p, dir.path()); };
+        panel.show();
+    }
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    void InstallRealModels() {
+        for (const char* model : {"SWKVR", "HWKVR"}) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/") + model, Path(model)));
+        }
+    }
+    void InstallModel(const char* name, const std::string& script) {
+        ASSERT_TRUE(SaveFileBytes(Path(name), "#!/bin/sh\n" + script + "\n"));
+        QFile::setPermissions(Path(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Loads a batch file of `sequences` whose report is "stands.txt" beside it.
+    void Load(const std::vector<std::string>& sequences, bool autorun = false) {
+        std::string text = BatchFileText("output default txt", sequences);
+        if (autorun) text.replace(text.find("autorun false"), 13, "autorun true");
+        ASSERT_TRUE(SaveFileBytes(Path("stands.kvb"), text));
+        panel.LoadBatchFile(Path("stands.kvb"));
+    }
+
+    // Window events run until the editor or the browser has been asked for the report.
+    void WaitForTheViewer() {
+        for (int i = 0; i < 100 && fakes.editor.edited.empty() && fakes.urls.opened.empty(); ++i) {
+            QTest::qWait(5);
+        }
+    }
+
+    bool ControlsEnabled() const {
+        return panel.StartBtn_Bat->isEnabled() && panel.Cancel_Btn_Bat->isEnabled() &&
+               panel.batchFileBtn->isEnabled() && panel.newBatBtn->isEnabled() && panel.outFileBtn->isEnabled() &&
+               panel.viewBatBtn->isEnabled() && panel.editBatBtn->isEnabled() && host.menusEnabled &&
+               panel.Batch_Seq->isEnabled() && panel.Batch_Sequence->isEnabled();
+    }
+
+    FakePlatform fakes;
+    QtProgramLauncher launcher;
+    ScopedServices realPrograms{{.launcher = &launcher}};
+    QTemporaryDir dir;
+    PanelHost host;
+    BatchPanel panel{host, nullptr};
+};
+
+TEST_F(BatchRunWindowTest, StartRunsTheListAndOpensTheTextReportInTheEditor) {
+    InstallRealModels();
+    Load({ThinnedRedSpruce("12"), RedOak("A"), SprucePlantation(""), ThinnedSugarMaple(" ")});
+    panel.batch_out->setText(Path("report.txt"));
+    panel.StartBtn_Bat_Click();
+
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+    EXPECT_EQ(ReadFileBytes(Path("report.txt")).value_or(""), test::BatchTestData("mixed_batch.txt"));
+    EXPECT_EQ(panel.SwdProg->value(), 50);
+    EXPECT_EQ(panel.HwdProg->value(), 50);
+    EXPECT_EQ(panel.TotalProg->value(), 100);
+    EXPECT_TRUE(ControlsEnabled());
+    EXPECT_EQ(panel.state.PlotNums[2], "13");
+    EXPECT_EQ(panel.state.PlotNums[3], "14");
+    // The editor is not waited for: it opens once Start has returned.
+    EXPECT_TRUE(fakes.editor.edited.empty());
+    WaitForTheViewer();
+    ASSERT_EQ(fakes.editor.edited.size(), 1u);
+    EXPECT_EQ(fakes.editor.edited[0], Path("report.txt"));
+}
+
+TEST_F(BatchRunWindowTest, AnHtmlReportOpensInTheBrowserOrSaysWhyNot) {
+    InstallRealModels();
+    Load({RedOak("A")});
+    panel.batch_out->setText(Path("report.html"));
+    panel.batchHTML->setValue(true);
+    struct Case {
+        UrlOpenResult result;
+        const char* text;
+        const char* title;
+    };
+    const Case cases[] = {
+        {UrlOpenResult::Opened, nullptr, nullptr},
+        {UrlOpenResult::NoBrowser, "Could not find associated Browser", "Browser Not Found"},
+        {UrlOpenResult::Failed, "Web Page not Opened", "URL Failed"},
+    };
+    for (const Case& c : cases) {
+        fakes.urls.result = c.result;
+        fakes.urls.opened.clear();
+        fakes.messages.shown.clear();
+        panel.StartBtn_Bat_Click();
+        ASSERT_EQ(fakes.urls.opened.size(), 1u);
+        EXPECT_EQ(fakes.urls.opened[0], QUrl::fromLocalFile(Path("report.html")));
+        EXPECT_TRUE(ReadFileBytes(Path("report.html")).value_or("").starts_with("<!DOCTYPE HTML"));
+        if (!c.text) {
+            EXPECT_TRUE(fakes.messages.shown.empty());
+        } else {
+            ASSERT_EQ(fakes.messages.shown.size(), 1u);
+            EXPECT_EQ(fakes.messages.shown[0].text, c.text);
+            EXPECT_EQ(fakes.messages.shown[0].title, c.title);
+            EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation);
+        }
+        EXPECT_TRUE(ControlsEnabled());
+    }
+    EXPECT_TRUE(fakes.editor.edited.empty());
+}
+
+// While the models run, neither the list nor the file and start controls can be used, and
+// a failed model is named once the run has ended with everything enabled again.
+TEST_F(BatchRunWindowTest, TheListAndControlsAreLockedWhileTheModelsRun) {
+    InstallModel("SWKVR", "sleep 0.2; exit 4");
+    Load({ThinnedRedSpruce("1"), RedOak("2")});
+    panel.batch_out->setText(Path("report.txt"));
+    bool lockedDuringRun = false;
+    bool panelBarsDuringRun = false;
+    QObject context;
+    QTimer::singleShot(50, &context, [&] {
+        lockedDuringRun = !panel.StartBtn_Bat->isEnabled() && !panel.Cancel_Btn_Bat->isEnabled() &&
+                          !panel.batchFileBtn->isEnabled() && !panel.newBatBtn->isEnabled() &&
+                          !panel.outFileBtn->isEnabled() && !panel.viewBatBtn->isEnabled() &&
+                          !panel.editBatBtn->isEnabled() && !host.menusEnabled &&
+                          !panel.Batch_Seq->isEnabled() && !panel.Copy_Seq_Btn->isEnabled() &&
+                          !panel.Del_Seq_Btn->isEnabled() && !panel.PlotNum_btn->isEnabled();
+        panelBarsDuringRun = panel.SwdProg->value() == 25 && panel.TotalProg->value() == 25;
+    });
+    panel.StartBtn_Bat_Click();
+    EXPECT_TRUE(lockedDuringRun);
+    EXPECT_TRUE(panelBarsDuringRun);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(fakes.messages.shown[0].text.startsWith("The softwood model SWKVR failed (exit status 4)"))
+        << fakes.messages.shown[0].text.toStdString();
+    EXPECT_TRUE(ControlsEnabled());
+    EXPECT_FALSE(QFile::exists(Path("report.txt")));
+    EXPECT_NE(panel.TotalProg->value(), 100) << "the bars keep their values";
+}
+
+// The batch file loader skips a line without its wood type; the runner names any sequence
+// that would still shift the records of a model input file.
+TEST_F(BatchRunWindowTest, ASequenceThatCannotRunIsNamedInABatchInputError) {
+    InstallRealModels();
+    Load({ThinnedRedSpruce("1"), RedOak("2")});
+    panel.state.Seqs[1] = test::Sequence("2", "H", "N|Y|RO|0||1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|");
+    fakes.messages.shown.clear();
+    panel.batch_out->setText(Path("report.txt"));
+    panel.StartBtn_Bat_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+    EXPECT_EQ(fakes.messages.shown[0].text, "Sequence 2 (plot 2) cannot be run: its field SI is empty.");
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_FALSE(QFile::exists(Path(std::string(kSoftInputName).c_str())));
+    EXPECT_TRUE(ControlsEnabled());
+}
+
+// A batch file that sets autorun runs once loaded; a model run in progress is waited for.
+TEST_F(BatchRunWindowTest, AutorunAfterLoadingWaitsForAModelRunInProgress) {
+    InstallRealModels();
+    auto hold = std::make_unique<ModelRunHold>();  // a treatment pre-run, say
+    Load({ThinnedRedSpruce("1")}, /*autorun=*/true);
+    EXPECT_FALSE(QFile::exists(Path("stands.txt")));
+    hold.reset();
+    for (int i = 0; i < 200 && !QFile::exists(Path("stands.txt")); ++i) QTest::qWait(5);
+    EXPECT_TRUE(QFile::exists(Path("stands.txt")));
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    WaitForTheViewer();
+    EXPECT_EQ(fakes.editor.edited.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kvr
