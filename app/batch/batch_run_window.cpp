@@ -76,13 +76,11 @@ void OpenReport(BatchPanel& panel, const QString& path, bool html) {
 // the batch runs, so the report's plots are those of the list when the run started.
 void SetListEnabled(BatchPanel& panel, bool enabled) { panel.Batch_Sequence->setEnabled(enabled); }
 
-}  // namespace
-
-void RunBatchOnPanel(BatchPanel& panel, const QString& programFolder) {
+void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
     auto hold = std::make_unique<ModelRunHold>();
     if (!hold->granted()) {
         QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &panel,
-                         [&panel, programFolder] { RunBatchOnPanel(panel, programFolder); },
+                         [&panel, programFolder] { RunWhenIdle(panel, programFolder); },
                          Qt::SingleShotConnection);
         return;
     }
@@ -118,6 +116,19 @@ void RunBatchOnPanel(BatchPanel& panel, const QString& programFolder) {
     panel.SetBatchControlsEnabled(true);
     SetListEnabled(panel, true);
     if (result.end == BatchRunEnd::Completed) OpenReport(panel, reportPath, request.html);
+}
+
+}  // namespace
+
+void RunBatchOnPanel(BatchPanel& panel, const QString& programFolder) {
+    // A batch file named on the command line is loaded before the main window is shown: its
+    // autorun starts once the window is on the screen, so its messages have a window to
+    // stand over and the bars can be seen moving.
+    if (!panel.window()->isVisible()) {
+        QTimer::singleShot(0, &panel, [&panel, programFolder] { RunWhenIdle(panel, programFolder); });
+        return;
+    }
+    RunWhenIdle(panel, programFolder);
 }
 
 void ConnectBatchRunner(BatchPanel& panel) {

@@ -13,7 +13,8 @@ class BatchPanel;
 
 // `programFolder` holds the models and the exchange files; empty means the program folder.
 // A model run in progress (a treatment pre-run) is waited for: the batch starts once the
-// program's model-run gate is idle.
+// program's model-run gate is idle. Asked for before the window is shown (autorun of a file
+// named on the command line), the run starts once the event loop runs.
 void RunBatchOnPanel(BatchPanel& panel, const QString& programFolder = {});
 
 // Sets the panel's Start hook to RunBatchOnPanel.

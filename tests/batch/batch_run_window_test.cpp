@@ -195,11 +195,16 @@ TEST_F(BatchRunWindowTest, ASequenceThatCannotRunIsNamedInABatchInputError) {
     EXPECT_TRUE(ControlsEnabled());
 }
 
-// A batch file that sets autorun runs once loaded; a model run in progress is waited for.
-TEST_F(BatchRunWindowTest, AutorunAfterLoadingWaitsForAModelRunInProgress) {
+// A batch file that sets autorun runs once loaded. Loaded before the window is shown (named
+// on the command line), it waits for the window; a model run in progress is waited for too.
+TEST_F(BatchRunWindowTest, AutorunWaitsForTheWindowAndForAModelRunInProgress) {
     InstallRealModels();
-    auto hold = std::make_unique<ModelRunHold>();  // a treatment pre-run, say
+    panel.hide();
     Load({ThinnedRedSpruce("1")}, /*autorun=*/true);
+    EXPECT_FALSE(QFile::exists(Path("stands.txt")));
+    auto hold = std::make_unique<ModelRunHold>();  // a treatment pre-run, say
+    panel.show();
+    QTest::qWait(20);
     EXPECT_FALSE(QFile::exists(Path("stands.txt")));
     hold.reset();
     for (int i = 0; i < 200 && !QFile::exists(Path("stands.txt")); ++i) QTest::qWait(5);
