@@ -106,8 +106,9 @@ public:
     // ---- Hooks filled in by the treatment pre-run, the single run and the file commands ----
     // Decides which treatments are possible at the treatment times (stand-in: all of them).
     void UpdateTreatmentOptions();
-    // The highest step a check may judge: 6 while the last pre-run's model failed, since the
-    // treatment boxes then tell nothing about what step 7 allows, else 7.
+    // The highest step a check may judge: 7 once the last pre-run has set the treatment
+    // boxes for the stand, else 6 (its model failed, or the stand was refused): the boxes
+    // then tell nothing about what step 7 allows.
     std::int16_t CheckableSteps();
     void Run_Click();
     void Append_Btn_Click();

@@ -206,23 +206,26 @@ void KvrnSwd::LoadRunFile(const QString& path) {
         Age1->setText(QString::number(stand.t1Age));
     }
     UpdateTreatmentOptions();
-    if (BA1->isEnabled()) {
+    // A stand that the pre-run could not project (one the steps refuse, or a failed model)
+    // keeps its treatments as written, for the pre-run to judge once it can.
+    const bool asWritten = CheckableSteps() < 7;
+    if (BA1->isEnabled() || (asWritten && stand.t1BA != 0)) {
         BA1->setText(QString::number(stand.t1BA));
-    } else if (Spacing->isEnabled()) {
+    } else if (Spacing->isEnabled() || (asWritten && LeadingNumber(stand.t1Spacing) != 0)) {
         Spacing->setText(QString::fromLatin1(stand.t1Spacing));
     }
     UpdateTreatmentOptions();
-    if (stand.t2Given && Age2->isEnabled()) {
+    if (stand.t2Given && (Age2->isEnabled() || asWritten)) {
         Age2->setText(QString::number(stand.t2Age));
         UpdateTreatmentOptions();
-        if (BA2->isEnabled()) BA2->setText(QString::number(stand.t2BA));
+        if (BA2->isEnabled() || asWritten) BA2->setText(QString::number(stand.t2BA));
     }
     RefreshStep7();
     GetStep7();
 
     StepReached = 7;
     EnableSteps(8);
-    // A pre-run that failed has told its failure; step 7 cannot be judged without it.
+    // A pre-run that failed has told its failure; step 7 cannot be judged without one.
     ValidateSteps(CheckableSteps());
     if (Validation.ErrFlag) {
         Tell(this, QString::fromStdString(Validation.ErrMsg), QStringLiteral("Input Error"),

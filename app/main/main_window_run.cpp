@@ -229,7 +229,9 @@ void KvrnSwd::UpdateTreatmentOptions() {
     MainWindowRun::Of(*this).UpdateTreatmentOptions();
 }
 
-std::int16_t KvrnSwd::CheckableSteps() { return MainWindowRun::Of(*this).PreRunFailed() ? 6 : 7; }
+std::int16_t KvrnSwd::CheckableSteps() {
+    return AdvancedMode() || MainWindowRun::Of(*this).PreRunJudged() ? 7 : 6;
+}
 
 void KvrnSwd::Run_Click() { MainWindowRun::Of(*this).RunClick(); }
 

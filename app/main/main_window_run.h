@@ -32,8 +32,8 @@ public:
     // Tests and the benchmark set it before any model run.
     void SetProgramFolder(const QString& folder);
 
-    // The last pre-run's model run or its table failed.
-    bool PreRunFailed() const { return preRun_->ModelFailed(); }
+    // The last pre-run set the treatment inputs for the stand as it stood.
+    bool PreRunJudged() const { return preRun_->Judged(); }
     // Model runs started by pre-runs so far.
     int PreRunModelStarts() const { return preRun_->ModelRunsStarted(); }
     const ModelRunScheduler& Scheduler() const { return scheduler_; }

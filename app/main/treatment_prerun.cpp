@@ -32,11 +32,13 @@ void TreatmentPreRun::Fail(const std::string& message, const std::string& standK
 
 void TreatmentPreRun::UpdateTreatmentOptions() {
     modelFailed_ = false;
+    judged_ = false;
     failureShown_ = false;
     failureMessage_.clear();
     if (host_.AdvancedMode()) {
         host_.OpenAllTreatmentInputs();
         host_.SetTreatmentsChecked(true);
+        judged_ = true;
         return;
     }
     if (!scheduler_.AskPreRun(runner_.Running())) return;
@@ -92,6 +94,7 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
     host_.SetTreatment2AgeOpen(treatment2Allowed);
     host_.SetTreatment2ReductionOpen(scan.treatment2Possible);
     host_.SetTreatmentsChecked(true);
+    judged_ = true;
 }
 
 }  // namespace kvr

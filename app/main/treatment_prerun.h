@@ -73,6 +73,9 @@ public:
 
     // The last call's model run or its table failed.
     bool ModelFailed() const { return modelFailed_; }
+    // The last call set the treatment inputs for the stand as it stood: not when it stopped
+    // at a stand that the steps refuse, at a failed model run or for a model run in progress.
+    bool Judged() const { return judged_; }
     // What the user is told about that failure, and whether the call showed it. A failure
     // that repeats the last one shown for the same stand is not shown again: the hidden run
     // starts at every treatment keystroke, and a message box per key would make typing
@@ -89,6 +92,7 @@ private:
     ModelRunScheduler& scheduler_;
     int modelRunsStarted_ = 0;
     bool modelFailed_ = false;
+    bool judged_ = false;
     bool failureShown_ = false;
     std::string failureMessage_;
     // The stand and message of the last failure shown; empty after a successful model run.

@@ -351,6 +351,32 @@ TEST_F(MainWindowRunTest, NoModelRunsOnAHandEditedStandTheStepsRefuse) {
         EXPECT_EQ(ReadFile("edited.kvn"), bytes);
         EXPECT_EQ(ReadFile("_INPUT.TMP"), "");
     }
+
+    // The thinning stays as written; once the stocking passes, step 7 judges it on the stand
+    // and the file saves back with nothing but the stocking changed.
+    const std::string thinned = RunFileBanner() +
+                                "\r\nSoftwood,Metric\r\nYes,No,0.0,0.0,0\r\nRed Spruce\r\n0.0,6\r\n150\r\n"
+                                "70,0.0\r\n45,60,0.0,0.0,30,20,0.0\r\n";
+    WriteFile("thinned.kvn", thinned);
+    fakes.messages.shown.clear();
+    w.LoadRunFile(Path("thinned.kvn"));
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(launcher.starts, 0);
+    EXPECT_EQ(w.Age1->text(), "45");
+    EXPECT_EQ(w.BA1->text(), "30");
+    EXPECT_EQ(w.Age2->text(), "60");
+    EXPECT_EQ(w.BA2->text(), "20");
+    w.Stocking_Index->setText("80");
+    w.Step7_Btn_Click();
+    EXPECT_EQ(fakes.messages.shown.size(), 1u) << fakes.messages.shown.back().text.toStdString();
+    EXPECT_GT(launcher.starts, 0);
+    EXPECT_TRUE(w.BA1->isEnabled());
+    EXPECT_EQ(w.BA1->text(), "30");
+    w.Save_Mnu_Click();
+    EXPECT_EQ(fakes.messages.shown.size(), 1u) << fakes.messages.shown.back().text.toStdString();
+    std::string expected = thinned;
+    expected.replace(expected.find("\r\n150\r\n"), 7, "\r\n80\r\n");
+    EXPECT_EQ(ReadFile("thinned.kvn"), expected);
 }
 
 // Pressing step button 1 of a complete hardwood stand empties its class list; Run then shows
