@@ -112,10 +112,13 @@ void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
     }
     if (result.speciesTable != request.loadedSpeciesTable) LoadSpeciesTables(result.speciesTable);
 
-    TellEnd(panel, result, reportPath);
+    // The main window closed while the models ran: the program is ending, and the model's
+    // wait was cut off for it. Nothing is shown over a window that is gone.
+    const bool ending = !panel.window()->isVisible();
+    if (!ending) TellEnd(panel, result, reportPath);
     panel.SetBatchControlsEnabled(true);
     SetListEnabled(panel, true);
-    if (result.end == BatchRunEnd::Completed) OpenReport(panel, reportPath, request.html);
+    if (!ending && result.end == BatchRunEnd::Completed) OpenReport(panel, reportPath, request.html);
 }
 
 }  // namespace

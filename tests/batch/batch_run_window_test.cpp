@@ -180,6 +180,20 @@ TEST_F(BatchRunWindowTest, TheListAndControlsAreLockedWhileTheModelsRun) {
 
 // The batch file loader skips a line without its wood type; the runner names any sequence
 // that would still shift the records of a model input file.
+// Closing the main window ends the program and cuts the model's wait off: the run ends
+// without a message over the window that is gone.
+TEST_F(BatchRunWindowTest, AWindowClosedWhileTheModelsRunGetsNoMessage) {
+    InstallModel("SWKVR", "sleep 0.2; exit 4");
+    Load({ThinnedRedSpruce("1")});
+    panel.batch_out->setText(Path("report.txt"));
+    QObject context;
+    QTimer::singleShot(50, &context, [&] { panel.close(); });
+    panel.StartBtn_Bat_Click();
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_TRUE(fakes.editor.edited.empty());
+    EXPECT_TRUE(ControlsEnabled());
+}
+
 TEST_F(BatchRunWindowTest, ASequenceThatCannotRunIsNamedInABatchInputError) {
     InstallRealModels();
     Load({ThinnedRedSpruce("1"), RedOak("2")});
