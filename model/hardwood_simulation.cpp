@@ -138,8 +138,9 @@ public:
         }
     }
 
-    // The stand five years on from stump age `age`; an untreated stand of saplings grows no
-    // faster than its height allows.
+    // The stand five years on from stump age `age`; an untreated stand of seedling saplings
+    // grows no faster than its height allows. Aspen stands are root suckers, fed from the
+    // parent stand's root system, and grow by the growth equation from their first row.
     HardwoodStand Advance(const HardwoodStand& stand, double age, bool untreated) {
         HardwoodStand grown = stand;
         for (int year = 1; year <= 5; ++year) {
@@ -147,7 +148,7 @@ public:
             // Breakup takes trees of every size: the mean tree stays.
             grown.stems *= 1 - BreakupMortality(species_, age + year);
         }
-        if (untreated && stand.qmd < kFullGrowthEquationQmd) {
+        if (untreated && !suckers_ && stand.qmd < kFullGrowthEquationQmd) {
             // The growth equation, made for trees of an inch and more, overstates saplings'
             // growth. The increment passes gradually from the height's to the growth
             // equation's, so that no period's increment jumps where one takes over from the
@@ -178,6 +179,7 @@ private:
     }
 
     const HardwoodSpecies& species_;
+    bool suckers_ = species_.group == HardwoodSiteGroup::Aspen;
     double yearsToBreastHeight_;
     SiteCurve site_;
     StandGrowth growth_;

@@ -131,10 +131,11 @@ TEST(HardwoodValidation, TheModelBesidePublishedYields) {
         EXPECT_GE(PeakAge(t3, kTvol), 60);
         EXPECT_LE(PeakAge(t3, kTvol), 85);
         EXPECT_LT(At(t3, 120, kTvol), 0.9 * PeakValue(t3, kTvol));
-        // Cull and breakup bring the culmination to 50 to 75 years (it was 50 to 100); earlier
-        // than that the published site curve's slow start does not allow.
-        for (double age : culmination) EXPECT_LE(age, 75);
-        EXPECT_LE(culmination[2], 60);
+        // Cull, breakup and sucker stands growing by the growth equation from their first row
+        // bring the culmination to 50 to 65 years (it was 50 to 100); earlier than that the
+        // published site curve's slow start does not allow.
+        for (double age : culmination) EXPECT_LE(age, 65);
+        EXPECT_LE(culmination[2], 55);
     }
 
     // Beech-birch-maple in Pennsylvania: 23, 45 and 79 stacked cords per acre at 25, 45, 80.
