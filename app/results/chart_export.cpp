@@ -68,9 +68,8 @@ bool Replace(QTemporaryFile& written, const QString& target, QString* error) {
 }  // namespace
 
 bool IsUsableExportName(const QString& name) {
-    if (name.trimmed().isEmpty()) return false;
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control) return false;
+        if (c.category() == QChar::Other_Control) return false;
     }
     return true;
 }

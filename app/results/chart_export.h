@@ -12,11 +12,11 @@ class QImage;
 namespace kvr {
 
 // Refusal of a name typed into Save Graph's input box.
-inline constexpr const char* kExportNameMessage =
-    "Please type a file name without \"/\" or control characters.";
+inline constexpr const char* kExportNameMessage = "Please type a file name without control characters.";
 
-// True when the typed name can serve as a base name: not empty or blank, no "/", no control
-// character. The name is otherwise used as typed (a relative name lands in the current folder).
+// True when the typed name can serve as a base name: it holds no control character (a line
+// break or a TAB pasted into the box). The name is otherwise used exactly as typed: a relative
+// name lands in the current folder, a name with "/" in the folder it names.
 bool IsUsableExportName(const QString& name);
 
 // Writes name.bmp and name.txt; false (with the reason in `error`) when either could not be

@@ -263,7 +263,8 @@ void Chart_Frm::Save_Btn_Click() {
     const QString text = ChartDataText(chart_);
     const std::optional<QString> name = CurrentServices().input->Ask(this, kSaveGraphPrompt, {}, {});
     // The window may have been closed while the input box was open: only copies are used below.
-    if (!name) return;
+    // An empty answer is a cancel: nothing written, nothing said.
+    if (!name || name->isEmpty()) return;
     if (!IsUsableExportName(*name)) {
         ShowMessage(self, {kExportNameMessage, "Save Error", MessageIcon::Exclamation, MessageButtons::Ok});
         return;

@@ -270,23 +270,44 @@ TEST_F(SaveGraphTest, WritesABitmapAndTheDataText) {
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage()) << "the enlarged copy stays";
 }
 
-TEST_F(SaveGraphTest, CancelWritesNothingAndSaysNothing) {
+TEST_F(SaveGraphTest, CancelOrAnEmptyNameWritesNothingAndSaysNothing) {
     SaveAs(std::nullopt);
+    SaveAs(QString(""));
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_TRUE(Files().isEmpty());
 }
 
-TEST_F(SaveGraphTest, ANameThatIsEmptyOrHoldsASlashOrAControlCharacterIsRefused) {
-    for (const QString& name : {QString(""), QString("   "), QString("sub/out"), QString("/tmp/out"),
-                                QString("line\nbreak"), QString("tab\tout")}) {
-        SCOPED_TRACE(name.toStdString());
+// The name is used as typed: a name with a folder saves there, or fails as a save does when
+// the folder is not there; only control characters (a pasted line break or TAB) are refused.
+TEST_F(SaveGraphTest, ANameWithAFolderSavesThereAndOnlyControlCharactersAreRefused) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    struct Case {
+        QString name;
+        QString message;
+    };
+    const Case cases[] = {
+        {"sub/out", "The files: sub/out.bmp & sub/out.txt were saved successfully."},
+        {folder.filePath("sub/abs"), QString("The files: %1.bmp & %1.txt were saved successfully.")
+                                         .arg(folder.filePath("sub/abs"))},
+        {"missing/out", kSaveErrorMessage},
+        {"line\nbreak", kExportNameMessage},
+        {"tab\tout", kExportNameMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         fakes.messages.shown.clear();
-        SaveAs(name);
+        SaveAs(c.name);
         ASSERT_EQ(fakes.messages.shown.size(), 1u);
-        EXPECT_EQ(fakes.messages.shown[0].text, kExportNameMessage);
-        EXPECT_EQ(fakes.messages.shown[0].title, "Save Error");
+        EXPECT_EQ(fakes.messages.shown[0].text.toStdString(), c.message.toStdString());
+        EXPECT_EQ(fakes.messages.shown[0].title, c.message == kExportNameMessage
+                                                     ? QString("Save Error")
+                                                     : QCoreApplication::applicationName());
     }
-    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_EQ(Files(), QStringList({"sub"}));
+    EXPECT_EQ(QDir(folder.filePath("sub")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"abs.bmp", "abs.txt", "out.bmp", "out.txt"}));
+    QImage picture;
+    EXPECT_TRUE(picture.load(folder.filePath("sub/out.bmp"), "BMP"));
 }
 
 // Either file that cannot be written fails the save: the message, no success, and neither
