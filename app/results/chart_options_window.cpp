@@ -25,13 +25,14 @@ AxisScaleTexts TextsOf(const TextBox* max, const TextBox* min, const TextBox* ma
 }
 
 // An axis's scale from the boxes: automatic scaling follows the data; otherwise the bounds
-// are the boxes'. The divisions are the boxes' either way.
+// are the boxes'. The divisions are the boxes' either way. Bars have no X values to follow:
+// their X scale keeps the flag and takes the boxes' bounds, which are the scale's own.
 void ApplyScale(ChartDescription& chart, bool yAxis, bool automatic, const AxisScaleEntry& entry) {
     ValueScale& scale = yAxis ? chart.yAxis.scale : chart.xAxis.scale;
-    if (automatic) {
+    if (automatic && (yAxis || chart.LineMode())) {
         SetAutomaticScale(chart, yAxis);
     } else {
-        scale.automatic = false;
+        scale.automatic = automatic;
         scale.maximum = entry.maximum;
         scale.minimum = entry.minimum;
     }

@@ -142,14 +142,22 @@ TEST_F(ChartOptionsTest, EnterInAnyBoxAppliesAllEightAndTheDialogStaysOpen) {
     EXPECT_TRUE(fakes.messages.shown.empty());
 }
 
+// Also when "Auto Set X" was accepted for the lines before: bars have no X values to follow.
 TEST_F(ChartOptionsTest, AcceptInBarModeWritesTheDisabledXBoxesBackUnchanged) {
-    window->Description() = test::MaiBars();
-    options().Reload_Click();
-    options().YMax->setText("4");
-    options().AcceptLabel->onClick();
-    EXPECT_EQ(chart().xAxis.scale.maximum, 40);
-    EXPECT_EQ(chart().xAxis.scale.majorDivisions, 5);
-    EXPECT_EQ(chart().yAxis.scale.maximum, 4);
+    for (const bool autoX : {false, true}) {
+        SCOPED_TRACE(autoX ? "Auto Set X" : "fixed X");
+        ChartOptions().autoScaleX = autoX;
+        window->Description() = test::MaiBars();
+        options().Reload_Click();
+        options().YMax->setText("4");
+        options().AcceptLabel->onClick();
+        EXPECT_EQ(chart().xAxis.scale.maximum, 40);
+        EXPECT_EQ(chart().xAxis.scale.minimum, 0);
+        EXPECT_EQ(chart().xAxis.scale.majorDivisions, 5);
+        EXPECT_EQ(chart().yAxis.scale.maximum, 4);
+        EXPECT_EQ(XTexts(), QStringList({"40", "0", "5", "0"}));
+        EXPECT_EQ(ChartOptions().autoScaleX, autoX);
+    }
 }
 
 TEST_F(ChartOptionsTest, GridLegendAndAutomaticScalesFollowTheCheckBoxes) {
