@@ -6,6 +6,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QHash>
 #include <QLegend>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "number_text.h"
 #include "twips.h"
@@ -63,21 +65,57 @@ int SeriesCount(const ChartDescription& chart) {
     return chart.LineMode() ? chart.data.ColumnCount() / 2 : chart.data.ColumnCount();
 }
 
-void ApplyScale(QValueAxis* axis, const ValueScale& scale) {
+// The range an axis is drawn over: the scale's, made usable.
+std::pair<double, double> DrawnRange(const ValueScale& scale) {
     const double low = std::isfinite(scale.minimum) ? scale.minimum : 0;
     double high = std::isfinite(scale.maximum) ? scale.maximum : low + 1;
     if (!(high > low)) high = low + 1;
+    return {low, high};
+}
+
+// The label of a tick, as the axis formats it.
+constexpr const char* kLabelFormat = "%g";
+QString TickLabel(double value) { return QString::asprintf(kLabelFormat, std::abs(value) < 1e-12 ? 0.0 : value); }
+
+// The smallest round step (1, 2, 2.5 or 5 times a power of ten) not below `step`.
+double RoundStepAtLeast(double step) {
+    if (!(step > 0) || !std::isfinite(step)) return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        if (m * power >= step * (1 - 1e-9)) return m * power;
+    }
+    return 10 * power;
+}
+
+// The lengths of the parts of a chart that are not its plot, in pixels (title, legend, axis
+// labels and titles, margins): what the axes have left of the chart's size.
+constexpr double kBesidePlotAcross = 140;
+constexpr double kBesidePlotUpright = 210;
+constexpr double kLeastAxisLength = 40;
+// Blank space kept around each tick label.
+constexpr double kLabelGap = 12;
+
+void ApplyScale(QValueAxis* axis, const ValueScale& scale, double length, bool horizontal) {
+    const auto [low, high] = DrawnRange(scale);
     axis->setRange(low, high);
-    const int major = std::clamp(scale.majorDivisions, 1, kMostDrawnMajorDivisions);
-    axis->setTickCount(major + 1);
-    axis->setMinorTickCount(std::clamp(scale.minorDivisions, 0, kMostDrawnMinorLines / major));
-    axis->setLabelFormat("%g");
+    axis->setLabelFormat(kLabelFormat);
+    const AxisTicks ticks = TicksToDraw(scale, length, axis->labelsFont(), horizontal);
+    if (ticks.asScaled) {
+        axis->setTickType(QValueAxis::TicksFixed);
+        axis->setTickCount(ticks.count);
+    } else {
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(ticks.anchor);
+        axis->setTickInterval(ticks.interval);
+    }
+    const int spaces = std::max(1, ticks.count - 1);
+    axis->setMinorTickCount(std::clamp(scale.minorDivisions, 0, kMostDrawnMinorLines / spaces));
 }
 
 QPen GridPen() { return QPen(Qt::black, 1, Qt::DotLine); }
 
-void ApplyAxis(QAbstractAxis* axis, const ChartAxis& settings) {
-    axis->setTitleText(Text(settings.title));
+void ApplyAxis(QAbstractAxis* axis, const ChartAxis& settings, double length) {
+    axis->setTitleText(FittedTitle(Text(settings.title), axis->titleFont(), length));
     axis->setTitleVisible(!settings.title.empty());
     axis->setGridLineVisible(settings.majorGrid != GridPen::None);
     if (settings.majorGrid != GridPen::None) axis->setGridLinePen(GridPen());
@@ -120,7 +158,14 @@ struct BuiltChart {
     QBarSeries* bars = nullptr;       // bar chart
 };
 
-BuiltChart BuildChart(const ChartDescription& description) {
+BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
+    const QFont titleFont = ChartFont(description.title.fontName, description.title.fontSize);
+    const QString title = FittedTitle(Text(description.title.text), titleFont, size.width() - kBesidePlotAcross / 2);
+    // A title of several lines leaves the plot that much less height.
+    const double titleLines = static_cast<double>(title.count(QStringLiteral("<br>")));
+    const double across = std::max(kLeastAxisLength, size.width() - kBesidePlotAcross);
+    const double upright = std::max(kLeastAxisLength, size.height() - kBesidePlotUpright -
+                                                          titleLines * QFontMetricsF(titleFont).lineSpacing());
     BuiltChart built;
     auto* chart = new QChart;
     built.chart = chart;
@@ -128,8 +173,8 @@ BuiltChart BuildChart(const ChartDescription& description) {
     chart->setBackgroundRoundness(0);
     chart->setDropShadowEnabled(false);
     chart->setPlotAreaBackgroundVisible(false);
-    chart->setTitle(Text(description.title.text));
-    chart->setTitleFont(ChartFont(description.title.fontName, description.title.fontSize));
+    chart->setTitleFont(titleFont);
+    chart->setTitle(title);
 
     QLegend* legend = chart->legend();
     legend->setVisible(description.legend.visible);
@@ -137,15 +182,15 @@ BuiltChart BuildChart(const ChartDescription& description) {
     legend->setFont(ChartFont(description.legend.fontName, description.legend.fontSize));
 
     auto* yAxis = new QValueAxis;
-    ApplyScale(yAxis, description.yAxis.scale);
-    ApplyAxis(yAxis, description.yAxis);
+    ApplyScale(yAxis, description.yAxis.scale, upright, false);
+    ApplyAxis(yAxis, description.yAxis, upright);
     chart->addAxis(yAxis, Qt::AlignLeft);
     const int seriesCount = SeriesCount(description);
 
     if (description.LineMode()) {
         auto* xAxis = new QValueAxis;
-        ApplyScale(xAxis, description.xAxis.scale);
-        ApplyAxis(xAxis, description.xAxis);
+        ApplyScale(xAxis, description.xAxis.scale, across, true);
+        ApplyAxis(xAxis, description.xAxis, across);
         chart->addAxis(xAxis, Qt::AlignBottom);
         for (int s = 0; s < seriesCount; ++s) {
             auto* line = new QLineSeries;
@@ -165,7 +210,7 @@ BuiltChart BuildChart(const ChartDescription& description) {
     } else {
         auto* xAxis = new QBarCategoryAxis;
         xAxis->append(UniqueLabels(description));
-        ApplyAxis(xAxis, description.xAxis);
+        ApplyAxis(xAxis, description.xAxis, across);
         chart->addAxis(xAxis, Qt::AlignBottom);
         auto* bars = new QBarSeries;
         bars->setBarWidth(kBarGroupWidth);
@@ -202,11 +247,75 @@ std::optional<QPointF> ScenePoint(const BuiltChart& built, const ChartDescriptio
 
 }  // namespace
 
+AxisTicks TicksToDraw(const ValueScale& scale, double length, const QFont& labelFont, bool horizontal) {
+    const auto [low, high] = DrawnRange(scale);
+    const double span = high - low;
+    const int major = std::clamp(scale.majorDivisions, 1, kMostDrawnMajorDivisions);
+    const double scaled = span / major;
+    const QFontMetricsF metrics(labelFont);
+
+    // The ticks from `step` on, and whether their labels fit along the axis.
+    const auto ticksOf = [&](double step) {
+        AxisTicks ticks;
+        ticks.interval = step;
+        ticks.anchor = scale.automatic ? std::ceil(low / step - 1e-9) * step : low;
+        ticks.count = static_cast<int>(std::floor((high - ticks.anchor) / step + 1e-9)) + 1;
+        ticks.asScaled = !scale.automatic || step == scaled;
+        return ticks;
+    };
+    const auto fits = [&](const AxisTicks& ticks) {
+        double widest = 0;
+        for (int i = 0; i < std::min(ticks.count, 60); ++i) {
+            widest = std::max(widest, metrics.horizontalAdvance(TickLabel(ticks.anchor + i * ticks.interval)));
+        }
+        const double each = (horizontal ? widest : metrics.height()) + kLabelGap;
+        return ticks.count * each <= length;
+    };
+
+    if (!scale.automatic) {
+        AxisTicks ticks = ticksOf(scaled);
+        ticks.count = major + 1;
+        // Every k-th division when they crowd; the axis still ends where the scale ends.
+        for (int k = 2; !fits(ticks) && k <= major; ++k) {
+            ticks = ticksOf(scaled * k);
+            ticks.asScaled = false;
+        }
+        return ticks;
+    }
+    AxisTicks ticks = ticksOf(RoundStepAtLeast(scaled));
+    for (int tries = 0; !fits(ticks) && tries < 60; ++tries) {
+        ticks = ticksOf(RoundStepAtLeast(ticks.interval * (1 + 1e-6)));
+    }
+    ticks.asScaled = ticks.interval == scaled && ticks.anchor == low;
+    return ticks;
+}
+
+QString FittedTitle(const QString& text, const QFont& font, double width) {
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ')) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    if (lines.size() == 1) return text;
+    for (QString& each : lines) each = each.toHtmlEscaped();
+    return lines.join("<br>");
+}
+
 class ChartControl::Impl {
 public:
     QChartView* view = nullptr;
     BuiltChart built;
     ChartDescription drawn;
+    QSize builtFor;  // the control's size the chart was built for
 };
 
 ChartControl::ChartControl(QWidget* parent) : QWidget(parent), impl_(new Impl) {
@@ -219,10 +328,15 @@ ChartControl::ChartControl(QWidget* parent) : QWidget(parent), impl_(new Impl) {
 
 ChartControl::~ChartControl() { delete impl_; }
 
-void ChartControl::resizeEvent(QResizeEvent*) { impl_->view->setGeometry(rect()); }
+// The chart fits its titles and axis labels to its size: a new size builds it anew.
+void ChartControl::resizeEvent(QResizeEvent*) {
+    impl_->view->setGeometry(rect());
+    if (size() != impl_->builtFor) Draw(impl_->drawn);
+}
 
 void ChartControl::Draw(const ChartDescription& chart) {
-    BuiltChart built = BuildChart(chart);
+    impl_->builtFor = size();
+    BuiltChart built = BuildChart(chart, QSizeF(size()));
     QChart* old = impl_->view->chart();
     impl_->view->setChart(built.chart);
     delete old;
@@ -260,7 +374,7 @@ QPoint ChartControl::PointPosition(int series, int row) const {
 
 QImage ChartPicture(const ChartDescription& chart, QSize size) {
     QGraphicsScene scene;
-    BuiltChart built = BuildChart(chart);
+    BuiltChart built = BuildChart(chart, QSizeF(size));
     scene.addItem(built.chart);
     built.chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
     // The chart lays out its axes and series through posted layout requests.

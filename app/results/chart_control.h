@@ -9,6 +9,7 @@
 // bar set per series over the row labels, each row its own bar group even when two rows
 // carry the same label.
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -47,6 +48,23 @@ private:
     class Impl;
     Impl* impl_;
 };
+
+// How a value axis `length` pixels long is drawn: a tick every `interval` from `anchor` up to
+// the axis's maximum, each with its label. The scale's own divisions when their labels fit;
+// otherwise every k-th of them (a fixed scale) or the next round step (an automatic scale,
+// which also starts from a round step); an automatic scale steps at round numbers.
+struct AxisTicks {
+    double anchor = 0;
+    double interval = 1;
+    int count = 2;        // ticks drawn, labelled each
+    bool asScaled = true; // exactly the scale's divisions, from its minimum
+};
+AxisTicks TicksToDraw(const ValueScale& scale, double length, const QFont& labelFont, bool horizontal);
+
+// `text` as a chart title or axis title `width` pixels wide in `font`: unchanged when it fits
+// on one line, else broken at blanks into lines that do (as rich text, one line per <br>), so
+// that no word of it is cut off.
+QString FittedTitle(const QString& text, const QFont& font, double width);
 
 // `chart` drawn into a picture of `size` pixels, independent of any window.
 QImage ChartPicture(const ChartDescription& chart, QSize size);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QTest>
 
@@ -50,7 +52,6 @@ TEST(ChartPicture, LinesAndBarsAreDrawnAtTheEnlargedSize) {
         SCOPED_TRACE(chart.LineMode() ? "lines" : "bars");
         const QImage picture = ChartPicture(chart, ChartPictureSize());
         EXPECT_EQ(picture.size(), QSize(667, 667));
-        if (qEnvironmentVariableIsSet("KVR_KEEP_PICTURES")) picture.save(chart.LineMode() ? "/tmp/gw/lines.png" : "/tmp/gw/bars.png");
         ExpectDrawn(picture);
     }
 }
@@ -145,6 +146,106 @@ TEST_F(ChartControlTest, ARepeatedAgeIsTwoBarGroups) {
     ASSERT_EQ(selected.size(), 2u);
     EXPECT_EQ(selected[0], std::make_pair(2, 3));
     EXPECT_EQ(selected[1], std::make_pair(0, 2));
+}
+
+// An imperial cumulative volume graph of a stand grown to 120 years: a long title and axis
+// title, and 22 ages on the X axis.
+ChartDescription LongImperialLines() {
+    ChartDescription chart;
+    for (const char* key : {"CTVOL", "CMVOL", "CSVOL"}) chart.data.columnLabels.insert(chart.data.columnLabels.end(), {key, key});
+    for (int age = 15; age <= 120; age += 5) {
+        chart.data.values.push_back({double(age), age * 50.0, double(age), age * 45.0, double(age), age * 210.0});
+    }
+    chart.title.text = "Balsam Fir : Cumulative Vol (ft\u00b3/acre) CSVOL (fbm/acre) vs Age (years)";
+    chart.xAxis.title = "Age (years)";
+    chart.xAxis.scale = {0, 120, true, 22, 0};
+    chart.xAxis.majorGrid = GridPen::Dotted;
+    chart.yAxis.title = "Cumulative Vol (ft\u00b3/acre) CSVOL (fbm/acre)";
+    chart.yAxis.scale = {0, 25205, false, 5, 0};
+    chart.yAxis.majorGrid = GridPen::Dotted;
+    EnableLegend(chart, true);
+    return chart;
+}
+
+// In the chart window's size and in the enlarged copy's, no title and no tick label is cut
+// short ("..."), and the chart title shows whole.
+TEST_F(ChartControlTest, LongTitlesAndManyAgesShowUncut) {
+    const ChartDescription chart = LongImperialLines();
+    for (const QSize size : {QSize(592, 480), ChartPictureSize()}) {
+        SCOPED_TRACE(size.width());
+        Show(chart);
+        control.resize(size);
+        QApplication::processEvents();
+        const QGraphicsView* view = control.findChild<QGraphicsView*>();
+        QStringList texts;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+                texts << text->toPlainText().replace(QChar::LineSeparator, u' ').replace(u'\n', u' ');
+            }
+        }
+        EXPECT_TRUE(texts.contains(QString::fromStdString(chart.title.text))) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromStdString(chart.yAxis.title))) << texts.join(" | ").toStdString();
+        for (const QString& text : texts) EXPECT_FALSE(text.contains("...")) << text.toStdString();
+        EXPECT_TRUE(texts.contains("120"));
+    }
+}
+
+TEST(TicksToDraw, TheScalesDivisionsWhenTheirLabelsFitElseFewerAtRoundSteps) {
+    const QFont font;
+    struct Case {
+        const char* what;
+        ValueScale scale;
+        double length;
+        bool horizontal;
+        AxisTicks expected;
+    };
+    const Case cases[] = {
+        {"ages every 5 years", {0, 70, true, 14, 0}, 600, true, {0, 5, 15, true}},
+        {"an automatic scale steps at round numbers", {0, 70, true, 13, 0}, 600, true, {0, 10, 8, false}},
+        {"a fixed scale keeps its own steps", {0, 370, false, 5, 0}, 300, false, {0, 74, 6, true}},
+        {"the frequency clamp", {0, 6000, false, 8, 0}, 250, false, {0, 750, 9, true}},
+        {"a fixed scale from below zero", {-10, 10, false, 4, 0}, 300, false, {-10, 5, 5, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AxisTicks ticks = TicksToDraw(c.scale, c.length, font, c.horizontal);
+        EXPECT_DOUBLE_EQ(ticks.anchor, c.expected.anchor);
+        EXPECT_DOUBLE_EQ(ticks.interval, c.expected.interval);
+        EXPECT_EQ(ticks.count, c.expected.count);
+        EXPECT_EQ(ticks.asScaled, c.expected.asScaled);
+    }
+
+    // Crowded: an automatic age axis of 22 divisions in 400 pixels steps at a round number of
+    // years with room for each label; a fixed scale of 200 divisions shows every k-th.
+    const AxisTicks ages = TicksToDraw({0, 120, true, 22, 0}, 400, font, true);
+    EXPECT_TRUE(ages.interval == 10 || ages.interval == 20 || ages.interval == 25) << ages.interval;
+    EXPECT_LE(ages.count * (QFontMetricsF(font).horizontalAdvance("120") + 12), 400);
+    const AxisTicks many = TicksToDraw({0, 100, false, 200, 0}, 300, font, false);
+    EXPECT_FALSE(many.asScaled);
+    EXPECT_DOUBLE_EQ(many.anchor, 0);
+    const double k = many.interval / 0.5;
+    EXPECT_NEAR(k, std::round(k), 1e-9) << "every k-th division";
+    EXPECT_LE(many.count * (QFontMetricsF(font).height() + 12), 300);
+}
+
+TEST(FittedTitle, BreaksAtBlanksOnlyWhenTheTitleIsTooWide) {
+    const QFont font;
+    const QFontMetricsF metrics(font);
+    const QString title = "Balsam Fir : Volume (ft\u00b3/acre) SVOL (fbm/acre) vs <Age> (years)";
+    EXPECT_EQ(FittedTitle(title, font, metrics.horizontalAdvance(title) + 1), title);
+    const double width = metrics.horizontalAdvance(title) / 2.5;
+    const QString fitted = FittedTitle(title, font, width);
+    const QStringList lines = fitted.split("<br>");
+    EXPECT_GE(lines.size(), 3);
+    QStringList plain;
+    for (const QString& line : lines) {
+        QString text = line;
+        text.replace("&lt;", "<").replace("&gt;", ">");
+        EXPECT_LE(metrics.horizontalAdvance(text), width) << text.toStdString();
+        plain << text;
+    }
+    EXPECT_EQ(plain.join(' '), title);
+    EXPECT_EQ(FittedTitle("Unbreakable", font, 5), "Unbreakable");
 }
 
 TEST(ChartDataText, LinesGiveTheirColumnsAndBarsTheirRowLabels) {
