@@ -357,6 +357,7 @@ void TextBox::focusInEvent(QFocusEvent* event) {
     }
 }
 void TextBox::focusOutEvent(QFocusEvent* event) {
+    selectionOnFocus_.reset();
     QLineEdit::focusOutEvent(event);
     Run(onLostFocus);
 }
