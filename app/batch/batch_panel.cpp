@@ -220,19 +220,22 @@ void BatchPanel::NewBatch() {
     request.defaultSuffix = QStringLiteral("kvb");
     request.confirmOverwrite = true;
     const FileDialogResult chosen = CurrentServices().files->Save(this, request);
-    if (!chosen.cancelled()) {
-        dialogFileName_ = chosen.path;
-        batch_in->setText(chosen.path);
-        const std::string header = BatchFileText(batchHTML->value() ? "output default html" : "output default txt", {});
-        QString error;
-        if (!SaveFileBytes(chosen.path, header)) {
-            Tell(QLatin1String(kSaveFailedText));
-        } else if (!EditTextFileAndWait(chosen.path, &error)) {
-            Tell(QLatin1String(kNewBatchFailedText));
-        } else {
-            LoadBatchFile(chosen.path);
-        }
+    // A cancelled dialog leaves the list and its unsaved changes as they were, so that the
+    // close question and Save still know about them.
+    if (chosen.cancelled()) return;
+    dialogFileName_ = chosen.path;
+    batch_in->setText(chosen.path);
+    const std::string header = BatchFileText(batchHTML->value() ? "output default html" : "output default txt", {});
+    QString error;
+    if (!SaveFileBytes(chosen.path, header)) {
+        Tell(QLatin1String(kSaveFailedText));
+        return;
     }
+    if (!EditTextFileAndWait(chosen.path, &error)) {
+        Tell(QLatin1String(kNewBatchFailedText));
+        return;
+    }
+    LoadBatchFile(chosen.path);
     state.BatchModified = false;
     state.BatchSavePath.clear();
 }
@@ -363,6 +366,9 @@ void BatchPanel::NewBatchFile() {
     Batch_Seq->clear();
     state.ClearSequences();
     loadedPartly_ = false;
+    // The emptied list is no batch that Save or the close question could keep.
+    state.BatchModified = false;
+    state.BatchSavePath.clear();
     NewBatch();
     UpdateBatchButtons();
 }
@@ -476,7 +482,9 @@ void BatchPanel::Batch_Seq_DblClick() { host_.EditSelectedSequence(); }
 
 void BatchPanel::Batch_Seq_KeyDown(int key) {
     if (key == Qt::Key_Delete && Batch_Seq->listIndex() >= 0) Del_Seq_Btn_Click();
-    else if (key == Qt::Key_Insert) host_.CreateSequenceToAppend();
+    // As its button: append mode needs a batch file to append to, or Append To Batch would
+    // create a file named after the box's placeholder.
+    else if (key == Qt::Key_Insert && Append_Make_Btn->isEnabled()) host_.CreateSequenceToAppend();
 }
 
 void BatchPanel::Del_Seq_Btn_Click() {

@@ -131,8 +131,7 @@ TEST_F(BatchPanelTest, NewWritesTheHeaderLetsTheUserEditItAndLoadsIt) {
     EXPECT_FALSE(panel.state.BatchModified);
     EXPECT_EQ(panel.state.BatchSavePath, "");  // a new batch is saved through batch_in
 
-    // With the HTML box checked the header names the HTML report; a cancelled dialog changes
-    // nothing but the two flags.
+    // With the HTML box checked the header names the HTML report.
     panel.batchHTML->setValue(true);
     fakes.files.results = {{dir.filePath("web.kvb"), 0}};
     panel.newBatBtn->click();
@@ -140,8 +139,17 @@ TEST_F(BatchPanelTest, NewWritesTheHeaderLetsTheUserEditItAndLoadsIt) {
     ASSERT_TRUE(web);
     EXPECT_NE(web->find("\r\noutput default html\r\n"), std::string::npos);
     EXPECT_EQ(panel.batch_out->text(), dir.filePath("web.html"));
+
+    // A cancelled dialog changes nothing: a list with unsaved changes keeps them, and Save and
+    // the close question still know where they belong.
+    const QString three = LoadThree();
+    panel.Batch_Seq->setListIndex(0);
+    panel.Del_Seq_Btn->click();
     panel.newBatBtn->click();
-    EXPECT_EQ(panel.batch_in->text(), dir.filePath("web.kvb"));
+    EXPECT_EQ(panel.batch_in->text(), three);
+    EXPECT_EQ(panel.Batch_Seq->count(), 2);
+    EXPECT_TRUE(panel.state.BatchModified);
+    EXPECT_EQ(panel.SavePathWithoutAsking(), three);
 }
 
 TEST_F(BatchPanelTest, LoadingFillsTheListAndTheReportAndRunsAnAutorunFile) {
@@ -324,7 +332,12 @@ TEST_F(BatchPanelTest, DeleteRemovesTheSelectedSequenceAndSelectsItsSuccessor) {
     EXPECT_EQ(panel.Batch_Seq->listIndex(), -1);
     EXPECT_FALSE(SequenceButtonsEnabled());
 
-    // INSERT starts append mode; a double click edits.
+    // INSERT starts append mode, as Create Sequence To Append does, and like the button only
+    // while the box names a batch file to append to.
+    QTest::keyClick(panel.Batch_Seq, Qt::Key_Insert);
+    EXPECT_EQ(host.appendModes, 1);
+    panel.batch_in->setText(QLatin1String(kNoInputSelected));
+    ASSERT_FALSE(panel.Append_Make_Btn->isEnabled());
     QTest::keyClick(panel.Batch_Seq, Qt::Key_Insert);
     EXPECT_EQ(host.appendModes, 1);
 }
