@@ -1,12 +1,18 @@
 #include "batch_panel.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 
 #include "batch_file.h"
 #include "batch_paths.h"
@@ -81,6 +87,66 @@ QProgressBar* Bar(QWidget* parent, int maximum, int top) {
     return bar;
 }
 
+// The sequence list draws its TABs at the stops of its column heading: the heading's
+// "Species/stock" stands at the third stop (behind the label, the units and the regeneration),
+// so a stop is a third of the heading's width up to that word. Qt's own stops, a fixed 80
+// pixels, would leave the columns far from their headings.
+class HeadingTabsDelegate : public QStyledItemDelegate {
+public:
+    HeadingTabsDelegate(const QLabel& heading, QObject* parent) : QStyledItemDelegate(parent), heading_(heading) {}
+
+    qreal TabStop() const {
+        const QString text = heading_.text();
+        const qsizetype species = text.indexOf(QStringLiteral("Species/stock"));
+        return QFontMetricsF(heading_.font()).horizontalAdvance(text.left(species)) / 3;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* widget = item.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
+        const QPalette::ColorGroup group =
+            (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        const QPalette::ColorRole role =
+            (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+        layout.setWrapMode(QTextOption::NoWrap);
+        layout.setTabStopDistance(TabStop());
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(group, role));
+        painter->drawText(QRectF(area), text, layout);
+        painter->restore();
+    }
+
+    // Every entry is one line in the list's font, and the list asks again for every entry
+    // whenever one is added: the height is measured once, each text's width once.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (height_ < 0) height_ = QStyledItemDelegate::sizeHint(option, index).height();
+        const QString text = index.data().toString();
+        auto known = widths_.constFind(text);
+        if (known == widths_.cend()) {
+            if (widths_.size() > 4096) widths_.clear();
+            const QFontMetrics metrics(option.font);
+            known = widths_.insert(
+                text, metrics.size(Qt::TextSingleLine | Qt::TextExpandTabs, text, qRound(TabStop())).width() + 8);
+        }
+        return {*known, height_};
+    }
+
+private:
+    const QLabel& heading_;
+    mutable int height_ = -1;
+    mutable QHash<QString, int> widths_;
+};
+
 // Paths reach the plain functions as the file system's bytes.
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString PathOf(const std::string& bytes) { return QFile::decodeName(bytes.c_str()); }
@@ -119,48 +185,50 @@ void BatchPanel::BuildControls() {
                       3000, 255);
     chkBorder->setEnabled(false);
 
-    Batch_Sequence = Place(new QGroupBox(QStringLiteral("Sequence"), this), 120, 1980, 8415, 3420);
+    // The list lies under the whole of its column heading, so that its columns can stand under
+    // the heading's words; its buttons and the plot-label editor come below it.
+    Batch_Sequence = Place(new QGroupBox(QStringLiteral("Sequence"), this), 120, 1980, 8415, 3720);
     Label1 = Label(Batch_Sequence,
                    QStringLiteral("Plot#      Unit   Regen             Species/stock      Site              "
                                   "Rotation        Treatments"),
-                   120, 240, 8175, 225);
-    Batch_Seq = Place(new ListBox(Batch_Sequence), 120, 480, 5595, 1800);
+                   180, 240, 8115, 225);
+    Batch_Seq = Place(new ListBox(Batch_Sequence), 120, 480, 8175, 1380);
     QFont listFont = Batch_Seq->font();
     listFont.setFamily(QStringLiteral("Times New Roman"));
     listFont.setStyleHint(QFont::Serif);
     Batch_Seq->setFont(listFont);
-    Copy_Seq_Btn = Button(Batch_Sequence, QStringLiteral("Copy and Create New"), 5820, 480, 2475);
-    Append_Make_Btn = Button(Batch_Sequence, QStringLiteral("Create Sequence To Append"), 5820, 900, 2475);
+    Batch_Seq->setItemDelegate(new HeadingTabsDelegate(*Label1, Batch_Seq));
+    Copy_Seq_Btn = Button(Batch_Sequence, QStringLiteral("Copy and Create New"), 120, 1935, 2665);
+    Append_Make_Btn = Button(Batch_Sequence, QStringLiteral("Create Sequence To Append"), 2875, 1935, 2665);
     Append_Make_Btn->setEnabled(false);
-    editSeqBtn = Button(Batch_Sequence, QStringLiteral("Edit Selected Sequence"), 5820, 1320, 2475);
+    editSeqBtn = Button(Batch_Sequence, QStringLiteral("Edit Selected Sequence"), 5630, 1935, 2665);
     editSeqBtn->setEnabled(false);
-    Del_Seq_Btn = Button(Batch_Sequence, QStringLiteral("Delete Selected Sequence"), 5820, 1740, 2475);
+    Del_Seq_Btn = Button(Batch_Sequence, QStringLiteral("Delete Selected Sequence"), 120, 2385, 2665);
     Del_Seq_Btn->setEnabled(false);
-    PlotNum_btn = Button(Batch_Sequence, QStringLiteral("Edit Plot Number"), 5820, 2160, 2475);
+    PlotNum_btn = Button(Batch_Sequence, QStringLiteral("Edit Plot Number"), 2875, 2385, 2665);
     PlotNum_btn->setEnabled(false);
     Label8 = Label(Batch_Sequence,
                    QStringLiteral("Pressing DELETE will remove the Selected item. Pressing INSERT will let you add "
                                   "an item."),
-                   120, 2340, 5595, 420);
-    Label8->setWordWrap(true);
+                   120, 2835, 8175, 225);
     Label7 = Label(Batch_Sequence, QStringLiteral("Double Clicking on an item in the list will let you edit it."),
-                   120, 2790, 5595, 225);
-    Label9 = Label(Batch_Sequence, QStringLiteral("Enter Plot Number:"), 120, 3075, 1860, 255);
-    plotn = Place(new TextBox(Batch_Sequence), 2040, 3045, 1800, 315);
-    ok_btn = Button(Batch_Sequence, QStringLiteral("OK"), 3960, 3015, 735);
-    can_btn = Button(Batch_Sequence, QStringLiteral("Cancel"), 4800, 3015, 855);
+                   120, 3075, 8175, 225);
+    Label9 = Label(Batch_Sequence, QStringLiteral("Enter Plot Number:"), 120, 3375, 1860, 255);
+    plotn = Place(new TextBox(Batch_Sequence), 2040, 3330, 1800, 315);
+    ok_btn = Button(Batch_Sequence, QStringLiteral("OK"), 3960, 3315, 735, 345);
+    can_btn = Button(Batch_Sequence, QStringLiteral("Cancel"), 4800, 3315, 855, 345);
     ShowPlotLabelEditor(false);
 
-    Progress = Place(new QGroupBox(QStringLiteral("Progress"), this), 120, 5400, 5655, 1800);
-    Label(Progress, QStringLiteral("Softwood :"), 120, 330, 1000);
-    SwdProg = Bar(Progress, 50, 300);
-    Label(Progress, QStringLiteral("Hardwood :"), 120, 810, 1000);
-    HwdProg = Bar(Progress, 50, 780);
-    Label(Progress, QStringLiteral("Overall :"), 120, 1290, 1000);
-    TotalProg = Bar(Progress, 100, 1260);
+    Progress = Place(new QGroupBox(QStringLiteral("Progress"), this), 120, 5760, 5655, 1500);
+    Label(Progress, QStringLiteral("Softwood :"), 120, 300, 1065);
+    SwdProg = Bar(Progress, 50, 270);
+    Label(Progress, QStringLiteral("Hardwood :"), 120, 690, 1065);
+    HwdProg = Bar(Progress, 50, 660);
+    Label(Progress, QStringLiteral("Overall :"), 120, 1080, 1065);
+    TotalProg = Bar(Progress, 100, 1050);
 
-    Cancel_Btn_Bat = Button(this, QStringLiteral("Cancel"), 5940, 6600, 1215, 495);
-    StartBtn_Bat = Button(this, QStringLiteral("Start"), 7320, 6600, 1215, 495);
+    Cancel_Btn_Bat = Button(this, QStringLiteral("Cancel"), 5940, 6765, 1215, 495);
+    StartBtn_Bat = Button(this, QStringLiteral("Start"), 7320, 6765, 1215, 495);
     StartBtn_Bat->setEnabled(false);
 }
 

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QImage>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -508,6 +511,66 @@ TEST_F(BatchPanelTest, ClickingTheListEnablesTheSequenceButtonsWhenItHasEntries)
     QTest::mouseRelease(panel.Batch_Seq->viewport(), Qt::LeftButton, {}, first.center());
     QTest::mouseDClick(panel.Batch_Seq->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(host.edits, 1);
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// The leftmost column of `image` that holds a pixel darker than mid-grey, -1 for none.
+int FirstDarkColumn(const QImage& image) {
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) return x;
+    return -1;
+}
+
+TEST_F(BatchPanelTest, TheListStandsUnderItsWholeHeadingWithItsColumnsUnderTheHeadingsWords) {
+    const QString heading = panel.Label1->text();
+    const QFontMetrics headingFont(panel.Label1->font());
+    const int headingLeft = panel.Label1->x() + panel.Label1->contentsRect().left();
+    EXPECT_LE(panel.Batch_Seq->x(), headingLeft);
+    EXPECT_GE(panel.Batch_Seq->geometry().right(), headingLeft + headingFont.horizontalAdvance(heading));
+
+    // Behind three TABs (label, units and regeneration) an entry's species stands under
+    // "Species/stock".
+    panel.Batch_Seq->addItem(QStringLiteral("\t\t\tW"));
+    QCoreApplication::processEvents();
+    const QRect row = panel.Batch_Seq->visualItemRect(panel.Batch_Seq->item(0));
+    const QImage picture = panel.Batch_Seq->viewport()->grab(row).toImage();
+    const int species = FirstDarkColumn(picture);
+    ASSERT_GE(species, 0);
+    const int speciesX = panel.Batch_Seq->viewport()->mapTo(panel.Batch_Sequence, QPoint(row.left() + species, 0)).x();
+    const int headingX = headingLeft + headingFont.horizontalAdvance(heading.left(heading.indexOf("Species/stock")));
+    EXPECT_NEAR(speciesX, headingX, 6);
+}
+
+TEST_F(BatchPanelTest, EveryCaptionFitsItsControlAndNoControlsOverlap) {
+    for (QWidget* frame : {static_cast<QWidget*>(&panel), static_cast<QWidget*>(panel.Batch_FilePath),
+                           static_cast<QWidget*>(panel.Batch_OutputPath), static_cast<QWidget*>(panel.Batch_Sequence),
+                           static_cast<QWidget*>(panel.Progress)}) {
+        const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* control : controls) {
+            // A push button's own hint asks for more room than its caption needs.
+            const QString caption = control->property("text").toString();
+            const int needed = qobject_cast<QPushButton*>(control)
+                                   ? control->fontMetrics().horizontalAdvance(caption) + 8
+                                   : (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)
+                                          ? control->sizeHint().width()
+                                          : 0);
+            EXPECT_LE(needed, control->width()) << caption.toStdString() << " is cut off";
+            EXPECT_TRUE(frame->rect().contains(control->geometry()))
+                << control->property("text").toString().toStdString() << " leaves its frame";
+            for (QWidget* other : controls) {
+                if (other == control) continue;
+                EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                    << control->property("text").toString().toStdString() << " overlaps "
+                    << other->property("text").toString().toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace
