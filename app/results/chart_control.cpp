@@ -94,6 +94,8 @@ constexpr double kBesidePlotUpright = 210;
 constexpr double kLeastAxisLength = 40;
 // Blank space kept around each tick label.
 constexpr double kLabelGap = 12;
+// The smallest font a crowded category label is drawn in.
+constexpr double kLeastLabelPoints = 6;
 
 void ApplyScale(QValueAxis* axis, const ValueScale& scale, double length, bool horizontal) {
     const auto [low, high] = DrawnRange(scale);
@@ -149,6 +151,25 @@ QStringList UniqueLabels(const ChartDescription& chart) {
         labels << label + QString(earlier[label]++, QChar(0x200B));
     }
     return labels;
+}
+
+// The category axis of a bar chart `length` pixels long: its labels across when they fit,
+// else upright, in a smaller font where a line of the axis's own font is wider than a bar group
+// (each label has only its group's width).
+void ApplyCategoryLabels(QBarCategoryAxis* axis, const ChartDescription& chart, double length) {
+    const QStringList labels = UniqueLabels(chart);
+    axis->append(labels);
+    if (labels.isEmpty()) return;
+    QFont font = axis->labelsFont();
+    double widest = 0;
+    for (const QString& label : labels) widest = std::max(widest, QFontMetricsF(font).horizontalAdvance(label));
+    const double each = length / static_cast<double>(labels.size());
+    if (widest + kLabelGap <= each) return;
+    axis->setLabelsAngle(-90);
+    while (QFontMetricsF(font).height() + kLabelGap > each && font.pointSizeF() > kLeastLabelPoints) {
+        font.setPointSizeF(std::max(kLeastLabelPoints, font.pointSizeF() - 0.5));
+    }
+    axis->setLabelsFont(font);
 }
 
 // The chart's parts that a click or a position is worked out from.
@@ -209,9 +230,10 @@ BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
         }
     } else {
         auto* xAxis = new QBarCategoryAxis;
-        xAxis->append(UniqueLabels(description));
         ApplyAxis(xAxis, description.xAxis, across);
         chart->addAxis(xAxis, Qt::AlignBottom);
+        // Only now: adding the axis gives it the theme's fonts.
+        ApplyCategoryLabels(xAxis, description, across);
         auto* bars = new QBarSeries;
         bars->setBarWidth(kBarGroupWidth);
         for (int s = 0; s < seriesCount; ++s) {

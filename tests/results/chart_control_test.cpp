@@ -9,6 +9,7 @@
 
 #include "chart_samples.h"
 #include "graph_engine.h"
+#include "number_text.h"
 #include "report_lines.h"
 #include "test_data.h"
 
@@ -167,12 +168,26 @@ ChartDescription LongImperialLines() {
     return chart;
 }
 
-// In the chart window's size and in the enlarged copy's, no title and no tick label is cut
-// short ("..."), and the chart title shows whole.
+// The same as bars.
+ChartDescription LongImperialBars() {
+    ChartDescription chart = LongImperialLines();
+    chart.type = ChartType::Bar2D;
+    chart.data.columnLabels = {"CTVOL", "CMVOL", "CSVOL"};
+    for (std::vector<double>& row : chart.data.values) {
+        chart.data.rowLabels.push_back(GeneralForm(row[0]));
+        row = {row[1], row[3], row[5]};
+    }
+    return chart;
+}
+
+// In the chart window's size and in the enlarged copy's, as lines and as bars, no title and
+// no tick label is cut short ("..."), and the chart title shows whole.
 TEST_F(ChartControlTest, LongTitlesAndManyAgesShowUncut) {
-    const ChartDescription chart = LongImperialLines();
-    for (const QSize size : {QSize(592, 480), ChartPictureSize()}) {
-        SCOPED_TRACE(size.width());
+    for (const auto& [chart, size] : {std::pair{LongImperialLines(), QSize(592, 480)},
+                                      std::pair{LongImperialLines(), ChartPictureSize()},
+                                      std::pair{LongImperialBars(), QSize(592, 480)},
+                                      std::pair{LongImperialBars(), ChartPictureSize()}}) {
+        SCOPED_TRACE((chart.LineMode() ? "lines " : "bars ") + std::to_string(size.width()));
         Show(chart);
         control.resize(size);
         QApplication::processEvents();
