@@ -1,5 +1,6 @@
 #include "softwood_driver.h"
 
+#include "softwood_site_classes.h"
 #include "stand_equations.h"
 #include "stand_simulation.h"
 
@@ -8,12 +9,6 @@
 
 namespace kvr::softwood {
 namespace {
-
-// Site index of each Land Capability class, in feet and in metres.
-constexpr float sitei[16] = {12.00f, 27.19f, 33.28f, 38.98f, 44.61f, 50.45f, 55.97f, 61.19f,
-                             66.95f, 72.30f, 77.34f, 82.53f, 87.40f, 92.06f, 0.0f,   0.0f};
-constexpr float sitem[16] = {3.66f,  8.29f,  10.14f, 11.85f, 13.60f, 15.38f, 17.06f, 18.65f,
-                             20.41f, 22.04f, 23.57f, 25.16f, 26.64f, 28.06f, 0.0f,  0.0f};
 
 constexpr const char* kStemsError = "ERROR... INPT05 (Input number of stems/spacing)";
 constexpr const char* kSiteError = "ERROR... INPT04 (Input site index/land capability class)";
@@ -33,7 +28,8 @@ NormalisedStand NormaliseRecord(const ModelRecord& asRead) {
     if (r.SIB < 0.0f) {
         const float siteClass = std::fabs(r.SIB);
         if (siteClass < 16.0f) {
-            r.SIB = (metric ? sitem : sitei)[static_cast<int>(siteClass)];
+            // Classes 14 and 15 have no site index: 0 marks the site unknown below.
+            r.SIB = static_cast<float>(SoftwoodClassSiteIndex(static_cast<int>(siteClass), metric).value_or(0));
         } else {
             n.siteKnown = false;  // beyond the site tables
         }

@@ -4,6 +4,7 @@
 
 #include "hardwood_site_classes.h"
 #include "number_text.h"
+#include "softwood_site_classes.h"
 
 namespace kvr {
 namespace {
@@ -19,12 +20,6 @@ constexpr std::array<HardwoodGroupNames, 3> kHardwoodGroups = {{
     {{"White Birch", "Red Maple", "", "", ""}, HardwoodSiteGroup::BirchMaple},
 }};
 
-// Classes 0 to 13 of every other species.
-constexpr std::array<double, 14> kSoftwoodMetres = {
-    3.66, 8.29, 10.14, 11.85, 13.6, 15.38, 17.06, 18.65, 20.41, 22.04, 23.57, 25.16, 26.64, 28.06};
-constexpr std::array<double, 14> kSoftwoodFeet = {
-    12, 27.19, 33.28, 38.98, 44.61, 50.45, 55.97, 61.19, 66.95, 72.3, 77.34, 82.53, 87.4, 92.06};
-
 const char* const kFiveBlanks = "     ";
 
 }  // namespace
@@ -36,9 +31,8 @@ double TitleSiteIndex(std::string_view speciesSummary, int landCap, bool metric)
             return HardwoodClassSiteIndex(row.group, landCap, metric).value_or(0);
         }
     }
-    if (landCap < 0 || landCap >= static_cast<int>(kSoftwoodMetres.size())) return 0;
-    const auto& values = metric ? kSoftwoodMetres : kSoftwoodFeet;
-    return values[static_cast<std::size_t>(landCap)];
+    // Every other species takes the softwood classes.
+    return SoftwoodClassSiteIndex(landCap, metric).value_or(0);
 }
 
 std::string RunTitle(const RunDefinition& d, std::string_view unitSystem,
