@@ -101,7 +101,7 @@ void SimulateSoftwoodRecord(const ModelRecord& asRead, ModelRun& run) {
         run.ConsoleLine(kSiteError);
         if (!n.siteKnown) table.YTBH = 0.0f;
         table.rept = {};
-        table.rept[0][0] = startAge;
+        table.rept[0][kSage] = startAge;
     }
     run.ConsoleLine(std::string(33, ' '));
     run.WriteYieldTable(n.record.RECID, table.YTBH, table.rept.data(), table.RowCount());

@@ -8,14 +8,6 @@
 namespace kvr::softwood {
 namespace {
 
-// Result table columns, SAGE to CSMAI.
-namespace col {
-enum : std::size_t {
-    SAGE, TDBH, MDBH, SDBH, TBA, MBA, SBA, TF, MF, SF, TH, MH, SH,
-    TVOL, MVOL, SVOL, TMAI, MMAI, SMAI, CTVOL, CMVOL, CSVOL, CTMAI, CMMAI, CSMAI,
-};
-}  // namespace col
-
 // The start-age search gives up beyond this age.
 constexpr float kLastStartAge = 125.0f;
 
@@ -23,7 +15,7 @@ constexpr float kLastStartAge = 125.0f;
 
 std::size_t StandTable::RowCount() const {
     std::size_t n = 0;
-    while (n < rept.size() && rept[n][col::SAGE] != 0.0f) ++n;
+    while (n < rept.size() && rept[n][kSage] != 0.0f) ++n;
     return n;
 }
 
@@ -91,18 +83,18 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         } else {
             MBA = mbamfn(DBH, BA);
             if (afterThinning) {
-                const float last = unscaled(K - 1, col::MBA, lastMBA);
+                const float last = unscaled(K - 1, kMba, lastMBA);
                 if (MBA > last) MBA = last;
             }
             MF = mfrmfn(FREQ, DBH, MBA);
             if (afterThinning) {
-                const float last = unscaled(K - 1, col::MF, lastMF);
+                const float last = unscaled(K - 1, kMf, lastMF);
                 if (MF > last) MF = last;
             }
             MDBH = MF < 1.0f ? 0.0f : std::sqrt(MBA / (0.005454f * MF));
         }
         MH = merhgt(M, BA == 0.0f ? 0.0f : MBA / BA);
-        if (K > 0 && MH < rept[K - 1][col::MH]) MH = rept[K - 1][col::MH];
+        if (K > 0 && MH < rept[K - 1][kMh]) MH = rept[K - 1][kMh];
 
         if (untreatedNatural) {
             SBA = bbarea(MBA, MF, MDBH);
@@ -111,19 +103,19 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         } else {
             SBA = bbamfn(MDBH, MBA);
             if (afterThinning) {
-                const float last = unscaled(K - 1, col::SBA, lastSBA);
+                const float last = unscaled(K - 1, kSba, lastSBA);
                 if (SBA > last) SBA = last;
             }
             SF = bfrmfn(MDBH, MF);
             if (afterThinning) {
-                const float last = unscaled(K - 1, col::SF, lastSF);
+                const float last = unscaled(K - 1, kSf, lastSF);
                 if (SF > last) SF = last;
             }
             SDBH = SF < 1.0f ? 0.0f : std::sqrt(SBA / (0.005454f * SF));
         }
         if (SF == MF) SBA = MBA;
         SH = brdhgt(MH, MBA, SBA);
-        if (K > 0 && SH < rept[K - 1][col::SH]) SH = rept[K - 1][col::SH];
+        if (K > 0 && SH < rept[K - 1][kSh]) SH = rept[K - 1][kSh];
 
         if (ITRT == 1) ITRT = 2;
         if (ITRT == 3) ITRT = 4;
@@ -150,31 +142,31 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         }
 
         YieldRowValues& row = rept[K];
-        row[col::SAGE] = stage;
-        row[col::TDBH] = DBH;
-        row[col::MDBH] = MDBH;
-        row[col::SDBH] = SDBH;
-        row[col::TBA] = BA * STK;
-        row[col::MBA] = MBA * STK;
-        row[col::SBA] = SBA * STK;
-        row[col::TF] = FREQ * STK;
-        row[col::MF] = MF * STK;
-        row[col::SF] = SF * STK;
-        row[col::TH] = M;
-        row[col::MH] = MH;
-        row[col::SH] = SH;
-        row[col::TVOL] = TVOL;
-        row[col::MVOL] = MVOL;
-        row[col::SVOL] = SVOL;
-        row[col::TMAI] = TVOL / stage;
-        row[col::MMAI] = MVOL / stage;
-        row[col::SMAI] = SVOL / stage;
-        row[col::CTVOL] = TVOL + removedT;
-        row[col::CMVOL] = MVOL + removedM;
-        row[col::CSVOL] = SVOL + removedS;
-        row[col::CTMAI] = (TVOL + removedT) / stage;
-        row[col::CMMAI] = (MVOL + removedM) / stage;
-        row[col::CSMAI] = (SVOL + removedS) / stage;
+        row[kSage] = stage;
+        row[kTdbh] = DBH;
+        row[kMdbh] = MDBH;
+        row[kSdbh] = SDBH;
+        row[kTba] = BA * STK;
+        row[kMba] = MBA * STK;
+        row[kSba] = SBA * STK;
+        row[kTf] = FREQ * STK;
+        row[kMf] = MF * STK;
+        row[kSf] = SF * STK;
+        row[kTh] = M;
+        row[kMh] = MH;
+        row[kSh] = SH;
+        row[kTvol] = TVOL;
+        row[kMvol] = MVOL;
+        row[kSvol] = SVOL;
+        row[kTmai] = TVOL / stage;
+        row[kMmai] = MVOL / stage;
+        row[kSmai] = SVOL / stage;
+        row[kCtvol] = TVOL + removedT;
+        row[kCmvol] = MVOL + removedM;
+        row[kCsvol] = SVOL + removedS;
+        row[kCtmai] = (TVOL + removedT) / stage;
+        row[kCmmai] = (MVOL + removedM) / stage;
+        row[kCsmai] = (SVOL + removedS) / stage;
         lastMBA = MBA;
         lastMF = MF;
         lastSBA = SBA;
@@ -185,10 +177,10 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         bool due = false;
         if (ITRT == 0) {
             due = (record.T1Age > 0.0f && stage >= record.T1Age) ||
-                  (record.T1DBH > 0.0f && row[col::TDBH] + DINC >= record.T1DBH);
+                  (record.T1DBH > 0.0f && row[kTdbh] + DINC >= record.T1DBH);
         } else if (ITRT == 2) {
             due = (record.T2Age > 0.0f && stage >= record.T2Age) ||
-                  (record.T2DBH > 0.0f && row[col::TDBH] + DINC >= record.T2DBH);
+                  (record.T2DBH > 0.0f && row[kTdbh] + DINC >= record.T2DBH);
         }
         if (due) {
             ITRT = ITRT + 1;

@@ -42,11 +42,11 @@ void metrin(float& SIB, float& FREQ, float& SPX, float& SPY, float& RDBH, float&
 
 void mtrout(ResultTable& rept) {
     for (YieldRowValues& row : rept) {
-        if (row[0] == 0.0f) continue;
-        for (std::size_t c = 1; c <= 3; ++c) row[c] = row[c] * 2.54f;
-        for (std::size_t c = 4; c <= 6; ++c) row[c] = row[c] * 0.229568f;
-        for (std::size_t c = 7; c <= 9; ++c) row[c] = row[c] * 2.47105f;
-        for (std::size_t c = 10; c <= 12; ++c) row[c] = row[c] * 0.3048f;
+        if (row[kSage] == 0.0f) continue;
+        for (std::size_t c = kTdbh; c <= kSdbh; ++c) row[c] = row[c] * 2.54f;
+        for (std::size_t c = kTba; c <= kSba; ++c) row[c] = row[c] * 0.229568f;
+        for (std::size_t c = kTf; c <= kSf; ++c) row[c] = row[c] * 2.47105f;
+        for (std::size_t c = kTh; c <= kSh; ++c) row[c] = row[c] * 0.3048f;
     }
 }
 
