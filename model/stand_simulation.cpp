@@ -37,7 +37,7 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
     float SDBH = 0.0f, SBA = 0.0f, SF = 0.0f, SH = 0.0f;
     float TVOL = 0.0f, MVOL = 0.0f, SVOL = 0.0f;
     float DINC = 0.0f, EQAGE = 0.0f, TAGE = 0.0f;
-    int ITRT = 0;
+    int ITRT = kUntreated;
     float removedT = 0.0f, removedM = 0.0f, removedS = 0.0f;
     float preT = 0.0f, preM = 0.0f, preS = 0.0f;
     bool removalPending = false;
@@ -74,7 +74,7 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         FREQ = totfrq(FREQ, DBH, BA, NAT);
         BA = tbarea(DBH, FREQ);
         const bool afterThinning = K > 0 && stage == TAGE;
-        const bool untreatedNatural = ITRT == 0 && NAT == 'Y';
+        const bool untreatedNatural = ITRT == kUntreated && NAT == 'Y';
 
         if (untreatedNatural) {
             MBA = mbarea(DBH, BA);
@@ -117,8 +117,8 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         SH = brdhgt(MH, MBA, SBA);
         if (K > 0 && SH < rept[K - 1][kSh]) SH = rept[K - 1][kSh];
 
-        if (ITRT == 1) ITRT = 2;
-        if (ITRT == 3) ITRT = 4;
+        if (ITRT == kTreatment1Applied) ITRT = kAfterTreatment1;
+        if (ITRT == kTreatment2Applied) ITRT = kAfterTreatment2;
 
         volume(DBH, M, FREQ, TVOL, MDBH, MH, MF, MVOL, SDBH, SH, SF, SVOL, record.Species(), STK,
                MET);
@@ -129,12 +129,12 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
             removalPending = false;
         }
 
-        if (ITRT == 0 && NAT == 'Y') {
+        if (ITRT == kUntreated && NAT == 'Y') {
             const float M5 = MeanHeight(height(SI, stage + 5.0f - YTBH));
             DINC = tdiam(M5) - DBH;
-        } else if (ITRT == 0) {
+        } else if (ITRT == kUntreated) {
             DINC = totdbh(SI, stage - YTBH + 3.0f, SP) - totdbh(SI, stage - YTBH - 2.0f, SP);
-        } else if (ITRT == 2 && ISD != 0.0f) {
+        } else if (ITRT == kAfterTreatment1 && ISD != 0.0f) {
             DINC = totdbh(SI, EQAGE + 5.0f, SP) - totdbh(SI, EQAGE, SP);
             EQAGE = EQAGE + 5.0f;
         } else if (T1IBA != 0.0f || T2IBA != 0.0f) {
@@ -175,19 +175,20 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         if (stage >= record.RAGE || DBH >= record.RDBH || stage > 125.0f) break;
 
         bool due = false;
-        if (ITRT == 0) {
+        if (ITRT == kUntreated) {
             due = (record.T1Age > 0.0f && stage >= record.T1Age) ||
                   (record.T1DBH > 0.0f && row[kTdbh] + DINC >= record.T1DBH);
-        } else if (ITRT == 2) {
+        } else if (ITRT == kAfterTreatment1) {
             due = (record.T2Age > 0.0f && stage >= record.T2Age) ||
                   (record.T2DBH > 0.0f && row[kTdbh] + DINC >= record.T2DBH);
         }
         if (due) {
-            ITRT = ITRT + 1;
+            ITRT = ITRT == kUntreated ? kTreatment1Applied : kTreatment2Applied;
             adjust(DBH, BA, FREQ, M, T1IBA, T2IBA, ITRT, ISD, SP, NAT);
             EQAGE = frebha(DBH, SI, SP);
             TAGE = stage;
-            if ((ITRT == 1 && T1IBA > 0.0f) || (ITRT == 3 && (T1IBA > 0.0f || T2IBA > 0.0f))) {
+            if ((ITRT == kTreatment1Applied && T1IBA > 0.0f) ||
+                (ITRT == kTreatment2Applied && (T1IBA > 0.0f || T2IBA > 0.0f))) {
                 preT = TVOL;
                 preM = MVOL;
                 preS = SVOL;
@@ -196,7 +197,7 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
             continue;  // the next row shows the thinned stand at the same age
         }
 
-        if (ITRT == 2 && ISD != 0.0f) {
+        if (ITRT == kAfterTreatment1 && ISD != 0.0f) {
             DBH = DBH + (stage == TAGE ? 0.85f : 0.96f) * DINC;
         } else {
             DBH = DBH + DINC;

@@ -8,10 +8,10 @@ void adjust(float& DBH, float& BA, float& FREQ, float& M, float T1IBA, float T2I
             float ISD, float& SP, char NAT) {
     float P = 0.0f;
     float G = 0.5f;
-    if (T1IBA > 0.0f && ITRT == 1) {
+    if (T1IBA > 0.0f && ITRT == kTreatment1Applied) {
         P = T1IBA;
         if (NAT == 'Y') G = 1.0f;
-    } else if (T2IBA > 0.0f && ITRT == 3) {
+    } else if (T2IBA > 0.0f && ITRT == kTreatment2Applied) {
         P = T2IBA;
     } else {
         if (ISD == 0.0f) return;  // no removal and no spacing: nothing to thin to

@@ -16,9 +16,19 @@ inline constexpr std::size_t kMaxStoredRows = 25;
 // The result table: one row per stored period, SAGE to CSMAI.
 using ResultTable = std::array<YieldRowValues, kMaxStoredRows>;
 
-// Applies treatment 1 (ITRT 1) or 2 (ITRT 3) to the stand: a commercial thinning removing
-// T1IBA or T2IBA percent of the basal area, or else a precommercial one to the spacing ISD.
-// A precommercial case without a spacing (ISD 0) leaves the stand as it is.
+// The treatment state of a stand (ITRT). A treatment falls due only untreated or after
+// treatment 1 and moves the stand to "applied"; the thinned stand's row at the same age then
+// moves it on to "after".
+inline constexpr int kUntreated = 0;
+inline constexpr int kTreatment1Applied = 1;
+inline constexpr int kAfterTreatment1 = 2;
+inline constexpr int kTreatment2Applied = 3;
+inline constexpr int kAfterTreatment2 = 4;
+
+// Applies treatment 1 (kTreatment1Applied) or 2 (kTreatment2Applied) to the stand: a
+// commercial thinning removing T1IBA or T2IBA percent of the basal area, or else a
+// precommercial one to the spacing ISD. A precommercial case without a spacing (ISD 0)
+// leaves the stand as it is.
 void adjust(float& DBH, float& BA, float& FREQ, float& M, float T1IBA, float T2IBA, int ITRT,
             float ISD, float& SP, char NAT);
 
