@@ -1,6 +1,8 @@
 #include "guidance_text.h"
 
+#include "number_text.h"
 #include "run_definition.h"
+#include "species_sites.h"
 
 namespace kvr {
 
@@ -56,22 +58,12 @@ std::string SiteHelp(std::string_view modelType, std::string_view speciesCaption
         "Elderholm Forestry Field Handbook (1993; pg1,2).";
     if (!siteIndexChosen) return text;
     const bool metric = unitSystem == kMetric;
-    const char* range;
-    const char* classes;
-    if (modelType == kSoftwood) {
-        range = metric ? "The Site Index can range from 6 m to 30 m. " : "The Site Index can range from 19.7 ft to 98.4 ft. ";
-        classes = "This corresponds to Land Capabilities ranging from 1-13 cubic meters per hectare year.";
-    } else if (speciesCaption == "White Birch" || speciesCaption == "Red Maple") {
-        range = metric ? "The Site Index can range from 8 m to 20 m. " : "The Site Index can range from 26.2 ft to 65.6 ft. ";
-        classes = "This corresponds to Land Capabilities ranging from 1-3 cubic meters per hectare year.";
-    } else if (speciesCaption == "Trembling Aspen" || speciesCaption == "Largetooth Aspen") {
-        range = metric ? "The Site Index can range from 8 m to 24 m. " : "The Site Index can range from 26.2 ft to 78.7 ft. ";
-        classes = "This corresponds to Land Capabilities ranging from 1-5 cubic meters per hectare year.";
-    } else {
-        range = metric ? "The Site Index can range from 8 m to 24 m. " : "The Site Index can range from 26.2 ft to 78.7 ft. ";
-        classes = "This corresponds to Land Capabilities ranging from 1-4 cubic meters per hectare year.";
-    }
-    return text + "\n" + range + classes;
+    const SpeciesSite& site = SiteOfCaption(modelType == kSoftwood, speciesCaption);
+    const SiteIndexRange& range = metric ? site.metres : site.feet;
+    const char* const unit = metric ? " m" : " ft";
+    return text + "\nThe Site Index can range from " + GeneralForm(range.low) + unit + " to " + GeneralForm(range.high) +
+           unit + ". This corresponds to Land Capabilities ranging from 1-" + std::to_string(site.landCapClasses) +
+           " cubic meters per hectare year.";
 }
 
 std::string LengthHelp(bool softwood, bool byRotAge, bool metric) {

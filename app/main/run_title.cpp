@@ -1,36 +1,20 @@
 #include "run_title.h"
 
-#include <array>
-
 #include "hardwood_site_classes.h"
 #include "number_text.h"
 #include "softwood_site_classes.h"
+#include "species_sites.h"
 
 namespace kvr {
 namespace {
-
-// The hardwood species of each site group, by the names the species list shows.
-struct HardwoodGroupNames {
-    std::array<std::string_view, 5> species;
-    HardwoodSiteGroup group;
-};
-constexpr std::array<HardwoodGroupNames, 3> kHardwoodGroups = {{
-    {{"American Beech", "Red Oak", "White Ash", "Yellow Birch", "Sugar Maple"}, HardwoodSiteGroup::Tolerant},
-    {{"Trembling Aspen", "Largetooth Aspen", "", "", ""}, HardwoodSiteGroup::Aspen},
-    {{"White Birch", "Red Maple", "", "", ""}, HardwoodSiteGroup::BirchMaple},
-}};
 
 const char* const kFiveBlanks = "     ";
 
 }  // namespace
 
 double TitleSiteIndex(std::string_view speciesSummary, int landCap, bool metric) {
-    for (const HardwoodGroupNames& row : kHardwoodGroups) {
-        for (std::string_view name : row.species) {
-            if (name.empty() || name != speciesSummary) continue;
-            return HardwoodClassSiteIndex(row.group, landCap, metric).value_or(0);
-        }
-    }
+    if (const SpeciesSite* site = FindHardwoodSiteByName(speciesSummary); site && site->hardwoodGroup)
+        return HardwoodClassSiteIndex(*site->hardwoodGroup, landCap, metric).value_or(0);
     // Every other species takes the softwood classes.
     return SoftwoodClassSiteIndex(landCap, metric).value_or(0);
 }

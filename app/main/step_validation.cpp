@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "number_text.h"
+#include "species_sites.h"
 #include "step_values.h"
 
 namespace kvr {
@@ -254,27 +255,13 @@ void ValidateStep4(const StepInputs& in, const ValidationContext& ctx, Validatio
         Fail(result, 4, "Please enter a Site Index");
         return;
     }
-    const double s = ValueOf(in.site);
     const bool metric = IsMetric(ctx);
-    double low, high;
-    const char* message;
-    if (IsSoftwood(ctx)) {
-        low = metric ? 6 : 19.7;
-        high = metric ? 30 : 98.4;
-        message = metric ? "Please enter a site index between 6 meters and 30 meters"
-                         : "Please enter a site index between 19.7 feet and 98.4 feet";
-    } else if (in.speciesCaption == "White Birch" || in.speciesCaption == "Red Maple") {
-        low = metric ? 8 : 26.2;
-        high = metric ? 20 : 65.6;
-        message = metric ? "Please enter a site index between 8 meters and 20 meters"
-                         : "Please enter a site index between 26.2 feet and 65.6 feet";
-    } else {
-        low = metric ? 8 : 26.2;
-        high = metric ? 24 : 78.7;
-        message = metric ? "Please enter a site index between 8 meters and 24 meters"
-                         : "Please enter a site index between 26.2 feet and 78.7 feet";
-    }
-    if (OutOfRange(s, low, high)) Fail(result, 4, message);
+    const SpeciesSite& site = SiteOfCaption(IsSoftwood(ctx), in.speciesCaption);
+    const SiteIndexRange& range = metric ? site.metres : site.feet;
+    const char* const unit = metric ? " meters" : " feet";
+    if (OutOfRange(ValueOf(in.site), range.low, range.high))
+        Fail(result, 4, "Please enter a site index between " + GeneralForm(range.low) + unit + " and " +
+                            GeneralForm(range.high) + unit);
 }
 
 void ValidateStep5(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {

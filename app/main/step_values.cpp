@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "number_text.h"
+#include "species_sites.h"
 
 namespace kvr {
 
@@ -28,10 +29,7 @@ std::string DensityText(double density, std::string_view decimalPoint) {
 }
 
 int LandCapClassCount(bool softwood, std::string_view species) {
-    if (softwood) return 13;
-    if (species == "White Birch" || species == "Red Maple") return 3;
-    if (species == "Trembling Aspen" || species == "Largetooth Aspen") return 5;
-    return 4;
+    return SiteOfCaption(softwood, species).landCapClasses;
 }
 
 std::vector<std::string> LandCapEntries(int count) {
