@@ -132,8 +132,9 @@ public:
             if (age - yearsToBreastHeight_ < 1) continue;
             // The dominant trees are larger than the mean tree: below the smallest described
             // qmd there is nothing to solve for.
-            if (RegionalDbhForHeight(species_, TopHeight(age)) < kSmallestDescribedQmd) continue;
-            stand = InitialStandAtTopHeight(species_, TopHeight(age));
+            const double topHeight = TopHeight(age);
+            if (RegionalDbhForHeight(species_, topHeight) < kSmallestDescribedQmd) continue;
+            stand = InitialStandAtTopHeight(species_, topHeight);
             if (stand.qmd >= kSmallestDescribedQmd) return true;
         }
     }
@@ -255,6 +256,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
     StandOnSite onSite(in);
 
     HardwoodTable table;
+    table.rows.reserve(kMaxRows);
     table.yearsToBreastHeight = onSite.BreastHeightYears();
 
     // Rows keep the rotation age's remainder modulo 5; the first is the first such age at

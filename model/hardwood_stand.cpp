@@ -34,14 +34,25 @@ double BasalAreaShareSlope(double x) {
            std::tgamma(kSecondMomentShape);
 }
 
+// The same beyond the table (x^c > 32, a share below 1e-12): the asymptotic series
+// Q(a, z) = z^(a-1) e^-z / Gamma(a) (1 + (a-1)/z + (a-1)(a-2)/z^2 + ...), to its fourth term
+// (relative error below 1e-6 of a share below 1e-12).
+double BasalAreaShareFarAbove(double x) {
+    constexpr double a = kSecondMomentShape;
+    static const double kLogGamma = std::lgamma(a);
+    const double z = PowShape(x);
+    const double series = 1 + (a - 1) / z * (1 + (a - 2) / z * (1 + (a - 3) / z));
+    return std::exp((a - 1) * std::log(z) - z - kLogGamma) * series;
+}
+
 // The mean square DBH of the largest trees, a share e^-L of the stems, over the stand's:
 // Q(1 + 2/c, L) e^L, and its slope in L, e^L Q(1 + 2/c, L) - L^(2/c) / Gamma(1 + 2/c).
 double ExactLargestMeanSquareRatio(double logRatio) {
     return UpperIncompleteGammaQ(kSecondMomentShape, logRatio) * std::exp(logRatio);
 }
-double LargestMeanSquareRatioSlope(double logRatio) {
-    return ExactLargestMeanSquareRatio(logRatio) -
-           std::pow(logRatio, kSecondMomentShape - 1) / std::tgamma(kSecondMomentShape);
+// The slope from the ratio itself, so that a table of both evaluates the gamma function once.
+double LargestMeanSquareRatioSlope(double logRatio, double ratio) {
+    return ratio - std::pow(logRatio, kSecondMomentShape - 1) / std::tgamma(kSecondMomentShape);
 }
 constexpr int kLogRatioSteps = 1024;
 constexpr double kTabulatedLogRatio = 12.0;
@@ -86,7 +97,7 @@ struct WeibullShapeTable {
     double BasalAreaShareAbove(double x) const {
         if (x <= 0) return 1;
         const double position = x * (kShareSteps / kTabulatedLimit);
-        if (!(position < kShareSteps)) return ExactBasalAreaShareAbove(x);
+        if (!(position < kShareSteps)) return BasalAreaShareFarAbove(x);
         return Hermite(share, slope, position, kTabulatedLimit / kShareSteps);
     }
     // The ratio of the mean square DBH of the largest e^-L of the stems to the stand's.
@@ -110,7 +121,7 @@ const WeibullShapeTable kShapeTable = [] {
     for (int i = 0; i <= kLogRatioSteps; ++i) {
         const double logRatio = kTabulatedLogRatio * i / kLogRatioSteps;
         t.largest[i] = ExactLargestMeanSquareRatio(logRatio);
-        t.largestSlope[i] = LargestMeanSquareRatioSlope(logRatio);
+        t.largestSlope[i] = LargestMeanSquareRatioSlope(logRatio, t.largest[i]);
     }
     t.basalAreaShareAboveQmd = ExactBasalAreaShareAbove(1 / t.scalePerQmd);
     for (int i = 0; i <= kVolumeClasses; ++i) {
@@ -184,16 +195,13 @@ namespace {
 // not depend on the species, G(L) = L / b + ln R2(L) / 2, falls steadily with L; it is
 // tabulated once and inverted by cubic Hermite interpolation in G from exact values and
 // slopes dL/dG = 1 / G'(L).
-constexpr int kDominanceSteps = 1024;
-constexpr double kTabulatedDominance = 12.0;
+// G is tabulated at the points of the table of the largest trees' mean square ratio R2 and
+// taken from its values and slopes.
+constexpr int kDominanceSteps = kLogRatioSteps;
+constexpr double kTabulatedDominance = kTabulatedLogRatio;
 
-double DominanceLog(double logRatio) {
-    return logRatio / kReinekeSlope + 0.5 * std::log(ExactLargestMeanSquareRatio(logRatio));
-}
-double DominanceLogSlope(double logRatio) {
-    return 1 / kReinekeSlope +
-           0.5 * LargestMeanSquareRatioSlope(logRatio) / ExactLargestMeanSquareRatio(logRatio);
-}
+double DominanceLog(double logRatio, double ratio) { return logRatio / kReinekeSlope + 0.5 * std::log(ratio); }
+double DominanceLogSlope(double ratio, double ratioSlope) { return 1 / kReinekeSlope + 0.5 * ratioSlope / ratio; }
 
 struct DominanceTable {
     std::array<double, kDominanceSteps + 1> logRatio{};
@@ -203,8 +211,9 @@ struct DominanceTable {
     DominanceTable() {
         for (int i = 0; i <= kDominanceSteps; ++i) {
             logRatio[i] = kTabulatedDominance * i / kDominanceSteps;
-            dominance[i] = DominanceLog(logRatio[i]);
-            inverseSlope[i] = 1 / DominanceLogSlope(logRatio[i]);
+            const double ratio = ShapeTable().largest[i];
+            dominance[i] = DominanceLog(logRatio[i], ratio);
+            inverseSlope[i] = 1 / DominanceLogSlope(ratio, ShapeTable().largestSlope[i]);
         }
     }
 

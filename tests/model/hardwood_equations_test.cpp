@@ -157,6 +157,13 @@ TEST(HardwoodStandParts, TabulatedWeibullSharesMatchTheIncompleteGamma) {
         const double exact = ba * UpperIncompleteGammaQ(a, std::pow(limit / scale, kWeibullShape));
         EXPECT_NEAR(d.BasalAreaAbove(limit), exact, 1e-10 * ba);
     }
+    // Beyond the table the tiny shares keep their relative accuracy.
+    for (double limit : {25.5, 30.0, 45.0}) {
+        SCOPED_TRACE(limit);
+        const double exact = ba * UpperIncompleteGammaQ(a, std::pow(limit / scale, kWeibullShape));
+        ASSERT_GT(exact, 0);
+        EXPECT_NEAR(d.BasalAreaAbove(limit) / exact, 1, 1e-6);
+    }
     for (double count : {999.0, 950.0, 900.0, 880.0, 640.0, 123.4, 40.47, 1.0, 0.01, 1e-4}) {
         SCOPED_TRACE(count);
         const double share = count / stems;

@@ -112,11 +112,20 @@ TEST(HardwoodValidation, TheModelBesidePublishedYields) {
                           "classes 1 to 5", "TA " + ages + " years; LA " + Fixed(PeakAge(la, kTmai), 0) + " on class 3",
                           Fixed(culmination[2] / 25, 2) + " (class 3)",
                           "total stem volume inside bark against the sources' totals; stump age"});
+        std::string peakList;
+        std::string within;
+        for (std::size_t c = 0; c < peaks.size(); ++c) {
+            peakList += (c ? ", " : "") + Fixed(peaks[c], 1);
+            if (peaks[c] >= 3.3 && peaks[c] <= 12.6) within += (within.empty() ? "" : ", ") + std::to_string(c + 1);
+        }
         lines.push_back({"TA", "stemwood MAI of 55 north-east Minnesota stands 3.3 to 12.6 m3/ha/yr (Edgar & Burk 2001)",
-                          "classes 1 to 5 (sites of the stands not given)",
-                          "peak MAI " + Fixed(peaks.front(), 1) + " to " + Fixed(peaks.back(), 1),
-                          Fixed(peaks.front() / 3.3, 2) + " / " + Fixed(peaks.back() / 12.6, 2) + " (ends of the ranges)",
+                          "classes 1 to 5 (sites of the stands not given)", "peak MAI " + peakList,
+                          Fixed(peaks.front() / 3.3, 2) + " / " + Fixed(peaks.back() / 12.6, 2) +
+                              " (ends of the ranges); within the range: class " + (within.empty() ? "none" : within),
                           "stemwood, bark not stated; at the stands' own ages"});
+        // The stands' sites are not given; the two best classes' peaks stay within the range.
+        EXPECT_GE(peaks[3], 3.3);
+        EXPECT_GE(peaks[4], 3.3);
         const double young = At(Simulate("TA", true, 5, 0, 18), 18, kTvol);
         lines.push_back({"TA", "about 124 m3/ha above ground at 18 years (Benson & Einspahr 1972)", "class 5 (SI 20.5 m)",
                           Fixed(young, 0) + " m3/ha", Fixed(young / 124, 2),
