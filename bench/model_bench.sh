@@ -2,13 +2,14 @@
 # Times the growth models SWKVR and HWKVR side by side as KVR runs them (a process in a folder
 # with its own paths file) on 1 and on 1025 stands, and for each copies a file the size of its
 # 1025-stand output with cp as the floor that the file system sets. Prints the best of several
-# runs of each, in milliseconds, and each model's ratio of 1025 stands to the copy.
+# runs of each, in milliseconds (the 1025 stands and their copy taking turns), and each
+# model's ratio of 1025 stands to the copy.
 #
 # usage: bench/model_bench.sh [folder of SWKVR and HWKVR, default build/bin] [runs]
 set -eu
 
 bin=$(cd "${1:-build/bin}" && pwd)
-runs=${2:-7}
+runs=${2:-15}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -47,15 +48,20 @@ awk -v n=1025 'BEGIN {
 
 now_ns() { date +%s%N; }
 
+# Wall time in microseconds of one run of a command.
+time_us() {
+    start=$(now_ns)
+    "$@" > /dev/null
+    end=$(now_ns)
+    echo $(( (end - start) / 1000 ))
+}
+
 # Best wall time in ms of `runs` runs of a command.
 best_ms() {
     best=""
     i=0
     while [ "$i" -lt "$runs" ]; do
-        start=$(now_ns)
-        "$@" > /dev/null
-        end=$(now_ns)
-        t=$(( (end - start) / 1000 ))
+        t=$(time_us "$@")
         if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
         i=$((i + 1))
     done
@@ -71,12 +77,23 @@ for model in SWKVR HWKVR; do
     paths "$model.one" "$model.one.out"
     one=$(best_ms "$bin/$model")
     paths "$model.in" "$model.out"
-    many=$(best_ms "$bin/$model")
+    "$bin/$model" > /dev/null
     cp "$model.out" copy.src
-    copy=$(best_ms cp copy.src copy.dst)
+    # The 1025 stands and the copy take turns, so that other work on the machine weighs on
+    # both alike; the best of each is kept.
+    many=""
+    copy=""
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        t=$(time_us "$bin/$model")
+        if [ -z "$many" ] || [ "$t" -lt "$many" ]; then many=$t; fi
+        t=$(time_us cp copy.src copy.dst)
+        if [ -z "$copy" ] || [ "$t" -lt "$copy" ]; then copy=$t; fi
+        i=$((i + 1))
+    done
     bytes=$(wc -c < "$model.out")
     echo "$model, 1 stand:       $one ms"
-    echo "$model, 1025 stands:   $many ms ($bytes bytes written)"
-    echo "cp of the same size:  $copy ms"
+    awk -v us="$many" -v b="$bytes" -v n="$model" 'BEGIN { printf "%s, 1025 stands:   %.2f ms (%d bytes written)\n", n, us / 1000, b }'
+    awk -v us="$copy" 'BEGIN { printf "cp of the same size:  %.2f ms\n", us / 1000 }'
     awk -v m="$many" -v c="$copy" -v n="$model" 'BEGIN { printf "%s ratio 1025 stands / cp: %.2f\n", n, m / c }'
 done
