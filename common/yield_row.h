@@ -20,6 +20,8 @@ namespace kvr {
 // Columns 2 to 26 of a row, SAGE to CSMAI, in the row's order.
 inline constexpr std::size_t kYieldRowValueCount = 25;
 using YieldRowValues = std::array<float, kYieldRowValueCount>;
+// The same 25 values as texts, as a table shows them.
+using YieldRowTexts = std::array<std::string, kYieldRowValueCount>;
 
 // The place of each value among the 25.
 enum YieldColumn : std::size_t {

@@ -53,7 +53,7 @@ YieldTableRead ParseYieldTable(std::string_view text) {
             read.problem = YieldTableProblem::NotNumeric;
             return read;
         }
-        std::array<double, kYieldColumnCount>& row = values.rows.emplace_back();
+        std::array<double, kYieldRowValueCount>& row = values.rows.emplace_back();
         for (double& cell : row) {
             value = stream.Next();
             if (!value) {
@@ -95,8 +95,8 @@ YieldTableTexts SingleRunTableTexts(const YieldTableValues& values) {
     texts.ytbh = GeneralForm(values.ytbh);
     texts.rows.reserve(values.rows.size());
     for (const auto& row : values.rows) {
-        std::array<std::string, kYieldColumnCount> cells;
-        for (std::size_t i = 0; i < kYieldColumnCount; ++i) cells[i] = GeneralForm(row[i]);
+        YieldRowTexts cells;
+        for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = GeneralForm(row[i]);
         // The first row is kept whatever its age.
         if (!texts.rows.empty() && IsZeroAgeRow(cells[0])) continue;
         texts.rows.push_back(std::move(cells));

@@ -16,13 +16,10 @@
 
 namespace kvr {
 
-// The values of a row after its RECID, as the models write them.
-inline constexpr std::size_t kYieldColumnCount = kYieldRowValueCount;
-
 struct YieldTableValues {
     double ytbh = 0;
     // The 25 values of each row after its RECID, in file order.
-    std::vector<std::array<double, kYieldColumnCount>> rows;
+    std::vector<std::array<double, kYieldRowValueCount>> rows;
 };
 
 enum class YieldTableProblem {
@@ -52,14 +49,14 @@ bool IsZeroAgeRow(std::string_view sageText);
 // the rows of age 0 after the first left out (the first data row always stays).
 struct YieldTableTexts {
     std::string ytbh;
-    std::vector<std::array<std::string, kYieldColumnCount>> rows;
+    std::vector<YieldRowTexts> rows;
 };
 YieldTableTexts SingleRunTableTexts(const YieldTableValues& values);
 
 // ---- Many tables, as texts ------------------------------------------------------------------
 
 // RECID, then the 25 values SAGE to CSMAI, each as the model wrote it (trimmed).
-inline constexpr std::size_t kOutputRowTextCount = kYieldColumnCount + 1;
+inline constexpr std::size_t kOutputRowTextCount = kYieldRowValueCount + 1;
 using OutputRowTexts = std::array<std::string, kOutputRowTextCount>;
 
 struct OutputTable {

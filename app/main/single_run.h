@@ -53,7 +53,7 @@ struct SingleRunDisplay {
     // with these, whatever the steps show later.
     std::string unitSystem;
     std::string species;
-    std::vector<std::array<std::string, kYieldColumnCount>> rows;
+    std::vector<YieldRowTexts> rows;
 };
 
 class ResultsDisplay {

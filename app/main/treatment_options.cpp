@@ -44,7 +44,7 @@ TreatmentScan ScanTreatmentRows(const YieldTableValues& table, const PreRunTimin
                                 const TreatmentThresholds& thresholds) {
     TreatmentScan scan;
     const bool byAge = timing.t1Age != -1;
-    const std::array<double, kYieldColumnCount>* previous = nullptr;
+    const std::array<double, kYieldRowValueCount>* previous = nullptr;
     for (const auto& row : table.rows) {
         const int sage = ToWholeFloor(row[kSage]);
         const double mdbh = row[kMdbh];

@@ -15,12 +15,15 @@
 #include <string>
 #include <string_view>
 
+#include "yield_row.h"
+#include "yield_table_reader.h"
+
 namespace kvr {
 
 // Index 0 the record identifier (a batch list position; "N/A" in a single-run report), then
 // the 25 values SAGE to CSMAI as text.
-inline constexpr std::size_t kReportRowSize = 26;
-using ReportRow = std::array<std::string, kReportRowSize>;
+inline constexpr std::size_t kReportRowSize = kOutputRowTextCount;
+using ReportRow = OutputRowTexts;
 
 // The field widths of a text data line; index 0 is the plot column.
 using ColumnWidths = std::array<int, kReportRowSize>;
@@ -28,7 +31,7 @@ inline constexpr ColumnWidths kDefaultColumnWidths = {
     8, 4, 4, 4, 4, 5, 5, 5, 6, 4, 4, 4, 4, 4, 5, 5, 5, 7, 7, 7, 5, 5, 5, 7, 7, 7};
 
 // The 25 column keys, in grid and report order.
-inline constexpr std::array<std::string_view, 25> kColumnKeys = {
+inline constexpr std::array<std::string_view, kYieldRowValueCount> kColumnKeys = {
     "SAGE", "TDBH", "MDBH", "SDBH", "TBA", "MBA", "SBA", "TF", "MF", "SF", "TH", "MH", "SH",
     "TVOL", "MVOL", "SVOL", "TMAI", "MMAI", "SMAI", "CTVOL", "CMVOL", "CSVOL", "CTMAI",
     "CMMAI", "CSMAI"};

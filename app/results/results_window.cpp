@@ -140,7 +140,7 @@ void Output::PlaceBesideMainWindow() {
 
 void Output::ShowSingleRun(const std::string& title, const std::string& ytbhLabel,
                            const std::string& ytbhValue, const std::string& paramLine,
-                           const std::vector<std::array<std::string, 25>>& rows,
+                           const std::vector<YieldRowTexts>& rows,
                            const std::string& unitSystem, const std::string& species) {
     hide();
     PrepareTable();
@@ -202,8 +202,8 @@ void Output::SelectAllAndCopy() {
 SingleRunResults Output::Results() const {
     SingleRunResults results;
     for (int r = 2; r < Table->Rows(); ++r) {
-        std::array<std::string, 25> cells;
-        for (int c = 1; c <= 25; ++c) cells[static_cast<std::size_t>(c - 1)] = Table->TextMatrix(r, c).toLatin1().toStdString();
+        YieldRowTexts cells;
+        for (int c = 1; c <= static_cast<int>(cells.size()); ++c) cells[static_cast<std::size_t>(c - 1)] = Table->TextMatrix(r, c).toLatin1().toStdString();
         results.rows.push_back(std::move(cells));
     }
     results.ytbhCaption = YTBH->text().toLatin1().toStdString();

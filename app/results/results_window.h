@@ -76,7 +76,7 @@ public:
     // and species caption title its graphs.
     void ShowSingleRun(const std::string& title, const std::string& ytbhLabel,
                        const std::string& ytbhValue, const std::string& paramLine,
-                       const std::vector<std::array<std::string, 25>>& rows,
+                       const std::vector<YieldRowTexts>& rows,
                        const std::string& unitSystem, const std::string& species);
 
     // The unit system ("Metric" or "Imperial") and step-3 species caption of the run the

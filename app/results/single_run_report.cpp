@@ -8,7 +8,7 @@
 namespace kvr {
 namespace {
 
-ReportRow RowOf(const std::array<std::string, 25>& cells, const char* recordId) {
+ReportRow RowOf(const YieldRowTexts& cells, const char* recordId) {
     ReportRow row;
     row[0] = recordId;
     std::copy(cells.begin(), cells.end(), row.begin() + 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "html_report_head.h"
+#include "yield_row.h"
 
 namespace kvr {
 
@@ -15,7 +16,7 @@ namespace kvr {
 struct SingleRunResults {
     // The value rows of the grid (rows 2 onward), each its 25 cell texts SAGE to CSMAI as
     // they stand in the grid.
-    std::vector<std::array<std::string, 25>> rows;
+    std::vector<YieldRowTexts> rows;
     std::string ytbhCaption;  // the YTBH label: "7 Years from Stump to Breast Height"
     std::string ytbhValue;    // "7"
     std::string paramLine;    // "0", TAB, wood code, TAB, the 18 fields each followed by TAB
