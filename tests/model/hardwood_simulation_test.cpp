@@ -3,6 +3,7 @@
 // model cannot simulate still give one (empty) table.
 
 #include "hardwood_simulation.h"
+#include "hardwood_stand.h"
 #include "hardwood_species.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,35 @@ double FirstAge(const HardwoodTable& t, bool (*condition)(const HardwoodRow&)) {
     for (const HardwoodRow& row : t.rows)
         if (condition(row)) return row[kSage];
     return 0;
+}
+
+TEST(HardwoodSimulation, SaplingStandsGrowAsTheirHeightAllowsExceptAspenSuckers) {
+    // The first period of an untreated young stand (imperial: TDBH is the stand's quadratic
+    // mean DBH, TF its stems): aspen root suckers grow by the growth equation from their first
+    // row; a seedling stand of the other species grows less, held by what its height allows.
+    struct Case {
+        const char* code;
+        int siteClass;
+        bool suckers;
+    };
+    for (const Case& c : {Case{"TA", 3, true}, Case{"LA", 5, true}, Case{"SM", 3, false}, Case{"AB", 3, false},
+                          Case{"RO", 2, false}}) {
+        const HardwoodRecord r = Stand(c.code, false, 0, c.siteClass);
+        SCOPED_TRACE(Describe(r));
+        const HardwoodTable t = SimulateHardwoodStand(r);
+        ASSERT_GE(t.rows.size(), 2u);
+        ASSERT_LT(t.rows[0][kTdbh], 1.5);  // a sapling stand
+        const HardwoodSpecies& species = *FindHardwoodSpecies(c.code);
+        const double siteIndex = HardwoodSiteIndex(c.code, c.siteClass, 0, false);
+        HardwoodStand stand{t.rows[0][kTf], t.rows[0][kTdbh]};
+        for (int year = 0; year < 5; ++year) stand = GrowOneYear(species, siteIndex, stand);
+        if (c.suckers) {
+            EXPECT_NEAR(t.rows[1][kTdbh], stand.qmd, 1e-9 * stand.qmd);
+            EXPECT_NEAR(t.rows[1][kTf], stand.stems, 1e-9 * stand.stems);
+        } else {
+            EXPECT_LT(t.rows[1][kTdbh], 0.9 * stand.qmd);
+        }
+    }
 }
 
 TEST(HardwoodSimulation, TypicalSitesReachThePrecommercialWindowAndMerchantableSizeInTime) {
