@@ -2,6 +2,7 @@
 // returns when its window closes while other work goes on.
 #include "fake_services.h"
 #include "file_bytes.h"
+#include "full_disk.h"
 #include "text_editor_window.h"
 
 #include <QApplication>
@@ -54,6 +55,28 @@ TEST(TextEditorWindowTest, AFailedSaveIsReportedAndNothingIsWritten) {
     editor.setText("text");
     EXPECT_FALSE(editor.save(&error));
     EXPECT_TRUE(error.contains("could not be saved"));
+    EXPECT_TRUE(editor.isModified());
+}
+
+// A disk too full for the edited text: closing with Yes reports the failed save and stays
+// open, the file keeps its old bytes and the edit stays unsaved.
+TEST(TextEditorWindowTest, FullDiskKeepsTheFileAndTheEdit) {
+    test::FullDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    FakePlatform fakes;
+    const QString path = disk.filePath("batch.kvb");
+    WriteBytes(path, "old line\r\n");
+    ASSERT_TRUE(disk.Fill());
+    TextEditorWindow editor;
+    QString error;
+    ASSERT_TRUE(editor.openFile(path, &error));
+    editor.show();
+    editor.setText(QString(20000, u'x'));
+    fakes.messages.answers = {MessageAnswer::Yes};
+    EXPECT_FALSE(editor.close());
+    ASSERT_EQ(fakes.messages.shown.size(), 2u);
+    EXPECT_EQ(fakes.messages.shown[1].title, "Save Error");
+    EXPECT_EQ(ReadBytes(path), "old line\r\n");
     EXPECT_TRUE(editor.isModified());
 }
 

@@ -17,6 +17,7 @@
 #include "definitions_window.h"
 #include "fake_services.h"
 #include "file_bytes.h"
+#include "full_disk.h"
 #include "kvr_version.h"
 #include "main_window_link.h"
 #include "report_stamp.h"
@@ -314,6 +315,19 @@ TEST_F(ResultsWindowTest, AFailedSaveShowsTheSaveMessageAndKeepsTheOldFile) {
         EXPECT_EQ(shown.title, QCoreApplication::applicationName());
         EXPECT_EQ(shown.buttons, MessageButtons::Ok);
     }
+}
+
+TEST_F(ResultsWindowTest, AFullDiskKeepsTheEarlierReport) {
+    test::FullDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    const QString report = disk.filePath("plot.txt");
+    ASSERT_TRUE(SaveFileBytes(report, "earlier report\r\n"));
+    ASSERT_TRUE(disk.Fill());
+    ChooseInSaveDialog(report, 0);
+    out.Save_Mnu_Click();
+    EXPECT_EQ(ReadBytes(report), "earlier report\r\n");
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, kSaveErrorMessage);
 }
 
 TEST_F(ResultsWindowTest, AnHtmlReportWithoutRunParametersIsReportedNotHalfWritten) {
