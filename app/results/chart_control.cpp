@@ -377,15 +377,22 @@ void ChartControl::Draw(const ChartDescription& chart) {
                 const double distance = p.x() * p.x() + p.y() * p.y();
                 if (distance < best) best = distance, nearest = row;
             }
-            if (nearest >= 0 && onPointSelected) onPointSelected(static_cast<int>(s), nearest);
+            if (nearest >= 0) Select(static_cast<int>(s), nearest);
         });
     }
     if (built.bars) {
         connect(built.bars, &QBarSeries::clicked, this, [this](int index, QBarSet* set) {
             const int series = static_cast<int>(impl_->built.bars->barSets().indexOf(set));
-            if (series >= 0 && onPointSelected) onPointSelected(series, index);
+            if (series >= 0) Select(series, index);
         });
     }
+}
+
+// Reported once the click is done with: what the report starts (a message, during which the
+// window may be resized or the graph drawn anew) may replace the chart that was clicked.
+void ChartControl::Select(int series, int row) {
+    QMetaObject::invokeMethod(
+        this, [this, series, row] { if (onPointSelected) onPointSelected(series, row); }, Qt::QueuedConnection);
 }
 
 QPoint ChartControl::PointPosition(int series, int row) const {

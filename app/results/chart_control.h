@@ -34,7 +34,7 @@ public:
     void Draw(const ChartDescription& chart);
 
     // Runs when the user clicks a data point or a bar: the series (from 0) and the data row
-    // (from 0) of the chart's data.
+    // (from 0) of the chart's data. It runs from the event loop once the click is handled.
     std::function<void(int series, int row)> onPointSelected;
 
     // Where the data point (or the middle of the bar) of `series` at `row` is drawn, in this
@@ -45,6 +45,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Select(int series, int row);
     class Impl;
     Impl* impl_;
 };

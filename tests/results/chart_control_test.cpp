@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
@@ -116,6 +117,7 @@ protected:
     void Click(QPoint at) {
         QWidget* viewport = control.findChild<QGraphicsView*>()->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(&control, at));
+        QApplication::processEvents();
     }
     ChartControl control;
     std::vector<std::pair<int, int>> selected;
@@ -131,6 +133,24 @@ TEST_F(ChartControlTest, ClickingAPointGivesItsSeriesAndRow) {
     Click(point + QPoint(1, 1));
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected[0], std::make_pair(1, 2));
+}
+
+// What the click starts (a message, and meanwhile a graph drawn anew or the window resized)
+// may replace the chart whose point was clicked.
+TEST_F(ChartControlTest, AClickMayLeadToANewChart) {
+    for (const ChartDescription& chart : {MaiLines(), MaiBars()}) {
+        SCOPED_TRACE(chart.LineMode() ? "lines" : "bars");
+        Show(chart);
+        control.onPointSelected = [this](int series, int row) {
+            selected.emplace_back(series, row);
+            control.Draw(MaiLines());
+            control.resize(control.size() + QSize(10, 10));
+        };
+        selected.clear();
+        Click(control.PointPosition(1, 2));
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected[0], std::make_pair(1, 2));
+    }
 }
 
 TEST_F(ChartControlTest, ARepeatedAgeIsTwoBarGroups) {

@@ -58,6 +58,7 @@ protected:
         QWidget* viewport = window->Chart->findChild<QGraphicsView*>()->viewport();
         const QPoint at = window->Chart->PointPosition(series, row);
         QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(window->Chart, at));
+        QApplication::processEvents();
     }
     QStringList Shown() const {
         QStringList texts;
