@@ -18,6 +18,7 @@
 
 #include "batch_panel.h"
 #include "controls.h"
+#include "main_window_link.h"
 #include "run_definition.h"
 #include "step_inputs.h"
 #include "step_validation.h"
@@ -257,6 +258,7 @@ private:
     void EndProgram();
     QString dialogFileName_;  // the file dialogs offer the last name chosen
     std::unique_ptr<BatchPanelHost> batchHost_;  // the batch panel's view of this window
+    std::unique_ptr<MainWindowLinkScope> link_;  // what the results windows reach of this window
     // Inside ResetRunDefinition: the treatment pre-run runs no model then.
     int resetting_ = 0;
 };

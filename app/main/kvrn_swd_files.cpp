@@ -428,7 +428,7 @@ void KvrnSwd::OpenStartupFile(const QStringList& arguments) {
 
 void KvrnSwd::ConnectFileAndHelpCommands() {
     connect(File_Mnu, &QMenu::aboutToShow, this, [this] { File_Mnu_Click(); });
-    MainWindowLink& link = TheMainWindowLink();
+    MainWindowLink link;
     // The results window's Exit ends the program as File > Exit does.
     link.exitProgram = [this] { Exit_Program_Click(); };
     // The reports and the definitions read the program-wide unit system and the species
@@ -440,6 +440,8 @@ void KvrnSwd::ConnectFileAndHelpCommands() {
     link.loadSpeciesTables = [this](const std::string& modelType) { LoadSpeciesTables(modelType); };
     // The HTML reports draw grid lines as the batch panel's box says.
     link.gridlines = [this] { return Batch->Gridlines(); };
+    // The callbacks reach this window only while it lives.
+    link_ = std::make_unique<MainWindowLinkScope>(std::move(link));
 }
 
 }  // namespace kvr

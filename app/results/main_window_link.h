@@ -1,8 +1,8 @@
 #pragma once
 
-// What the results windows read from, and ask of, the main window. The main window sets these
-// once at start-up; until then (and in tests) the defaults below apply, so the results
-// windows never depend on the main window's code.
+// What the results windows read from, and ask of, the main window. A main window installs its
+// callbacks for as long as it lives (MainWindowLinkScope); without one (and in tests) the
+// defaults below apply, so the results windows never depend on the main window's code.
 
 #include <functional>
 #include <string>
@@ -26,6 +26,17 @@ struct MainWindowLink {
 
 // The program's one link.
 MainWindowLink& TheMainWindowLink();
+
+// Installs `link` as the program's link while it lives. When it goes, the link is the one
+// installed before it again (or the one installed after it, if that one is still there), so
+// no callback reaches a window that is gone, whatever order the scopes end in.
+class MainWindowLinkScope {
+public:
+    explicit MainWindowLinkScope(MainWindowLink link);
+    ~MainWindowLinkScope();
+    MainWindowLinkScope(const MainWindowLinkScope&) = delete;
+    MainWindowLinkScope& operator=(const MainWindowLinkScope&) = delete;
+};
 
 // The link's values, with the defaults where a hook is not set.
 std::string CurrentUnitSystem();

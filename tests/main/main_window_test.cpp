@@ -269,6 +269,25 @@ TEST_F(MainWindow, ReportsAndDefinitionsReadThisWindowsUnitsAndSpeciesTable) {
     EXPECT_EQ(w.Species("Red Spruce"), "RS");
 }
 
+// A second main window (as a test makes one) answers the results windows while it lives;
+// once it is gone, they reach the program's window again, never the one destroyed.
+TEST_F(MainWindow, AMainWindowThatIsGoneIsReachedByNoCallback) {
+    w.choose_Imperial->setValue(true);
+    w.Choose_Hwd->setValue(true);
+    w.Step1_Btn_Click();
+    w.Batch->chkBorder->setValue(true);
+    ASSERT_EQ(CurrentUnitSystem(), "Imperial");
+    {
+        KvrnSwd other;
+        other.ResetRunDefinition();
+        EXPECT_EQ(CurrentUnitSystem(), "Metric");
+        EXPECT_FALSE(GridlinesChecked());
+    }
+    EXPECT_EQ(CurrentUnitSystem(), "Imperial");
+    EXPECT_TRUE(GridlinesChecked());
+    w.Batch->chkBorder->setValue(false);
+}
+
 TEST_F(MainWindow, StepButtonsAndTheirFloors) {
     w.Step1_Btn_Click();
     EXPECT_EQ(EnabledStepButtons(), Enabled({true, true, true, false, false, false, false}));
