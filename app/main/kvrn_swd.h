@@ -129,6 +129,8 @@ public:
     // Ends an edit of a batch sequence without Apply: Run reads "Run" again, so no later
     // Apply writes the steps into a sequence.
     void EndSequenceEdit();
+    // A batch sequence is edited in the steps: Run reads "Apply" and writes them back to it.
+    bool ApplyMode() const;
     // The list position of the sequence edited in the steps (Run reads "Apply"), -1 for none.
     int EditedPosition = -1;
     void Help_Click();

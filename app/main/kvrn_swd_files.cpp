@@ -254,7 +254,7 @@ bool KvrnSwd::BatchMode() const { return !Batch->isHidden(); }
 
 void KvrnSwd::File_Mnu_Click() {
     const FileMenuEnabling enabling =
-        FileMenuEnablingFor(BatchMode(), Run->text() == QStringLiteral("Apply"));
+        FileMenuEnablingFor(BatchMode(), ApplyMode());
     Save_Mnu->setEnabled(enabling.save);
     SaveAs_Mnu->setEnabled(enabling.saveAs);
     AppendToBatch_Mnu->setEnabled(enabling.appendToBatch);
@@ -302,7 +302,7 @@ void KvrnSwd::Save_Mnu_Click() {
         }
         return;
     }
-    if (Run->text() != QStringLiteral("Run") || !Dirty) return;
+    if (ApplyMode() || !Dirty) return;
     if (!CollectSavableRun()) return;
     if (!RunFilePath.empty()) {
         SaveRunFile(QString::fromStdString(RunFilePath));
@@ -314,7 +314,7 @@ void KvrnSwd::Save_Mnu_Click() {
 void KvrnSwd::SaveAs_Mnu_Click() { SaveDocumentAs(); }
 
 bool KvrnSwd::SaveDocumentAs() {
-    if (BatchMode() || Run->text() == QStringLiteral("Apply")) {
+    if (BatchMode() || ApplyMode()) {
         // A sequence edited in the steps is kept by Apply; only the batch panel saves it.
         return BatchMode() ? SaveBatchFileAs() : false;
     }
@@ -364,7 +364,7 @@ bool KvrnSwd::SaveBatchFileAs() {
 bool KvrnSwd::Form_Unload() {
     CloseState state;
     state.batchPanelShown = BatchMode();
-    state.runReadsApply = Run->text() == QStringLiteral("Apply");
+    state.runReadsApply = ApplyMode();
     state.runEnabled = Run->isEnabled();
     state.dirty = Dirty;
     state.startBatchEnabled = BatchStartEnabled();

@@ -130,7 +130,7 @@ public:
         w_.EnableSteps(8);
         w_.GetStep7();
     }
-    bool ApplyMode() const override { return w_.Run->text() == QStringLiteral("Apply"); }
+    bool ApplyMode() const override { return w_.ApplyMode(); }
     void ApplyToBatch() override { ApplyEditedSequence(w_); }
     std::string SpeciesSummary() const override { return Text(w_.Step3_Spec->text()); }
     bool MetricOptionOn() const override { return w_.choose_Metric->value(); }

@@ -34,6 +34,8 @@ int FindEntry(const ListBox* list, Matches matches) {
 
 }  // namespace
 
+bool KvrnSwd::ApplyMode() const { return Run->text() == QStringLiteral("Apply"); }
+
 void KvrnSwd::EndSequenceEdit() {
     EditedPosition = -1;
     Run->setText(QStringLiteral("Run"));
