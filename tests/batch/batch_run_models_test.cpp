@@ -16,6 +16,7 @@
 #include "batch_test_data.h"
 #include "exchange_files.h"
 #include "file_bytes.h"
+#include "full_disk.h"
 
 namespace kvr {
 namespace {
@@ -198,26 +199,19 @@ TEST_F(BatchRunModelsTest, AReportThatCannotBeCreatedStopsTheRunBeforeAnyModel) 
     }
 }
 
-// A disk that cannot take the report: the earlier report stays whole. Needs a small, full
-// file system (as root: mount -t tmpfs -o size=64k tmpfs DIR), named in KVR_FULL_DISK_DIR.
+// A disk that cannot take the report: the earlier report stays whole.
 TEST_F(BatchRunModelsTest, AFullDiskKeepsTheEarlierReport) {
-    const QString disk = qEnvironmentVariable("KVR_FULL_DISK_DIR");
-    if (disk.isEmpty()) GTEST_SKIP() << "KVR_FULL_DISK_DIR names no full file system";
+    test::FullDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
     InstallRealModels();
-    const QString report = disk + "/report.txt";
+    const QString report = disk.filePath("report.txt");
     ASSERT_TRUE(SaveFileBytes(report, "earlier report\r\n"));
-    // Fill the disk up to its last few bytes.
-    QFile filler(disk + "/filler");
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(1024, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {}
-    filler.close();
+    ASSERT_TRUE(disk.Fill());
     BatchRunRequest request;
     request.sequences = kMixedBatch;
     request.reportPath = QFile::encodeName(report).toStdString();
     request.stamp = {"1.0.0", "March 05, 2026"};
     const BatchRunResult result = Run(request);
-    QFile::remove(disk + "/filler");
     EXPECT_EQ(result.end, BatchRunEnd::FileError);
     EXPECT_EQ(result.message, BatchFileErrorMessage(request.reportPath));
     EXPECT_EQ(ReadFileBytes(report).value_or(""), "earlier report\r\n");

@@ -19,6 +19,7 @@
 #include "chart_samples.h"
 #include "fake_services.h"
 #include "file_bytes.h"
+#include "full_disk.h"
 #include "qt_services.h"
 #include "results_window.h"
 #include "twips.h"
@@ -332,31 +333,21 @@ TEST_F(SaveGraphTest, AFileThatCannotBeWrittenLeavesBothFilesAsTheyWere) {
     }
 }
 
-// A disk that cannot take the export: the message, and the earlier export stays whole. Needs
-// a small file system (as root: mount -t tmpfs -o size=64k tmpfs DIR), named in
-// KVR_FULL_DISK_DIR.
+// A disk that cannot take the export: the message, and the earlier export stays whole.
 TEST_F(SaveGraphTest, AFullDiskKeepsTheEarlierExport) {
-    const QString disk = qEnvironmentVariable("KVR_FULL_DISK_DIR");
-    if (disk.isEmpty()) GTEST_SKIP() << "KVR_FULL_DISK_DIR names no full file system";
-    QDir::setCurrent(disk);
+    test::FullDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    const QString folder = disk.filePath("");
+    QDir::setCurrent(folder);
     ASSERT_TRUE(SaveFileBytes("graph.bmp", "earlier picture"));
     ASSERT_TRUE(SaveFileBytes("graph.txt", "earlier text"));
-    // Fill the disk up to its last few bytes.
-    QFile filler("filler");
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(1024, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {}
-    filler.close();
-    QStringList before = QDir(disk).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_TRUE(disk.Fill());
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     SaveAs("graph");
-    QFile::remove("filler");
     EXPECT_EQ(Shown(), QStringList({kSaveErrorMessage}));
     EXPECT_EQ(ReadFileBytes("graph.bmp").value_or(""), "earlier picture");
     EXPECT_EQ(ReadFileBytes("graph.txt").value_or(""), "earlier text");
-    before.removeOne("filler");
-    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), before) << "no temporary file is left";
-    QFile::remove("graph.bmp");
-    QFile::remove("graph.txt");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before) << "no temporary file is left";
 }
 
 TEST_F(ChartWindowTest, AClosedWindowIsGoneAndTheNextOneStartsAfresh) {
