@@ -84,13 +84,38 @@ std::optional<QString> QtInputBoxService::Ask(QWidget* parent, const QString& pr
     return text;
 }
 
+bool HasUrlOpenerProgram(const QUrl& url) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // In a Flatpak or Snap sandbox the desktop portal opens the address: nothing to look for.
+    if (QFileInfo::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP")) return true;
+    auto found = [](const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); };
+    // The programs the desktop services try, in their order: xdg-open, for a web address the
+    // browser the environment names, then the desktops' own openers and the known browsers.
+    if (found(QStringLiteral("xdg-open"))) return true;
+    if (!url.isLocalFile()) {
+        for (const char* variable : {"DEFAULT_BROWSER", "BROWSER"}) {
+            const QString browser = qEnvironmentVariable(variable);
+            if (!browser.isEmpty()) {
+                if (found(browser)) return true;
+                break;
+            }
+        }
+    }
+    for (const char* program : {"kfmclient", "gnome-open", "google-chrome", "firefox", "mozilla", "opera"}) {
+        if (found(QString::fromLatin1(program))) return true;
+    }
+    return false;
+#else
+    Q_UNUSED(url);
+    return true;
+#endif
+}
+
 UrlOpenResult QtUrlOpener::Open(const QUrl& url) {
     if (!IsOpenableUrl(url)) return UrlOpenResult::NotAllowed;
-#if defined(Q_OS_LINUX)
-    if (!url.isLocalFile() && QStandardPaths::findExecutable("xdg-open").isEmpty()) {
-        return UrlOpenResult::NoBrowser;
-    }
-#endif
+    // The desktop services only say whether opening worked; that no program could open the
+    // address at all is found out first, so that the user hears which of the two it was.
+    if (!HasUrlOpenerProgram(url)) return UrlOpenResult::NoBrowser;
     return QDesktopServices::openUrl(url) ? UrlOpenResult::Opened : UrlOpenResult::Failed;
 }
 

@@ -23,6 +23,12 @@ public:
                                const QString& defaultText) override;
 };
 
+// Whether this system has a program that the desktop services can start to open `url`
+// (on Linux: xdg-open, a browser named by the environment, or a known browser on the PATH).
+bool HasUrlOpenerProgram(const QUrl& url);
+
+// "Browser Not Found" (NoBrowser) when no program can open the address, "URL Failed"
+// (Failed) when opening it fails.
 class QtUrlOpener : public UrlOpener {
 public:
     UrlOpenResult Open(const QUrl& url) override;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -147,6 +148,63 @@ TEST(ServicesTest, OnlyWebAddressesAndLocalFilesAreOpened) {
             EXPECT_EQ(opener.Open(QUrl(c.url)), UrlOpenResult::NotAllowed) << c.url;
         }
     }
+}
+
+// Sets an environment variable for the life of a test, or unsets it (null value).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray* value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        if (value) {
+            qputenv(name, *value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (had_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST(ServicesTest, WithNoProgramToOpenAnAddressTheOpenerSaysSoInsteadOfFailing) {
+    QTemporaryDir bin;
+    const QByteArray path = QFile::encodeName(bin.path());
+    ScopedEnv pathEnv("PATH", &path);
+    ScopedEnv browser("BROWSER", nullptr);
+    ScopedEnv defaultBrowser("DEFAULT_BROWSER", nullptr);
+    const QUrl report = QUrl::fromLocalFile(bin.filePath("report.html"));
+    const QUrl web(QStringLiteral("https://example.org/"));
+
+    // Nothing on the PATH opens anything: the user hears that there is no browser, and
+    // nothing is started.
+    QtUrlOpener opener;
+    EXPECT_EQ(opener.Open(report), UrlOpenResult::NoBrowser);
+    EXPECT_EQ(opener.Open(web), UrlOpenResult::NoBrowser);
+
+    // A browser named by the environment opens web addresses, not local files.
+    const QString named = bin.filePath("mybrowser");
+    ASSERT_TRUE(SaveFileBytes(named, "#!/bin/sh\nexit 0\n"));
+    QFile::setPermissions(named, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray namedBrowser = "mybrowser";
+    ScopedEnv browserEnv("BROWSER", &namedBrowser);
+    EXPECT_TRUE(HasUrlOpenerProgram(web));
+    EXPECT_FALSE(HasUrlOpenerProgram(report));
+
+    // xdg-open opens both.
+    const QString xdgOpen = bin.filePath("xdg-open");
+    ASSERT_TRUE(SaveFileBytes(xdgOpen, "#!/bin/sh\nexit 0\n"));
+    QFile::setPermissions(xdgOpen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(HasUrlOpenerProgram(report));
+    EXPECT_TRUE(HasUrlOpenerProgram(web));
 }
 
 TEST(ServicesTest, HelpWindowShowsTheHtmlFile) {
