@@ -203,14 +203,14 @@ void KvrnSwd::editSeqBtn_Click() {
         DBH1->setText(QString());
     }
     UpdateTreatmentOptions();
-    if (edit->treatment2 && Age2->isEnabled()) {
-        Age2->setText(Q(edit->age2));
-        UpdateTreatmentOptions();
-        if (BA2->isEnabled()) {
-            BA2->setText(Q(edit->reduction2));
-        } else {
-            Age2->setText(QString());
-        }
+    if (edit->treatment2 && Age2->isEnabled()) Age2->setText(Q(edit->age2));
+    // The reduction goes wherever the options now offer it (advanced mode always does), and a
+    // second age whose thinning the pre-run refuses is taken out again.
+    UpdateTreatmentOptions();
+    if (BA2->isEnabled()) {
+        BA2->setText(Q(edit->reduction2));
+    } else {
+        Age2->setText(QString());
     }
     RefreshStep7();
     GetStep7();

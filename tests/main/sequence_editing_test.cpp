@@ -252,6 +252,47 @@ TEST_F(SequenceEditing, AnUnknownSpeciesOpensStepThreeWithApplyDisabled) {
     EXPECT_FALSE(w.Run->isEnabled());
 }
 
+TEST_F(SequenceEditing, AFailedTreatmentCheckOpensStepSevenWithApplyDisabledUntilTheStandIsMended) {
+    // At age 25 the pre-run offers only a spacing, so the stored spacing of 0.0 goes into
+    // the steps and fails its check.
+    LoadWithMiddle("Q\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t25.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t");
+    w.Batch->editSeqBtn->click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Spacing for precommercial thinning must be in the range of 1.2 to 3.0 meters.");
+    EXPECT_FALSE(BatchShown());
+    EXPECT_EQ(w.Options->title(), "Step 7:");
+    EXPECT_EQ(w.Age1->text(), "25");
+    EXPECT_EQ(w.Spacing->text(), "0.0");
+    EXPECT_EQ(w.Run->text(), "Apply");
+    EXPECT_FALSE(w.Run->isEnabled());
+
+    w.Spacing->setText("2.0");
+    w.Step7_Btn_Click();
+    EXPECT_TRUE(w.Run->isEnabled());
+    w.Run_Click();
+    EXPECT_EQ(w.Batch->state.Seqs[1],
+              "Q\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t25.0\t0.0\t0.0\t0.0\t0.0\t0.0\t2.0\t80\t");
+    EXPECT_TRUE(BatchShown());
+}
+
+TEST_F(SequenceEditing, InAdvancedModeTheSecondReductionIsKeptWhereverTheOptionsOfferIt) {
+    // A hand-edited line: a second reduction without a second age. Advanced mode offers every
+    // treatment box, so the reduction comes into the steps and back out through Apply.
+    const char* line = "AD\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t20.0\t0.0\t80\t";
+    w.Adv_Mode->setChecked(true);
+    LoadWithMiddle(line);
+    w.Batch->editSeqBtn->click();
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(w.BA2->text(), "20");
+    EXPECT_TRUE(w.Age2->text().isEmpty());
+    w.Run_Click();
+    EXPECT_EQ(w.Batch->state.Seqs[1], line);
+    w.Adv_Mode->setChecked(false);
+}
+
 TEST_F(SequenceEditing, LeavingAnEditWithoutApplyEndsIt) {
     const std::string line = "P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t";
     const QString path = LoadWithMiddle(line);
@@ -308,6 +349,21 @@ TEST_F(SequenceEditing, AppendModeAddsTheStandOfTheStepsAndKeepsUnsavedListChang
     EXPECT_EQ(w.Batch->state.Seqs[1], kLast);
     EXPECT_EQ(w.Batch->state.Seqs[2], " " + appended);
     EXPECT_TRUE(w.Batch->state.BatchModified);
+
+    // A stand whose treatment fails its check is not appended, and append mode stays.
+    QTest::keyClick(w.Batch->Batch_Seq, Qt::Key_Insert);
+    test::DefineStandThroughSteps(w, 3, 5, "80", "70");
+    w.Age1->setText("25");  // a spacing is due at this age, and none is given
+    fakes.messages.shown.clear();
+    w.Append_Btn_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Input Error");
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(ReadFileBytes(path), before + appended + "\r\n");
+    EXPECT_FALSE(BatchShown());
+    EXPECT_TRUE(w.Append_Btn->isVisible());
+    EXPECT_TRUE(w.Run->isHidden());
+    w.CancelAppend_Click();
 
     // With nothing unsaved the file is loaded again as it now stands.
     w.LoadBatchFile(path);
