@@ -126,6 +126,11 @@ public:
     // The batch panel's ways into the steps: append mode and the edit of a sequence.
     void Append_Make_Btn_Click();
     void editSeqBtn_Click();
+    // Moves the selected sequence into the steps: as an edit (Run reads "Apply"), or as a copy
+    // for an ordinary single run. Waits for a model that runs.
+    enum class SequenceMove { Edit, CopyForSingleRun };
+    void MoveSelectedSequenceIntoSteps(SequenceMove move);
+    void FillStepsFromSequence(int position);
     // Ends an edit of a batch sequence without Apply: Run reads "Run" again, so no later
     // Apply writes the steps into a sequence.
     void EndSequenceEdit();

@@ -75,8 +75,7 @@ void KvrnSwd::Single_Mnu_Click() {
     const bool panelShown = !Batch->isHidden();
     if (panelShown && Batch->Batch_Seq->listIndex() >= 0) {
         // The steps take a copy of the selected sequence for an ordinary single run.
-        editSeqBtn_Click();
-        EndSequenceEdit();
+        MoveSelectedSequenceIntoSteps(SequenceMove::CopyForSingleRun);
     } else if (panelShown && Batch->Batch_Seq->count() == 0) {
         Batch->hide();
         Kvrn->show();

@@ -92,17 +92,25 @@ void KvrnSwd::CancelAppend_Click() {
 
 // Sets the controls of the steps one after another, as the user would, so that each control's
 // own handler refreshes its step and starts the treatment pre-runs the entries call for.
-void KvrnSwd::editSeqBtn_Click() {
+void KvrnSwd::editSeqBtn_Click() { MoveSelectedSequenceIntoSteps(SequenceMove::Edit); }
+
+void KvrnSwd::MoveSelectedSequenceIntoSteps(SequenceMove move) {
     Batch->state.BatchModified = true;
     const int position = Batch->Batch_Seq->listIndex();
     if (position < 0) return;
     // The treatment values are decided on the pre-runs of the values before them, and no
-    // pre-run can start while a model runs: the edit waits until the model-run gate is idle.
+    // pre-run can start while a model runs: the move waits until the model-run gate is idle,
+    // and is then still what it was asked to be (a copy for Single Run stays a copy).
     if (ModelRunService::IsBusy()) {
-        connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this] { editSeqBtn_Click(); },
-                Qt::SingleShotConnection);
+        connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this,
+                [this, move] { MoveSelectedSequenceIntoSteps(move); }, Qt::SingleShotConnection);
         return;
     }
+    FillStepsFromSequence(position);
+    if (move == SequenceMove::CopyForSingleRun) EndSequenceEdit();
+}
+
+void KvrnSwd::FillStepsFromSequence(int position) {
     const std::size_t p = static_cast<std::size_t>(position);
     const std::optional<SequenceEdit> edit = ReadSequenceForEdit(Batch->state.Seqs[p]);
     auto formatError = [this] {

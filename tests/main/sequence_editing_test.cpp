@@ -314,6 +314,19 @@ TEST_F(SequenceEditing, LeavingAnEditWithoutApplyEndsIt) {
     EXPECT_EQ(w.Stocking_Index->text(), "80");
 }
 
+TEST_F(SequenceEditing, SingleRunChosenWhileAModelRunsStillGivesACopyForAnOrdinaryRun) {
+    LoadWithMiddle("P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t");
+    {
+        const ModelRunHold running;  // a model run of another window is in progress
+        w.Single_Mnu->trigger();
+        EXPECT_TRUE(w.Stocking_Index->text().isEmpty());  // the steps are filled once it ends
+    }
+    QTest::qWait(10);
+    EXPECT_EQ(w.Stocking_Index->text(), "80");
+    EXPECT_EQ(w.Run->text(), "Run");
+    EXPECT_EQ(w.EditedPosition, -1);
+}
+
 TEST_F(SequenceEditing, AppendModeAddsTheStandOfTheStepsAndKeepsUnsavedListChanges) {
     const std::string middle = "M\tS\tY\tY\tBS\t4\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t70\t";
     const QString path = LoadWithMiddle(middle);
