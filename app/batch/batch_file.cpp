@@ -128,13 +128,15 @@ BatchFileContents ReadBatchFile(std::string_view bytes) {
         const std::vector<std::string_view> fields = SplitSequenceFields(item.text);
         std::string sequence;
         std::string label = " ";
-        if (IsWoodType(fields[0])) {
-            sequence = " \t" + item.text;
-        } else if (fields.size() > 1 && IsWoodType(fields[1])) {
+        // A wood type in field 1 marks a label in field 0, even a label that reads as a wood
+        // type ("S"): field 1 of a line without a label holds the units, "Y" or "N".
+        if (fields.size() > 1 && IsWoodType(fields[1])) {
             // The reader drops the blank of a blank label: such a line is stored as the
             // program writes an unlabelled one, so that saving gives back the same bytes.
             sequence = fields[0].empty() ? " " + item.text : item.text;
             if (!fields[0].empty()) label = fields[0];
+        } else if (IsWoodType(fields[0])) {
+            sequence = " \t" + item.text;
         } else if (fields.size() > 1) {
             continue;  // TABs, but no wood type where one belongs: not meant as a sequence
         }

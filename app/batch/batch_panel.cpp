@@ -59,6 +59,9 @@ constexpr const char* kNotLatin1PlotText =
 constexpr const char* kNotLatin1ReportText =
     "The report path %1 holds characters outside the Latin-1 character set of the batch file: "
     "choose another report path before saving.";
+constexpr const char* kCommaReportText =
+    "The report path %1 holds a comma, which the batch file would read as the end of the path: "
+    "choose another report path before saving.";
 constexpr const char* kNoBatchFileText = "The batch file %1 does not exist.  Select a file or create one with New.";
 constexpr const char* kNoReportText = "The report %1 does not exist yet.  Start the batch run to write it.";
 
@@ -367,6 +370,10 @@ bool BatchPanel::SaveBatchFile(const QString& path) {
         const std::optional<std::string> report = ToLatin1Text(batch_out->text());
         if (!report) {
             Tell(QString::fromLatin1(kNotLatin1ReportText).arg(batch_out->text()), QStringLiteral("Save Error"));
+            return false;
+        }
+        if (report->find(',') != std::string::npos) {
+            Tell(QString::fromLatin1(kCommaReportText).arg(batch_out->text()), QStringLiteral("Save Error"));
             return false;
         }
         outputLine = "output " + *report;

@@ -59,6 +59,8 @@ std::string PlotLabelRefusal(std::string_view label) {
         return "A plot number cannot hold a TAB: it would split the sequence into other fields.";
     if (label.find_first_of("\r\n") != std::string_view::npos)
         return "A plot number cannot hold a line break: it would split the sequence in two.";
+    if (label.find(',') != std::string_view::npos)
+        return "A plot number cannot hold a comma: the batch file would read the sequence as two items.";
     return {};
 }
 

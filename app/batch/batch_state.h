@@ -45,8 +45,9 @@ struct BatchState {
     void SetPlotLabel(std::size_t index, const std::string& label);
 };
 
-// Why a typed plot label cannot be stored: it would split the stored line (a TAB) or the
-// file's line (a line break). Empty when the label is fine.
+// Why a typed plot label cannot be stored: it would split the stored line (a TAB), the file's
+// line (a line break) or the line's item when the file is read (a comma). Empty when the
+// label is fine.
 std::string PlotLabelRefusal(std::string_view label);
 
 }  // namespace kvr

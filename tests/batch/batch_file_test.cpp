@@ -126,6 +126,16 @@ TEST(BatchFile, SequencesAreFoundByTheirWoodTypeAndOddLinesAreSkippedOrNamed) {
     EXPECT_EQ(read.firstUnreadableLine, 22);
     EXPECT_FALSE(read.tooManySequences);
 
+    // A label that reads as a wood type stays a label: the wood type stands behind it.
+    for (const std::string label : {"S", "h"}) {
+        const std::string line = label + "\tH\tN\tN\tRO\t4\t0\t1\t0\t0\t0\t14\t0\t55\t8\t0\t30\t25\t0\t100\t";
+        const BatchFileContents labelled = ReadBatchFile(Header("output default txt") + line + "\r\n");
+        ASSERT_EQ(labelled.sequences.size(), 1u) << label;
+        EXPECT_EQ(labelled.sequences[0], line);
+        EXPECT_EQ(labelled.plotLabels[0], label);
+        EXPECT_EQ(labelled.listTexts[0].substr(0, 10), label + "\tIM   NAT");
+    }
+
     // A file without "sequences:" reads every item as a possible sequence: the header lines
     // are named, the sequence still loads.
     const BatchFileContents headerless =

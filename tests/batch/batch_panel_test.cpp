@@ -237,10 +237,18 @@ TEST_F(BatchPanelTest, SavingWritesTheListAsStoredAndAFailedSaveKeepsTheOldFileA
     EXPECT_TRUE(panel.state.BatchModified);
     EXPECT_EQ(panel.batch_in->text(), path);
 
-    // A report path that the file's character set cannot hold is refused, not written as "?".
-    panel.batch_out->setText(QStringLiteral("/reports/\u5C71.txt"));
-    EXPECT_FALSE(panel.SaveBatchFile(path));
-    EXPECT_EQ(ReadFileBytes(path), BatchTestData("saved.kvb"));
+    // A report path that the file cannot give back is refused: one outside the file's
+    // character set (it is not written as "?"), and one with a comma, where the reader would
+    // cut it.
+    for (const QString& report : {QStringLiteral("/reports/\u5C71.txt"), QStringLiteral("/reports/north,south.txt")}) {
+        fakes.messages.shown.clear();
+        panel.batch_out->setText(report);
+        EXPECT_FALSE(panel.SaveBatchFile(path)) << report.toStdString();
+        EXPECT_EQ(ReadFileBytes(path), BatchTestData("saved.kvb"));
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].title, "Save Error");
+        EXPECT_TRUE(panel.state.BatchModified);
+    }
 }
 
 // The default report is made from the batch file's own path, whatever characters its folder
@@ -371,13 +379,14 @@ TEST_F(BatchPanelTest, ThePlotLabelEditorRelabelsTheSequenceAndRefusesLabelsThat
     EXPECT_EQ(panel.plotn->text(), "Plot7");
     EXPECT_EQ(panel.plotn->selectedText(), "Plot7");
 
-    for (const QString& refused : {QStringLiteral("North\t4"), QStringLiteral("North\n4"), QStringLiteral("Nord \u20AC")}) {
+    for (const QString& refused : {QStringLiteral("North\t4"), QStringLiteral("North\n4"), QStringLiteral("Nord \u20AC"),
+                                   QStringLiteral("North,4")}) {
         panel.plotn->setText(refused);
         panel.ok_btn->click();
         EXPECT_EQ(panel.state.Seqs[0], kPlot7) << refused.toStdString();
         EXPECT_TRUE(panel.plotn->isVisible());
     }
-    EXPECT_EQ(fakes.messages.shown.size(), 3u);
+    EXPECT_EQ(fakes.messages.shown.size(), 4u);
     EXPECT_FALSE(panel.state.BatchModified);
 
     panel.plotn->setText(QStringLiteral("Nordwald 4"));
