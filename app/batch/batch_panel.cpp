@@ -65,9 +65,9 @@ constexpr const char* kCommaReportText =
 constexpr const char* kNoBatchFileText = "The batch file %1 does not exist.  Select a file or create one with New.";
 constexpr const char* kNoReportText = "The report %1 does not exist yet.  Start the batch run to write it.";
 
-constexpr const char* kBatchFileFilter = "All Files (*.kvb)";
-constexpr const char* kTextReportFilters = "Txt Files (*.txt);;HTML documents (*.htm *.html)";
-constexpr const char* kHtmlReportFilters = "HTML documents (*.htm *.html);;Txt Files (*.txt)";
+constexpr const char* kBatchFileFilter = "All Files (*.kvb)|*.kvb";
+constexpr const char* kTextReportFilters = "Txt Files (*.txt)|*.txt|HTML documents (*.htm/html)|*.htm;*.html";
+constexpr const char* kHtmlReportFilters = "HTML documents (*.htm/html)|*.htm;*.html|Txt Files (*.txt)|*.txt";
 
 template <typename Control>
 Control* Place(Control* control, int left, int top, int width, int height) {
@@ -287,7 +287,7 @@ void BatchPanel::NewBatch() {
     FileDialogRequest request;
     request.title = QStringLiteral("Save As");
     request.fileName = dialogFileName_;
-    request.filters = {QLatin1String(kBatchFileFilter)};
+    request.filters = FileFilters(QLatin1String(kBatchFileFilter));
     request.defaultSuffix = QStringLiteral("kvb");
     request.confirmOverwrite = true;
     const FileDialogResult chosen = CurrentServices().files->Save(this, request);
@@ -489,7 +489,7 @@ void BatchPanel::batchFileBtn_Click() {
     request.title = QStringLiteral("Open");
     request.startFolder = ProgramFolder();
     request.fileName = dialogFileName_;
-    request.filters = {QLatin1String(kBatchFileFilter)};
+    request.filters = FileFilters(QLatin1String(kBatchFileFilter));
     const FileDialogResult chosen = CurrentServices().files->Open(this, request);
     if (chosen.cancelled()) return;
     dialogFileName_ = chosen.path;
@@ -519,8 +519,7 @@ void BatchPanel::editBatBtn_Click() {
 void BatchPanel::outFileBtn_Click() {
     FileDialogRequest request;
     request.title = QStringLiteral("Save As");
-    request.filters = QString::fromLatin1(batchHTML->value() ? kHtmlReportFilters : kTextReportFilters)
-                          .split(QStringLiteral(";;"));
+    request.filters = FileFilters(QLatin1String(batchHTML->value() ? kHtmlReportFilters : kTextReportFilters));
     request.confirmOverwrite = true;
     const FileDialogResult chosen = CurrentServices().files->Save(this, request);
     if (chosen.cancelled()) return;
@@ -656,7 +655,7 @@ void BatchPanel::AppendToBatch_Mnu_Click() {
     request.title = QStringLiteral("Save As");
     request.startFolder = ProgramFolder();
     request.fileName = dialogFileName_;
-    request.filters = {QLatin1String(kBatchFileFilter)};
+    request.filters = FileFilters(QLatin1String(kBatchFileFilter));
     request.confirmOverwrite = false;
     const FileDialogResult chosen = CurrentServices().files->Save(this, request);
     if (chosen.cancelled()) return;
