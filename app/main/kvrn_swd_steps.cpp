@@ -8,6 +8,7 @@
 #include "kvrn_swd.h"
 #include "step_collection.h"
 #include "step_navigation.h"
+#include "step_refresh.h"
 #include "step_values.h"
 
 namespace kvr {
@@ -64,6 +65,8 @@ StepInputs KvrnSwd::CurrentInputs() const {
     in.byRotDBH = Step6_opt2->value();
     in.rotAge = TextOf(txtRotAge);
     in.rotDBH = TextOf(txtRotDBH);
+    in.t1ByAge = Step7_T1Age->value();
+    in.t1ByDbh = Step7_T1DBH->value();
     in.age1 = TextOf(Age1);
     in.dbh1 = TextOf(DBH1);
     in.ba1 = TextOf(BA1);
@@ -119,13 +122,10 @@ void KvrnSwd::ApplyRegenerationReset(const RegenerationReset& reset) {
 
 void KvrnSwd::ApplyStep1() {
     Dirty = true;
-    Step1_Unit->setText(choose_Metric->value() ? QStringLiteral("Metric") : QStringLiteral("Imperial"));
+    const Step1View view = ViewOfStep1(CurrentInputs(), Run_Definition, UnitSystem);
+    Step1_Unit->setText(Q(view.unitCaption));
 
-    const bool unitsChanged = (UnitSystem == kMetric && choose_Imperial->value()) ||
-                              (UnitSystem == kImperial && choose_Metric->value());
-    const bool typeChanged = (Run_Definition.ModelType == kHardwood && Choose_Swd->value()) ||
-                             (Run_Definition.ModelType == kSoftwood && Choose_Hwd->value());
-    if (unitsChanged) {
+    if (view.unitsChanged) {
         Empty({spac1, spac2});
         Step4_Freq->clear();
         RefreshStep2();
@@ -137,10 +137,10 @@ void KvrnSwd::ApplyStep1() {
         RefreshStep7();
         // The unit system is collected only later, so a model type chosen meanwhile would
         // otherwise never be set up.
-        if (!typeChanged) return;
+        if (!view.typeChanged) return;
     }
 
-    if (typeChanged) {
+    if (view.typeChanged) {
         const bool softwood = Choose_Swd->value();
         LoadSpeciesTables(softwood ? kSoftwood : kHardwood);
         lstSpecies->clear();
@@ -152,8 +152,8 @@ void KvrnSwd::ApplyStep1() {
 
     const QString treatmentColumns = QStringLiteral("Treatment:      1        2");
     if (Choose_Swd->value()) {
-        Step1_Type->setText(QStringLiteral("Softwood"));
-        Kvrn->setTitle(QStringLiteral("Quelmora Models: Softwood"));
+        Step1_Type->setText(Q(view.typeCaption));
+        Kvrn->setTitle(Q(view.frameTitle));
         LoadSpeciesTables(kSoftwood);
         chkPlant->setEnabled(true);
         RefreshStep2();
@@ -168,8 +168,8 @@ void KvrnSwd::ApplyStep1() {
         Step7_BA2->clear();
         RefreshStep7();
     } else if (Choose_Hwd->value()) {
-        Step1_Type->setText(QStringLiteral("Hardwood"));
-        Kvrn->setTitle(QStringLiteral("Quelmora Models: Hardwood"));
+        Step1_Type->setText(Q(view.typeCaption));
+        Kvrn->setTitle(Q(view.frameTitle));
         LoadSpeciesTables(kHardwood);
         chkNat->setValue(true);
         chkPlant->setValue(false);
@@ -198,47 +198,38 @@ void KvrnSwd::ApplyStep1() {
 
 void KvrnSwd::RefreshStep2() {
     Dirty = true;
-    if (chkNat->value()) {
-        Step2_Nat->setText(QStringLiteral("Yes"));
-        Step2_Plant->setText(QStringLiteral("No"));
+    const Step2View view = ViewOfStep2(CurrentInputs());
+    Step2_Nat->setText(Q(view.naturalCaption));
+    Step2_Plant->setText(Q(view.plantationCaption));
+    if (view.natural) {
         Step2_Spac1->clear();
         Step2_Spac2->clear();
         Step4_Freq->clear();
         Empty({spac1, spac2});
-        SetEnabled({spac1, spac2}, false);
-        SetEnabled({Step2_Nat, Step2_lbl1}, true);
-        SetEnabled({Step2_Plant, Step2_Spac1, Step2_Spac2, Step4_Freq, s2l1, s2l2, Step2_lbl2, Step4_lbl3, lbl2_2,
-                    lbl2_3},
-                   false);
-    } else {
-        SetEnabled({spac1, spac2}, true);
-        SetEnabled({Step2_Plant, Step2_Spac1, Step2_Spac2, Step4_Freq, s2l1, s2l2, Step2_lbl2, Step4_lbl3, lbl2_2,
-                    lbl2_3},
-                   true);
-        Step2_Nat->setText(QStringLiteral("No"));
-        Step2_Plant->setText(QStringLiteral("Yes"));
-        SetEnabled({Step2_Nat, Step2_lbl1}, false);
-        Step2_Spac1->setText(spac1->text());
-        Step2_Spac2->setText(spac2->text());
+    }
+    SetEnabled({spac1, spac2, Step2_Plant, Step2_Spac1, Step2_Spac2, Step4_Freq, s2l1, s2l2, Step2_lbl2,
+                Step4_lbl3, lbl2_2, lbl2_3},
+               !view.natural);
+    SetEnabled({Step2_Nat, Step2_lbl1}, view.natural);
+    if (!view.natural) {
+        Step2_Spac1->setText(Q(view.spacingX));
+        Step2_Spac2->setText(Q(view.spacingY));
     }
 
     ValidateStep2();
     if (Validation.ErrFlag) return;
     StepButtons[2]->setEnabled(true);
-
-    const double x = ValueOf(TextOf(spac1)), y = ValueOf(TextOf(spac2));
-    if (Run_Definition.ModelType == kSoftwood && chkPlant->value() && x != 0 && y != 0)
-        Step4_Freq->setText(
-            Q(DensityText(PlantingDensity(x, y, UnitSystem == kMetric), QLocale().decimalPoint().toStdString())));
-    else
-        Step4_Freq->clear();
+    // The check may have set a hardwood stand back to natural regeneration.
+    Step4_Freq->setText(
+        Q(DensitySummary(CurrentInputs(), Run_Definition, UnitSystem, QLocale().decimalPoint().toStdString())));
 }
 
 void KvrnSwd::RefreshStep3() {
     Dirty = true;
-    Step3_Spec->setText(lstSpecies->text());
-    if (Choose_Hwd->value() && !AdvancedMode()) {
-        FillList(Lcap, LandCapEntries(LandCapClassCount(false, Step3_Spec->text().toStdString())));
+    const Step3View view = ViewOfStep3(CurrentInputs(), AdvancedMode());
+    Step3_Spec->setText(Q(view.species));
+    if (view.landCapEntries) {
+        FillList(Lcap, *view.landCapEntries);
         ShowLandCapSummary();
     }
 }
@@ -251,23 +242,14 @@ void KvrnSwd::ShowLandCapSummary() {
 
 void KvrnSwd::RefreshStep4() {
     Dirty = true;
-    if (choose_Land->value()) {
-        Empty({Site});
-        Lcap->setEnabled(true);
-        SetEnabled({Step4_Land, Step4_lbl2}, true);
-        Step4_Land->setText(Lcap->text());
-        Step4_Site->clear();
-        SetEnabled({Step4_Site, Step4_lbl1}, false);
-        Site->setEnabled(false);
-    } else {
-        Lcap->setListIndex(-1);
-        SetEnabled({Step4_Site, Step4_lbl1}, true);
-        Site->setEnabled(true);
-        Step4_Land->clear();
-        Step4_Site->setText(Site->text());
-        Lcap->setEnabled(false);
-        SetEnabled({Step4_Land, Step4_lbl2}, false);
-    }
+    const Step4View view = ViewOfStep4(CurrentInputs());
+    if (view.byLandCap) Empty({Site});
+    else Lcap->setListIndex(-1);
+    Lcap->setEnabled(view.byLandCap);
+    SetEnabled({Step4_Land, Step4_lbl2}, view.byLandCap);
+    SetEnabled({Step4_Site, Step4_lbl1, Site}, !view.byLandCap);
+    Step4_Land->setText(Q(view.landSummary));
+    Step4_Site->setText(Q(view.siteSummary));
     UpdateHelp4();
 }
 
@@ -278,77 +260,43 @@ void KvrnSwd::RefreshStep5() {
 
 void KvrnSwd::RefreshStep6() {
     Dirty = true;
-    auto byAge = [this] {
-        txtRotAge->setEnabled(true);
-        SetEnabled({Step6_lbl2, Step6_Age}, true);
-        Step6_Age->setText(txtRotAge->text());
-        Step6_DBH->clear();
-        Empty({txtRotDBH});
-        txtRotDBH->setEnabled(false);
-        SetEnabled({Step6_DBH, Step6_lbl3}, false);
-    };
-    if (Choose_Swd->value()) {
-        Step6_opt2->show();
-        txtRotDBH->show();
-        if (Step6_opt1->value()) {
-            byAge();
-        } else {
-            SetEnabled({Step6_DBH, Step6_lbl3}, true);
-            txtRotDBH->setEnabled(true);
-            Step6_DBH->setText(txtRotDBH->text());
-            Step6_Age->clear();
-            Empty({txtRotAge});
-            txtRotAge->setEnabled(false);
-            SetEnabled({Step6_Age, Step6_lbl2}, false);
-        }
-    } else {
-        // Hardwood stands are simulated to a rotation age only.
-        txtRotAge->setEnabled(true);
-        SetEnabled({Step6_lbl2, Step6_Age}, true);
-        Step6_Age->setText(txtRotAge->text());
-        Step6_opt2->hide();
-        txtRotDBH->hide();
-        Step6_DBH->clear();
-        Empty({txtRotDBH});
-        txtRotDBH->setEnabled(false);
-        SetEnabled({Step6_DBH, Step6_lbl3}, false);
-    }
+    const Step6View view = ViewOfStep6(CurrentInputs());
+    Step6_opt2->setVisible(view.dbhOffered);
+    txtRotDBH->setVisible(view.dbhOffered);
+    // The rotation box in use is open before the other one is emptied (and its change handled).
+    (view.byAge ? txtRotAge : txtRotDBH)->setEnabled(true);
+    Step6_Age->setText(Q(view.ageSummary));
+    Step6_DBH->setText(Q(view.dbhSummary));
+    Empty({view.byAge ? txtRotDBH : txtRotAge});
+    SetEnabled({txtRotAge, Step6_lbl2, Step6_Age}, view.byAge);
+    SetEnabled({txtRotDBH, Step6_lbl3, Step6_DBH}, !view.byAge);
     UpdateHelp6();
 }
 
 void KvrnSwd::RefreshStep7() {
     Dirty = true;
-    RunDefinition& def = Run_Definition;
-    if (def.ModelType != kSoftwood) {
-        // Hardwood treatments are timed by age only.
+    const Step7View view = ViewOfStep7(CurrentInputs(), Run_Definition);
+    if (view.forceByAge) {
         Step7_T1Age->setValue(true);
         Step7_T1DBH->setValue(false);
     }
-    if (Step7_T1Age->value()) {
-        Age1->setEnabled(true);
-        Empty({DBH1});
-        DBH1->setEnabled(false);
-        Step7_lbl3->setEnabled(true);
-        Step7_lbl4->setEnabled(false);
-    } else if (Step7_T1DBH->value()) {
-        DBH1->setEnabled(true);
-        Empty({Age1});
-        Age1->setEnabled(false);
-        Step7_lbl3->setEnabled(false);
-        Step7_lbl4->setEnabled(true);
+    if (view.timing != Treatment1Timing::AsItIs) {
+        const bool byAge = view.timing == Treatment1Timing::ByAge;
+        // The box in use is open before the other one is emptied (and the pre-run runs).
+        (byAge ? Age1 : DBH1)->setEnabled(true);
+        Empty({byAge ? DBH1 : Age1});
+        SetEnabled({Age1, Step7_lbl3}, byAge);
+        SetEnabled({DBH1, Step7_lbl4}, !byAge);
     }
+    // The summaries show the boxes as they are now: emptying one runs the pre-run, which may
+    // close and empty others.
     Step7_Age1->setText(Age1->text());
     Step7_DBH1->setText(DBH1->text());
     Step7_BA1->setText(BA1->text());
     Step7_Spac->setText(Spacing->text());
     Step7_Age2->setText(Age2->text());
     Step7_BA2->setText(BA2->text());
-    def.T2Age = ValueOf(TextOf(Age2));
-    def.T2BA = ValueOf(TextOf(BA2));
-    def.T1Age = ValueOf(TextOf(Age1));
-    def.T1DBH = ValueOf(TextOf(DBH1));
-    def.T1BA = ValueOf(TextOf(BA1));
-    def.T1Spacing = ValueOf(TextOf(Spacing));
+    CollectTreatments(CurrentInputs(), Run_Definition);
 }
 
 void KvrnSwd::EnableSteps(std::int16_t n) {

@@ -73,6 +73,10 @@ void GetStep6(const StepInputs& in, RunDefinition& def, std::string& unitSystem)
 
 void GetStep7(const StepInputs& in, RunDefinition& def, std::string& unitSystem) {
     GetStep6(in, def, unitSystem);
+    CollectTreatments(in, def);
+}
+
+void CollectTreatments(const StepInputs& in, RunDefinition& def) {
     def.T1Age = ValueOf(in.age1);
     def.T1DBH = ValueOf(in.dbh1);
     def.T1BA = ValueOf(in.ba1);

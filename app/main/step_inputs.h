@@ -40,6 +40,8 @@ struct StepInputs {
     std::string rotAge;     // txtRotAge
     std::string rotDBH;     // txtRotDBH
     // Step 7
+    bool t1ByAge = false;  // Step7_T1Age
+    bool t1ByDbh = false;  // Step7_T1DBH
     std::string age1, dbh1, ba1, spacing, age2, ba2;
     bool ba1Enabled = false;
     bool spacingEnabled = false;
