@@ -79,6 +79,11 @@ void SetListEnabled(BatchPanel& panel, bool enabled) { panel.Batch_Sequence->set
 void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
     auto hold = std::make_unique<ModelRunHold>();
     if (!hold->granted()) {
+        // The run waits for the model run in progress. The list and the start controls are
+        // locked from now on, as for the run itself: the run is of the list as it was when
+        // it was asked for, and a second Start cannot queue a second run.
+        panel.SetBatchControlsEnabled(false);
+        SetListEnabled(panel, false);
         QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &panel,
                          [&panel, programFolder] { RunWhenIdle(panel, programFolder); },
                          Qt::SingleShotConnection);

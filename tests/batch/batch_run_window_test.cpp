@@ -209,6 +209,22 @@ TEST_F(BatchRunWindowTest, ASequenceThatCannotRunIsNamedInABatchInputError) {
     EXPECT_TRUE(ControlsEnabled());
 }
 
+TEST_F(BatchRunWindowTest, StartDuringAModelRunWaitsForItWithTheListLockedAndRunsOnce) {
+    InstallRealModels();
+    Load({ThinnedRedSpruce("1"), RedOak("2")});
+    auto hold = std::make_unique<ModelRunHold>();  // a single run in its console, say
+    panel.StartBtn_Bat->click();
+    EXPECT_FALSE(QFile::exists(Path("stands.txt")));
+    EXPECT_FALSE(panel.StartBtn_Bat->isEnabled());
+    EXPECT_FALSE(panel.Batch_Sequence->isEnabled());
+    panel.StartBtn_Bat->click();  // impatient
+    hold.reset();
+    for (int i = 0; i < 100 && fakes.editor.edited.size() < 2; ++i) QTest::qWait(5);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_EQ(fakes.editor.edited.size(), 1u);
+    EXPECT_TRUE(ControlsEnabled());
+}
+
 // A batch file that sets autorun runs once loaded. Loaded before the window is shown (named
 // on the command line), it waits for the window; a model run in progress is waited for too.
 TEST_F(BatchRunWindowTest, AutorunWaitsForTheWindowAndForAModelRunInProgress) {
