@@ -31,6 +31,8 @@ class QMenu;
 
 namespace kvr {
 
+struct RunFileStand;
+
 class KvrnSwd : public QMainWindow {
     Q_OBJECT
 public:
@@ -248,6 +250,15 @@ private:
     void BuildStepFrames();
     void BuildMenus();
     void ConnectHandlers();
+    void ConnectButtons();
+    void ConnectStep1Handlers();
+    void ConnectStep2Handlers();
+    void ConnectStep3Handlers();
+    void ConnectStep4Handlers();
+    void ConnectStep5Handlers();
+    void ConnectStep6Handlers();
+    void ConnectStep7Handlers();
+    void ConnectMenus();
     void ConnectFocusHighlights();
     // Sets a hardwood stand's regeneration back to natural, once a check has reported it.
     void ApplyRegenerationReset(const RegenerationReset& reset);
@@ -263,6 +274,15 @@ private:
     bool SaveRunFileAs();
     bool SaveBatchFileAs();
     void EndProgram();
+    // A run file's stand into the steps, step by step (kvrn_swd_files.cpp).
+    bool LoadStandSteps(const RunFileStand& stand);
+    void LoadModelAndUnits(const RunFileStand& stand);
+    void LoadRegeneration(const RunFileStand& stand);
+    bool LoadSpecies(const RunFileStand& stand);
+    bool LoadSite(const RunFileStand& stand);
+    void LoadStocking(const RunFileStand& stand);
+    void LoadRotation(const RunFileStand& stand);
+    void LoadTreatments(const RunFileStand& stand);
     QString dialogFileName_;  // the file dialogs offer the last name chosen
     std::unique_ptr<BatchPanelHost> batchHost_;  // the batch panel's view of this window
     std::unique_ptr<MainWindowLinkScope> link_;  // what the results windows reach of this window

@@ -135,13 +135,46 @@ void KvrnSwd::LoadRunFile(const QString& path) {
         return;
     }
 
-    // Step 1
+    if (!LoadStandSteps(stand)) return;
+    LoadTreatments(stand);
+
+    StepReached = 7;
+    EnableSteps(8);
+    // A pre-run that failed has told its failure; step 7 cannot be judged without one.
+    ValidateSteps(CheckableSteps());
+    if (Validation.ErrFlag) {
+        Tell(this, QString::fromStdString(Validation.ErrMsg), QStringLiteral("Input Error"),
+             MessageIcon::Exclamation);
+        ShowErrorStep();
+    } else {
+        ShowStepPanel(1);
+    }
+    Dirty = false;
+    RunFilePath = path.toStdString();
+}
+
+// Steps 1 to 6 of a stand read from a file; false (the file reported corrupt) when the list of
+// step 3 or 4 has no entry for its species or class.
+bool KvrnSwd::LoadStandSteps(const RunFileStand& stand) {
+    LoadModelAndUnits(stand);
+    LoadRegeneration(stand);
+    if (!LoadSpecies(stand) || !LoadSite(stand)) {
+        ReportCorruptRunFile();
+        return false;
+    }
+    LoadStocking(stand);
+    LoadRotation(stand);
+    return true;
+}
+
+void KvrnSwd::LoadModelAndUnits(const RunFileStand& stand) {
     (stand.hardwood ? Choose_Hwd : Choose_Swd)->setValue(true);
     (stand.imperial ? choose_Imperial : choose_Metric)->setValue(true);
     ApplyStep1();
     GetStep1();
+}
 
-    // Step 2
+void KvrnSwd::LoadRegeneration(const RunFileStand& stand) {
     if (stand.plantation) {
         chkPlant->setValue(true);
         spac1->setText(QString::fromLatin1(stand.spacingX));
@@ -151,28 +184,26 @@ void KvrnSwd::LoadRunFile(const QString& path) {
     }
     RefreshStep2();
     GetStep2();
+}
 
-    // Step 3
+bool KvrnSwd::LoadSpecies(const RunFileStand& stand) {
     const QString species = QString::fromLatin1(stand.species);
     const int speciesEntry = FindEntry(lstSpecies, [&](const QString& entry) { return entry == species; });
-    if (speciesEntry < 0) {
-        ReportCorruptRunFile();
-        return;
-    }
+    if (speciesEntry < 0) return false;
     lstSpecies->setListIndex(speciesEntry);
     RefreshStep3();
     GetStep3();
+    return true;
+}
 
-    // Step 4: the class list now holds the classes of the chosen species.
+// The class list holds the classes of the species chosen in step 3.
+bool KvrnSwd::LoadSite(const RunFileStand& stand) {
     if (stand.byLandCap) {
         choose_Land->setValue(true);
         const int classEntry = FindEntry(Lcap, [&](const QString& entry) {
             return ToWholeFloor(LeadingNumber(entry.toStdString())) == stand.landCapClass;
         });
-        if (classEntry < 0) {
-            ReportCorruptRunFile();
-            return;
-        }
+        if (classEntry < 0) return false;
         Lcap->setListIndex(classEntry);
     } else {
         choose_Site->setValue(true);
@@ -180,13 +211,16 @@ void KvrnSwd::LoadRunFile(const QString& path) {
     }
     RefreshStep4();
     GetStep4();
+    return true;
+}
 
-    // Step 5
+void KvrnSwd::LoadStocking(const RunFileStand& stand) {
     Stocking_Index->setText(QString::number(stand.stocking));
     RefreshStep5();
     GetStep5();
+}
 
-    // Step 6
+void KvrnSwd::LoadRotation(const RunFileStand& stand) {
     if (stand.byRotDBH) {
         Step6_opt2->setValue(true);
         txtRotDBH->setText(QString::fromLatin1(stand.rotDBH));
@@ -196,8 +230,10 @@ void KvrnSwd::LoadRunFile(const QString& path) {
     }
     RefreshStep6();
     GetStep6();
+}
 
-    // Step 7: each value only where the pre-run of the values before it allows it.
+// Each treatment value only where the pre-run of the values before it allows it.
+void KvrnSwd::LoadTreatments(const RunFileStand& stand) {
     if (stand.t1Timing == TreatmentTiming::ByDBH) {
         Step7_T1DBH->setValue(true);
         DBH1->setText(QString::fromLatin1(stand.t1DBH));
@@ -222,20 +258,6 @@ void KvrnSwd::LoadRunFile(const QString& path) {
     }
     RefreshStep7();
     GetStep7();
-
-    StepReached = 7;
-    EnableSteps(8);
-    // A pre-run that failed has told its failure; step 7 cannot be judged without one.
-    ValidateSteps(CheckableSteps());
-    if (Validation.ErrFlag) {
-        Tell(this, QString::fromStdString(Validation.ErrMsg), QStringLiteral("Input Error"),
-             MessageIcon::Exclamation);
-        ShowErrorStep();
-    } else {
-        ShowStepPanel(1);
-    }
-    Dirty = false;
-    RunFilePath = path.toStdString();
 }
 
 bool KvrnSwd::SaveRunFile(const QString& path) {

@@ -55,14 +55,28 @@ void KvrnSwd::Highlight(std::initializer_list<QWidget*> controls, bool on) {
 }
 
 void KvrnSwd::ConnectHandlers() {
+    ConnectButtons();
+    ConnectStep1Handlers();
+    ConnectStep2Handlers();
+    ConnectStep3Handlers();
+    ConnectStep4Handlers();
+    ConnectStep5Handlers();
+    ConnectStep6Handlers();
+    ConnectStep7Handlers();
+    ConnectMenus();
+    ConnectFocusHighlights();
+}
+
+void KvrnSwd::ConnectButtons() {
     for (std::size_t i = 0; i < StepButtons.size(); ++i)
         StepButtons[i]->onClick = [this, i] { StepButtonClick(static_cast<int>(i) + 1); };
     Clear->onClick = [this] { Clear_Click(); };
     Run->onClick = [this] { Run_Click(); };
     Append_Btn->onClick = [this] { Append_Btn_Click(); };
     CancelAppend->onClick = [this] { CancelAppend_Click(); };
+}
 
-    // Step 1
+void KvrnSwd::ConnectStep1Handlers() {
     auto pair = [this](OptionButton* on, OptionButton* off) {
         return [this, on, off] {
             off->setValue(false);
@@ -75,8 +89,9 @@ void KvrnSwd::ConnectHandlers() {
     Choose_Hwd->onClick = pair(Choose_Hwd, Choose_Swd);
     choose_Metric->onClick = pair(choose_Metric, choose_Imperial);
     choose_Imperial->onClick = pair(choose_Imperial, choose_Metric);
+}
 
-    // Step 2
+void KvrnSwd::ConnectStep2Handlers() {
     chkPlant->onClick = [this] {
         chkPlant->setValue(true);
         chkNat->setValue(false);
@@ -104,8 +119,9 @@ void KvrnSwd::ConnectHandlers() {
         if (key == kKeyEnter) Step3_Btn_Click();
         DecimalFilter(key, spac2);
     };
+}
 
-    // Step 3
+void KvrnSwd::ConnectStep3Handlers() {
     lstSpecies->onClick = [this] {
         RefreshStep3();
         StepEdited(3);
@@ -114,8 +130,9 @@ void KvrnSwd::ConnectHandlers() {
     lstSpecies->onKeyPress = [this](int& key) {
         if (key == kKeyEnter) Step4_Btn_Click();
     };
+}
 
-    // Step 4
+void KvrnSwd::ConnectStep4Handlers() {
     Lcap->onClick = [this] {
         RefreshStep4();
         StepEdited(4);
@@ -141,8 +158,9 @@ void KvrnSwd::ConnectHandlers() {
         if (key == kKeyEnter) Step5_Btn_Click();
         DecimalFilter(key, Site);
     };
+}
 
-    // Step 5
+void KvrnSwd::ConnectStep5Handlers() {
     Stocking_Index->onChange = [this] {
         RefreshStep5();
         StepEdited(5);
@@ -151,8 +169,9 @@ void KvrnSwd::ConnectHandlers() {
         if (key == kKeyEnter) Step6_Btn_Click();
         IntegerFilter(key);
     };
+}
 
-    // Step 6
+void KvrnSwd::ConnectStep6Handlers() {
     Step6_opt1->onClick = [this] {
         Step6_opt1->setValue(true);
         Step6_opt2->setValue(false);
@@ -179,8 +198,9 @@ void KvrnSwd::ConnectHandlers() {
         if (key == kKeyEnter) Step7_Btn_Click();
         DecimalFilter(key, txtRotDBH);
     };
+}
 
-    // Step 7
+void KvrnSwd::ConnectStep7Handlers() {
     Step7_T1Age->onClick = [this] {
         Step7_T1Age->setValue(true);
         Step7_T1DBH->setValue(false);
@@ -221,8 +241,10 @@ void KvrnSwd::ConnectHandlers() {
     BA1->onKeyPress = [this](int& key) { DecimalFilter(key, BA1); };
     Spacing->onKeyPress = [this](int& key) { DecimalFilter(key, Spacing); };
     BA2->onKeyPress = [this](int& key) { DecimalFilter(key, BA2); };
+}
 
-    // Menus: the items' checks are set by their handlers, not by the click itself.
+void KvrnSwd::ConnectMenus() {
+    // The items' checks are set by their handlers, not by the click itself.
     auto item = [this](QAction* action, void (KvrnSwd::*handler)()) {
         connect(action, &QAction::triggered, this, [this, action, handler] {
             if (action->isCheckable()) action->setChecked(!action->isChecked());
@@ -241,8 +263,6 @@ void KvrnSwd::ConnectHandlers() {
     item(Adv_Mode, &KvrnSwd::Adv_Mode_Click);
     item(Help, &KvrnSwd::Help_Click);
     item(Definitions_Mnu, &KvrnSwd::Definitions_Mnu_Click);
-
-    ConnectFocusHighlights();
 }
 
 void KvrnSwd::ConnectFocusHighlights() {
