@@ -10,8 +10,8 @@
 #include "run_record.h"
 
 namespace kvr {
-namespace {
 
+// A friend of the window: it works through the window's steps and menus.
 class MainWindowBatchHost : public BatchPanelHost {
 public:
     explicit MainWindowBatchHost(KvrnSwd& w) : w_(w) {}
@@ -42,8 +42,6 @@ public:
 private:
     KvrnSwd& w_;
 };
-
-}  // namespace
 
 std::unique_ptr<BatchPanelHost> MakeBatchPanelHost(KvrnSwd& window) {
     return std::make_unique<MainWindowBatchHost>(window);
