@@ -3,8 +3,8 @@
 // The main window: the single-run panel with its seven steps, the summary of the definition
 // beside the step buttons, the guidance of each step, and the menus. The step logic lives in
 // plain functions (step_validation.h, step_collection.h, step_navigation.h, step_refresh.h,
-// guidance_text.h);
-// this class reads the controls into a snapshot, calls that logic and sets the controls.
+// guidance_text.h); this class reads the controls into a snapshot, calls that logic and sets
+// the controls.
 //
 // Setting a control from code runs its handler exactly as a user's change does; the reset,
 // the application of step 1 and the refresh routines rely on it.
@@ -176,6 +176,10 @@ private:
     std::span<const SpeciesEntry> SpeciesTable;  // the table last loaded
     void LoadSpeciesTables(std::string_view modelType);
     StepInputs CurrentInputs() const;
+    // The entry of the species list or of the class list (by its class number) that a stored
+    // stand names, or -1.
+    int SpeciesEntryOf(const QString& species) const;
+    int LandCapEntryOf(int landCapClass) const;
     void GetStep1();
     void GetStep3();
     void GetStep4();

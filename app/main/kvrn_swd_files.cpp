@@ -80,15 +80,6 @@ QString AskSavePath(QWidget* parent, QString& dialogFileName, const char* filter
     return SavePathFor(parent, chosen.path, extension, wrongExtensionText);
 }
 
-// The entry of a step list whose text passes `matches`, or -1.
-template <typename Matches>
-int FindEntry(const ListBox* list, Matches matches) {
-    for (int i = 0; i < list->count(); ++i) {
-        if (matches(list->itemText(i))) return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 // ---- Run files ----------------------------------------------------------------------------
@@ -188,7 +179,7 @@ void KvrnSwd::LoadRegeneration(const RunFileStand& stand) {
 
 bool KvrnSwd::LoadSpecies(const RunFileStand& stand) {
     const QString species = QString::fromLatin1(stand.species);
-    const int speciesEntry = FindEntry(lstSpecies, [&](const QString& entry) { return entry == species; });
+    const int speciesEntry = SpeciesEntryOf(species);
     if (speciesEntry < 0) return false;
     lstSpecies->setListIndex(speciesEntry);
     RefreshStep3();
@@ -200,9 +191,7 @@ bool KvrnSwd::LoadSpecies(const RunFileStand& stand) {
 bool KvrnSwd::LoadSite(const RunFileStand& stand) {
     if (stand.byLandCap) {
         choose_Land->setValue(true);
-        const int classEntry = FindEntry(Lcap, [&](const QString& entry) {
-            return ToWholeFloor(LeadingNumber(entry.toStdString())) == stand.landCapClass;
-        });
+        const int classEntry = LandCapEntryOf(stand.landCapClass);
         if (classEntry < 0) return false;
         Lcap->setListIndex(classEntry);
     } else {

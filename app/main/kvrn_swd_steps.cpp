@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include "kvrn_swd.h"
+#include "number_text.h"
 #include "step_collection.h"
 #include "step_navigation.h"
 #include "step_refresh.h"
@@ -41,6 +42,20 @@ void KvrnSwd::LoadSpeciesTables(std::string_view modelType) {
 }
 
 std::string KvrnSwd::Species(std::string_view nameOrCode) const { return SpeciesLookup(SpeciesTable, nameOrCode); }
+
+int KvrnSwd::SpeciesEntryOf(const QString& species) const {
+    for (int i = 0; i < lstSpecies->count(); ++i) {
+        if (lstSpecies->itemText(i) == species) return i;
+    }
+    return -1;
+}
+
+int KvrnSwd::LandCapEntryOf(int landCapClass) const {
+    for (int i = 0; i < Lcap->count(); ++i) {
+        if (ToWholeFloor(LeadingNumber(Lcap->itemText(i).toStdString())) == landCapClass) return i;
+    }
+    return -1;
+}
 
 StepInputs KvrnSwd::CurrentInputs() const {
     StepInputs in;

@@ -23,15 +23,6 @@ constexpr const char* kSpeciesErrorText =
 
 QString Q(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The entry of a step list whose text passes `matches`, or -1.
-template <typename Matches>
-int FindEntry(const ListBox* list, Matches matches) {
-    for (int i = 0; i < list->count(); ++i) {
-        if (matches(list->itemText(i))) return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 bool KvrnSwd::ApplyMode() const { return Run->text() == QStringLiteral("Apply"); }
@@ -148,8 +139,7 @@ void KvrnSwd::FillStepsFromSequence(int position) {
 
     // Step 3
     const QString species = Q(Species(edit->speciesCode));
-    const int speciesEntry =
-        species.isEmpty() ? -1 : FindEntry(lstSpecies, [&](const QString& entry) { return entry == species; });
+    const int speciesEntry = species.isEmpty() ? -1 : SpeciesEntryOf(species);
     Validation.ErrFlag = false;
     if (speciesEntry >= 0) {
         lstSpecies->setListIndex(speciesEntry);
@@ -163,9 +153,7 @@ void KvrnSwd::FillStepsFromSequence(int position) {
         Site->setText(Q(edit->siteIndex));
     } else {
         choose_Land->setValue(true);
-        const int classEntry = FindEntry(Lcap, [&](const QString& entry) {
-            return ToWholeFloor(LeadingNumber(entry.toStdString())) == edit->landCapClass;
-        });
+        const int classEntry = LandCapEntryOf(edit->landCapClass);
         if (classEntry < 0) {
             // The steps hold part of the sequence: they start again, and the sequence stays.
             ResetRunDefinition();
