@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     kvr::FakePlatform fakes;
-    kvr::QtProgramLauncher launcher;
+    kvr::CountingProgramLauncher launcher;  // starts the real model
     kvr::ScopedServices realLauncher({.launcher = &launcher});
 
     kvr::KvrnSwd& w = kvr::KvrnSwd::Instance();
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(count));
-    const int startsBefore = kvr::MainWindowRun::Of(w).PreRunModelStarts();
+    const int startsBefore = launcher.StartsIn(kvr::WindowMode::Hidden);
     for (int i = 0; i < count; ++i) {
         // Ages that keep every treatment box as it is, so each change costs one model run.
         const QString age = QString::number(30 + i % 2);
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         w.Age1->setText(age);
         ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    const int starts = kvr::MainWindowRun::Of(w).PreRunModelStarts() - startsBefore;
+    const int starts = launcher.StartsIn(kvr::WindowMode::Hidden) - startsBefore;
     if (!fakes.messages.shown.empty()) {
         std::fprintf(stderr, "a pre-run failed: %s\n", qPrintable(fakes.messages.shown.front().text));
         return 1;

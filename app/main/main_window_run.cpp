@@ -171,11 +171,7 @@ public:
     void ShowSingleRun(const SingleRunDisplay& run) override {
         ResultsWindow().ShowSingleRun(run.title, run.ytbhLabel, run.ytbhValue, run.paramLine,
                                       run.rows, run.unitSystem, run.species);
-        last = run;
-        ++shown;
     }
-    SingleRunDisplay last;
-    int shown = 0;
 };
 
 MainWindowRun& MainWindowRun::Of(KvrnSwd& window) {
@@ -212,12 +208,6 @@ void MainWindowRun::RunKeptWork() {
     if (ModelRunService::IsBusy()) return;
     run_->RunDueWork();
 }
-
-const SingleRunDisplay* MainWindowRun::LastShown() const {
-    return output_->shown ? &output_->last : nullptr;
-}
-
-int MainWindowRun::RunsShown() const { return output_->shown; }
 
 void KvrnSwd::UpdateTreatmentOptions() {
     // During the reset the pre-run ends as at an incomplete step 6 (advanced mode still opens

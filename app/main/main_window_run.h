@@ -34,12 +34,7 @@ public:
 
     // The last pre-run set the treatment inputs for the stand as it stood.
     bool PreRunJudged() const { return preRun_->Judged(); }
-    // Model runs started by pre-runs so far.
-    int PreRunModelStarts() const { return preRun_->ModelRunsStarted(); }
     const ModelRunScheduler& Scheduler() const { return scheduler_; }
-    // The last run given to the results window, or null.
-    const SingleRunDisplay* LastShown() const;
-    int RunsShown() const;
 
 private:
     explicit MainWindowRun(KvrnSwd& window);

@@ -73,7 +73,6 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
             scheduler_.AskPreRun(true);
             return;
         }
-        ++modelRunsStarted_;
         if (!outcome.table) {
             Fail(outcome.failureMessage, StandKey(model, record));
             return;

@@ -68,9 +68,6 @@ public:
     // (ModelRunScheduler); the treatment-box lock stays until that one has run.
     void UpdateTreatmentOptions();
 
-    // How many pre-runs started a model (for the window's tests and the benchmark).
-    int ModelRunsStarted() const { return modelRunsStarted_; }
-
     // The last call's model run or its table failed.
     bool ModelFailed() const { return modelFailed_; }
     // The last call set the treatment inputs for the stand as it stood: not when it stopped
@@ -90,7 +87,6 @@ private:
     TreatmentStepsHost& host_;
     ModelRunner& runner_;
     ModelRunScheduler& scheduler_;
-    int modelRunsStarted_ = 0;
     bool modelFailed_ = false;
     bool judged_ = false;
     bool failureShown_ = false;

@@ -1,5 +1,7 @@
 #include "fake_services.h"
 
+#include <algorithm>
+
 #include "shell_and_wait.h"
 
 #include <QImage>
@@ -100,7 +102,12 @@ WaitResult FakeProgramLauncher::RunAndWait(const ProgramCommand& command, Window
 
 WaitResult CountingProgramLauncher::RunAndWait(const ProgramCommand& command, WindowMode mode) {
     ++starts;
+    modes.push_back(mode);
     return QtProgramLauncher().RunAndWait(command, mode);
+}
+
+int CountingProgramLauncher::StartsIn(WindowMode mode) const {
+    return static_cast<int>(std::count(modes.begin(), modes.end(), mode));
 }
 
 FakePlatform::FakePlatform() : installed_(fakes()) {}

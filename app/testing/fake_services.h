@@ -107,7 +107,10 @@ public:
 class CountingProgramLauncher : public ProgramLauncher {
 public:
     WaitResult RunAndWait(const ProgramCommand& command, WindowMode mode) override;
+    // The starts in `mode`: the treatment pre-runs run their model hidden, a single run shown.
+    int StartsIn(WindowMode mode) const;
     int starts = 0;
+    std::vector<WindowMode> modes;  // of every start, in order
 };
 
 class FakePlatform {

@@ -103,25 +103,19 @@ TEST_F(MainWindowRunTest, AMetricRedSpruceStandFillsTheResults) {
     w.Run_Click();
     EXPECT_TRUE(fakes.messages.shown.empty());
     EXPECT_EQ(launcher.starts, 1);  // no treatment time: no pre-run
-    const SingleRunDisplay* shown = MainWindowRun::Of(w).LastShown();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->title,
-              "Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric");
+    EXPECT_EQ(launcher.StartsIn(WindowMode::Normal), 1);
     const YieldTableRead read = ParseYieldTable(ReadFile("_OUTPUT.TMP"));
     ASSERT_TRUE(read.table);
-    EXPECT_EQ(shown->ytbhValue, GeneralForm(read.table->ytbh));
-    EXPECT_EQ(shown->ytbhLabel, shown->ytbhValue + " Years from Stump to Breast Height");
-    ASSERT_EQ(shown->rows.size(), read.table->rows.size());
-    EXPECT_EQ(shown->rows.back()[0], "70");
+    const QString ytbh = QString::fromStdString(GeneralForm(read.table->ytbh));
 
     Output& out = ResultsWindow();
     EXPECT_TRUE(out.isVisible());
-    EXPECT_EQ(out.Title->text(), QString::fromStdString(shown->title));
-    EXPECT_EQ(out.YTBH->text(), QString::fromStdString(shown->ytbhLabel));
-    EXPECT_EQ(out.YTBHValue(), QString::fromStdString(shown->ytbhValue));
+    EXPECT_EQ(out.Title->text(), "Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric");
+    EXPECT_EQ(out.YTBH->text(), ytbh + " Years from Stump to Breast Height");
+    EXPECT_EQ(out.YTBHValue(), ytbh);
     EXPECT_EQ(out.ParamLine(),
               "0\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t");
-    ASSERT_EQ(out.Table->Rows(), 2 + static_cast<int>(shown->rows.size()));
+    ASSERT_EQ(out.Table->Rows(), 2 + static_cast<int>(read.table->rows.size()));
     EXPECT_EQ(out.Table->TextMatrix(1, 1), "SAGE");
     EXPECT_EQ(out.Table->TextMatrix(1, 25), "CSMAI");
     EXPECT_EQ(out.Table->TextMatrix(out.Table->Rows() - 1, 1), "70");
@@ -238,10 +232,8 @@ TEST_F(MainWindowRunTest, AFailedModelRunShowsAMessageAndNoTable) {
         WriteFile("_OUTPUT.TMP", table);  // an earlier run's table
         fakes.messages.shown.clear();
         DefineRedSpruce();
-        const int shownBefore = MainWindowRun::Of(w).RunsShown();
         ResultsWindow().Title->setText("the previous run");
         w.Run_Click();
-        EXPECT_EQ(MainWindowRun::Of(w).RunsShown(), shownBefore) << c.what;
         EXPECT_EQ(ResultsWindow().Title->text(), "the previous run") << c.what;
         ASSERT_EQ(fakes.messages.shown.size(), 1u) << c.what;
         EXPECT_TRUE(fakes.messages.shown[0].text.contains("SWKVR")) << c.what;
@@ -389,7 +381,7 @@ TEST_F(MainWindowRunTest, RunChecksEveryStepBeforeTheModelStarts) {
     WaitUntilSettled();
     ASSERT_TRUE(fakes.messages.shown.empty());
     const int starts = launcher.starts;
-    const int shown = MainWindowRun::Of(w).RunsShown();
+    ResultsWindow().Title->setText("the previous run");
     w.Step1_Btn_Click();
     ASSERT_EQ(w.Lcap->listIndex(), -1);
     w.Age1->setText("45");
@@ -399,7 +391,7 @@ TEST_F(MainWindowRunTest, RunChecksEveryStepBeforeTheModelStarts) {
     EXPECT_EQ(fakes.messages.shown[0].title, "Input Error");
     EXPECT_EQ(w.Options->title(), "Step 4:");
     EXPECT_EQ(launcher.starts, starts);
-    EXPECT_EQ(MainWindowRun::Of(w).RunsShown(), shown);
+    EXPECT_EQ(ResultsWindow().Title->text(), "the previous run");
 }
 
 // When the pre-run's model fails, that failure is the only message: the treatment boxes it
@@ -562,7 +554,7 @@ TEST_F(MainWindowRunTest, ARunClickDuringAPreRunWaitsForItAndNeverOverlaps) {
         w.Run_Click();
         startsMeanwhile = launcher.starts;
     });
-    const int shownBefore = MainWindowRun::Of(w).RunsShown();
+    ResultsWindow().Title->setText("the previous run");
     w.Age1->setText("25");
     WaitUntilSettled();
     EXPECT_EQ(startsMeanwhile, 1);
@@ -570,8 +562,10 @@ TEST_F(MainWindowRunTest, ARunClickDuringAPreRunWaitsForItAndNeverOverlaps) {
     // its run.
     EXPECT_EQ(launcher.starts, 3);
     EXPECT_EQ(FakeModelStarts(), 3);
-    EXPECT_EQ(MainWindowRun::Of(w).PreRunModelStarts(), 2);
-    EXPECT_EQ(MainWindowRun::Of(w).RunsShown(), shownBefore + 1);
+    EXPECT_EQ(launcher.StartsIn(WindowMode::Hidden), 2);
+    EXPECT_EQ(launcher.StartsIn(WindowMode::Normal), 1);
+    EXPECT_EQ(ResultsWindow().Title->text(),
+              "Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric");
     EXPECT_TRUE(fakes.messages.shown.empty());
 }
 

@@ -171,8 +171,8 @@ TEST_F(SequenceEditing, EveryKindOfStandComesBackUnchangedThroughEditAndApply) {
         EXPECT_TRUE(w.Batch->state.BatchModified);
         EXPECT_EQ(w.StepReached, 0);  // the steps are back in their start state
     }
-    EXPECT_GT(launcher.starts, 0);  // the pre-runs of the thinnings; no single run
-    EXPECT_EQ(MainWindowRun::Of(w).RunsShown(), 0);
+    EXPECT_GT(launcher.StartsIn(WindowMode::Hidden), 0);  // the pre-runs of the thinnings
+    EXPECT_EQ(launcher.StartsIn(WindowMode::Normal), 0);  // no single run
 }
 
 TEST_F(SequenceEditing, ApplyWritesTheStandOfTheStepsUnderTheSequencesOwnLabel) {
