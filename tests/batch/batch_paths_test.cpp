@@ -1,8 +1,10 @@
 #include "batch_paths.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 namespace kvr {
 namespace {
@@ -35,11 +37,13 @@ TEST(IsValidFileName, NeedsMoreThanThreeCharactersNoForbiddenCharacterAndAFileNa
     };
     for (const Case& c : cases) EXPECT_EQ(IsValidFileName(c.path), c.valid) << c.path;
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir(dir.path()).mkdir("reports"));
-    EXPECT_FALSE(IsValidFileName(dir.filePath("reports").toStdString()));
-    EXPECT_TRUE(IsValidFileName(dir.filePath("reports/new.txt").toStdString()));
+    // A folder of its own for this process: the tests run in parallel.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kvr_batch_paths_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "reports");
+    EXPECT_FALSE(IsValidFileName((dir / "reports").string()));
+    EXPECT_TRUE(IsValidFileName((dir / "reports" / "new.txt").string()));
+    std::filesystem::remove_all(dir);
 
     EXPECT_TRUE(HasDrivePrefix("c:\\x"));
     EXPECT_FALSE(HasDrivePrefix("1:\\x"));

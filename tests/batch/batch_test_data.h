@@ -2,22 +2,19 @@
 
 // The golden batch files of the batch tests, in this folder's data/.
 
-#include "file_bytes.h"
-
-#include <QString>
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace kvr::test {
 
 // The file's bytes; a missing file fails the test and reads as empty.
 inline std::string BatchTestData(const std::string& name) {
-    const std::optional<std::string> bytes =
-        ReadFileBytes(QString::fromStdString(std::string(KVR_TEST_DATA_DIR) + "/" + name));
-    EXPECT_TRUE(bytes) << name;
-    return bytes.value_or("");
+    std::ifstream in(std::string(KVR_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Three stored sequences: a labelled softwood plantation, an unlabelled hardwood stand and

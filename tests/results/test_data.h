@@ -2,13 +2,11 @@
 
 // The golden files and grids of the results tests, in this folder's data/.
 
-#include "file_bytes.h"
-
-#include <QString>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <optional>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,10 +15,9 @@ namespace kvr::test {
 
 // The file's bytes; a missing file fails the test and reads as empty.
 inline std::string TestData(const std::string& name) {
-    const std::optional<std::string> bytes =
-        ReadFileBytes(QString::fromStdString(std::string(KVR_TEST_DATA_DIR) + "/" + name));
-    EXPECT_TRUE(bytes) << name;
-    return bytes.value_or("");
+    std::ifstream in(std::string(KVR_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A grid file holds one value row per line, 25 TAB-separated cells.
