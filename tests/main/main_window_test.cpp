@@ -4,11 +4,19 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fake_services.h"
 #include "kvrn_swd.h"
@@ -540,6 +548,139 @@ TEST_F(MainWindow, AdvancedModeAsksThenResetsAndOpensEverything) {
     EXPECT_FALSE(w.AdvancedMode());
     EXPECT_EQ(EnabledStepButtons(), Enabled({true, false, false, false, false, false, false}));
     EXPECT_EQ(fakes.messages.shown.size(), 2u) << "switching off asks nothing";
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// Every caption a person reads in the window, with what of it cannot be seen: a control that
+// reaches past its frame, or a text wider than its control.
+std::vector<std::string> CutOffCaptions(QWidget& window) {
+    std::vector<std::string> cut;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&window)) continue;
+        QString text;
+        int room = 0;
+        int needed = 0;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            text = label->text();
+            if (label->wordWrap()) {
+                // The lines it breaks into fit its height, and its longest word its width.
+                if (label->heightForWidth(label->width()) > label->contentsRect().height()) {
+                    cut.push_back(text.toStdString() + " (too many lines)");
+                }
+                room = label->contentsRect().width();
+                for (const QString& word : text.split(QRegularExpression("\\s+"))) {
+                    needed = std::max(needed, label->fontMetrics().horizontalAdvance(word));
+                }
+            } else {
+                room = label->contentsRect().width();
+                needed = label->sizeHint().width() - label->width() + label->contentsRect().width();
+            }
+        } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+            text = radio->text();
+            room = radio->width();
+            needed = radio->sizeHint().width();
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            text = button->text();
+            room = button->width();
+            needed = button->fontMetrics().horizontalAdvance(QString(text).remove('&'));
+        } else {
+            continue;
+        }
+        if (text.isEmpty()) continue;
+        const QWidget* frame = control->parentWidget();
+        const bool inside = frame->rect().contains(control->geometry());
+        if (!inside || needed > room) {
+            cut.push_back(text.toStdString() + (inside ? "" : " (past its frame)") + " needs " +
+                          std::to_string(needed) + " has " + std::to_string(room));
+        }
+    }
+    return cut;
+}
+
+// What a person reads in the window stays whole at each step of a softwood plantation in
+// imperial units and of a metric hardwood stand, in advanced mode and in the batch panel.
+TEST_F(MainWindow, NoCaptionIsCutOffAtAnyStep) {
+    QTemporaryDir dir;
+    const QString batch = dir.filePath("stands.kvb");
+    QFile file(batch);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("output default html\r\nsequences:\r\n"
+               "Plot7\tS\tY\tN\tBF\t0\t18.5\t0\t2.4\t2.4\t60\t0\t15\t0\t0\t0.0\t0\t0\t2.4\t90\t\r\n"
+               "\tH\tN\tN\tRO\t4\t0\t1\t0\t0\t0\t14\t0\t55\t8\t0.0\t30\t25\t0\t100\t\r\n");
+    file.close();
+    const std::pair<const char*, std::function<void()>> states[] = {
+        {"start", [] {}},
+        {"softwood step 1", [&] {
+             w.choose_Imperial->setValue(true);
+             w.Step1_Btn_Click();
+         }},
+        {"softwood step 2", [&] {
+             w.Step2_Btn_Click();
+             w.chkPlant->setValue(true);
+             w.spac1->setText("10");
+             w.spac2->setText("8");
+         }},
+        {"softwood step 3", [&] {
+             w.Step3_Btn_Click();
+             w.lstSpecies->setListIndex(5);
+         }},
+        {"softwood step 4", [&] {
+             w.Step4_Btn_Click();
+             w.choose_Site->setValue(true);
+             w.Site->setText("50");
+         }},
+        {"softwood step 5", [&] {
+             w.Step5_Btn_Click();
+             w.Stocking_Index->setText("80");
+         }},
+        {"softwood step 6", [&] {
+             w.Step6_Btn_Click();
+             w.txtRotAge->setText("60");
+         }},
+        {"softwood step 7", [&] {
+             w.Step7_Btn_Click();
+             w.Age1->setText("30");
+         }},
+        {"hardwood step 1", [&] {
+             w.ResetRunDefinition();
+             w.Choose_Hwd->setValue(true);
+             w.Step1_Btn_Click();
+         }},
+        {"hardwood steps 2 to 7", [&] {
+             w.Step2_Btn_Click();
+             w.Step3_Btn_Click();
+             w.lstSpecies->setListIndex(0);
+             w.Step4_Btn_Click();
+             w.Lcap->setListIndex(2);
+             w.Step5_Btn_Click();
+             w.Stocking_Index->setText("100");
+             w.Step6_Btn_Click();
+             w.txtRotAge->setText("60");
+             w.Step7_Btn_Click();
+             EXPECT_EQ(w.Options->title(), "Step 7:");
+         }},
+        {"advanced mode", [&] {
+             fakes.messages.answers = {MessageAnswer::Yes};
+             w.Adv_Mode->trigger();
+             EXPECT_TRUE(w.AdvancedMode());
+         }},
+        {"batch panel", [&] {
+             w.LoadBatchFile(batch);
+             w.Batch->Batch_Seq->setListIndex(1);
+             w.Batch->PlotNum_btn_Click();
+             EXPECT_TRUE(w.Batch->isVisible());
+         }},
+    };
+    for (const auto& [name, reach] : states) {
+        reach();
+        EXPECT_EQ(CutOffCaptions(w), std::vector<std::string>{}) << name;
+    }
+    w.Batch->can_btn_Click();
 }
 
 }  // namespace
