@@ -31,18 +31,18 @@ double TopHeight(const HardwoodSpecies& s, double siteIndex, double age) {
 }
 
 double YearsToBreastHeight(const HardwoodSpecies& s, double siteIndex) {
-    if (s.group == HardwoodSiteGroup::Aspen) return kAspenYearsToBreastHeight;
+    if (SiteGroupOf(s) == HardwoodSiteGroup::Aspen) return kAspenYearsToBreastHeight;
     if (siteIndex <= 0) return 15;
     return std::clamp(s.yearsToBreastHeightAt60 * 60 / siteIndex, 1.0, 15.0);
 }
 
 double NetOfCullShare(const HardwoodSpecies& s, double age) {
-    if (s.group != HardwoodSiteGroup::Aspen || !(age > kAspenCullStartAge)) return 1;
+    if (SiteGroupOf(s) != HardwoodSiteGroup::Aspen || !(age > kAspenCullStartAge)) return 1;
     return std::max(0.0, 1 - kAspenCullPerYear * (age - kAspenCullStartAge));
 }
 
 double BreakupMortality(const HardwoodSpecies& s, double age) {
-    if (s.group != HardwoodSiteGroup::Aspen || !(age > kAspenBreakupStartAge)) return 0;
+    if (SiteGroupOf(s) != HardwoodSiteGroup::Aspen || !(age > kAspenBreakupStartAge)) return 0;
     return kAspenBreakupPerYear *
            std::min(1.0, (age - kAspenBreakupStartAge) / (kAspenBreakupFullAge - kAspenBreakupStartAge));
 }

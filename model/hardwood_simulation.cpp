@@ -180,7 +180,7 @@ private:
     }
 
     const HardwoodSpecies& species_;
-    bool suckers_ = species_.group == HardwoodSiteGroup::Aspen;
+    bool suckers_ = SiteGroupOf(species_) == HardwoodSiteGroup::Aspen;
     double yearsToBreastHeight_;
     SiteCurve site_;
     StandGrowth growth_;
@@ -246,7 +246,7 @@ double HardwoodSiteIndex(std::string_view code, int landCapability, double siteI
     if (siteIndex > 0) return siteIndex;
     const double siteClass = siteIndex < 0 ? std::floor(-siteIndex) : landCapability;
     if (siteClass < 1 || siteClass > 5) return 0;
-    return HardwoodClassSiteIndex(species->group, static_cast<int>(siteClass), metric).value_or(0);
+    return HardwoodClassSiteIndex(SiteGroupOf(*species), static_cast<int>(siteClass), metric).value_or(0);
 }
 
 HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {

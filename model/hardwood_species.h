@@ -25,11 +25,13 @@ struct HardwoodSpecies {
     // Honer total volume V = D^2 / (C1 + C2 / H), merchantable ratio r1 + r2 X + r3 X^2 and
     // the bark coefficient of the metric form.
     double honerC1, honerC2, ratio1, ratio2, ratio3, barkB2;
-    HardwoodSiteGroup group;
 };
 
 // The species of a two-letter code ("RO", "RM", "SM", "YB", "WB", "AB", "LA", "TA", "WA"),
 // compared exactly; nothing for any other code.
 const HardwoodSpecies* FindHardwoodSpecies(std::string_view code);
+
+// The site group of a species, as the site rules of its code in common name it.
+HardwoodSiteGroup SiteGroupOf(const HardwoodSpecies& species);
 
 }  // namespace kvr

@@ -10,9 +10,9 @@ namespace kvr {
 namespace {
 
 // The main window offers classes and titles a hardwood stand by the site group of the species
-// table in common; the hardwood model grows it by its own species row. A species added to one
-// and not the other, or put in another group, would title a stand with one site index and
-// grow it on another.
+// table in common; the hardwood model grows it by its own species row, in the group that table
+// names. A species added to one and not the other would be offered and not grown, or grown
+// without site rules.
 TEST(SpeciesSiteGroups, EveryHardwoodSpeciesOfTheListGrowsInTheGroupItsSiteRulesName) {
     for (const SpeciesEntry& entry : SpeciesOf(kHardwood)) {
         const std::string code(entry.code);
@@ -21,7 +21,7 @@ TEST(SpeciesSiteGroups, EveryHardwoodSpeciesOfTheListGrowsInTheGroupItsSiteRules
         ASSERT_NE(site, nullptr) << code;
         ASSERT_NE(species, nullptr) << code;
         ASSERT_TRUE(site->hardwoodGroup.has_value()) << code;
-        EXPECT_EQ(*site->hardwoodGroup, species->group) << code;
+        EXPECT_EQ(*site->hardwoodGroup, SiteGroupOf(*species)) << code;
         EXPECT_EQ(FindHardwoodSiteByName(entry.name), site) << code;
     }
     for (const SpeciesEntry& entry : SpeciesOf(kSoftwood)) {

@@ -11,11 +11,6 @@
 namespace kvr::softwood {
 namespace {
 
-enum Column : std::size_t {
-    SAGE, TDBH, MDBH, SDBH, TBA, MBA, SBA, TF, MF, SF, TH, MH, SH,
-    TVOL, MVOL, SVOL, TMAI, MMAI, SMAI, CTVOL, CMVOL, CSVOL, CTMAI, CMMAI, CSMAI,
-};
-
 struct Simulated {
     NormalisedStand stand;
     StandTable table;
@@ -93,29 +88,29 @@ int CheckTable(const Simulated& s, const std::string& what, const Treatment* t =
         AppendYieldRow(text, 1, row);
         EXPECT_EQ(text.size(), kYieldRowLength + 2);
         EXPECT_EQ(text.find('*'), std::string::npos) << what << " row " << k << "\n" << text;
-        EXPECT_GT(row[SAGE], 0.0f);
+        EXPECT_GT(row[kSage], 0.0f);
         if (k == 0) continue;
         const YieldRowValues& last = rept[k - 1];
-        EXPECT_GE(row[MH], last[MH]) << what << " row " << k;
-        EXPECT_GE(row[SH], last[SH]) << what << " row " << k;
-        if (row[SAGE] == last[SAGE]) {
+        EXPECT_GE(row[kMh], last[kMh]) << what << " row " << k;
+        EXPECT_GE(row[kSh], last[kSh]) << what << " row " << k;
+        if (row[kSage] == last[kSage]) {
             ++thinnings;
-            for (std::size_t c : {MBA, MF, SBA, SF}) EXPECT_LE(row[c], last[c]) << what << " row " << k;
+            for (std::size_t c : {kMba, kMf, kSba, kSf}) EXPECT_LE(row[c], last[c]) << what << " row " << k;
             // A commercial thinning moves volume from the stand to the removed volumes.
             const bool commercial = t != nullptr && (thinnings == 1 ? t->T1IBA > 0.0f
                                                                     : t->T1IBA > 0.0f || t->T2IBA > 0.0f);
-            for (std::size_t c : {CTVOL, CMVOL, CSVOL}) {
+            for (std::size_t c : {kCtvol, kCmvol, kCsvol}) {
                 if (!commercial) continue;
                 EXPECT_NEAR(row[c], last[c], std::fabs(last[c]) * 1e-5f + 1e-3f) << what << " row " << k;
             }
         } else {
-            EXPECT_EQ(row[SAGE], last[SAGE] + 5.0f) << what;
+            EXPECT_EQ(row[kSage], last[kSage] + 5.0f) << what;
         }
     }
     // The stand ends by its rotation, its DBH, age 125 or the row limit.
     const YieldRowValues& end = rept[s.rows - 1];
-    const bool ended = end[SAGE] >= s.stand.record.RAGE || end[TDBH] >= s.stand.record.RDBH * 0.9999f ||
-                       end[SAGE] > 125.0f || s.rows == kMaxStoredRows;
+    const bool ended = end[kSage] >= s.stand.record.RAGE || end[kTdbh] >= s.stand.record.RDBH * 0.9999f ||
+                       end[kSage] > 125.0f || s.rows == kMaxStoredRows;
     EXPECT_TRUE(ended) << what;
     return thinnings;
 }
@@ -136,7 +131,7 @@ TEST(StandSimulation, SweepOfStandsKeepsEveryTableRule) {
                             // Thinned only with a removal, a removed volume only by a commercial thinning.
                             const YieldRowValues& end = full.table.rept[full.rows - 1];
                             if (t.T1IBA == 0.0f && t.T2IBA == 0.0f) {
-                                EXPECT_EQ(end[CTVOL], end[TVOL]) << what;
+                                EXPECT_EQ(end[kCtvol], end[kTvol]) << what;
                             }
                             ++stands;
                             if (LC % 4 != 1) continue;
@@ -145,7 +140,7 @@ TEST(StandSimulation, SweepOfStandsKeepsEveryTableRule) {
                             ASSERT_EQ(half.rows, full.rows) << what;
                             for (std::size_t k = 0; k < full.rows; ++k) {
                                 for (std::size_t c = 0; c < kYieldRowValueCount; ++c) {
-                                    const bool area = (c >= TBA && c <= SF) || c >= TVOL;
+                                    const bool area = (c >= kTba && c <= kSf) || c >= kTvol;
                                     EXPECT_EQ(half.table.rept[k][c], area ? full.table.rept[k][c] * 0.5f
                                                                           : full.table.rept[k][c])
                                         << what << " row " << k << " column " << c;
@@ -179,7 +174,7 @@ TEST(StandSimulation, TreatmentOneByAgeIsAppliedAtTheFirstStoredAgeReachingIt) {
     r.RAGE = 62.0f;
     const Simulated s = Simulate(r);
     std::vector<float> ages;
-    for (std::size_t k = 0; k < s.rows; ++k) ages.push_back(s.table.rept[k][SAGE]);
+    for (std::size_t k = 0; k < s.rows; ++k) ages.push_back(s.table.rept[k][kSage]);
     ASSERT_GE(ages.size(), 6u);
     EXPECT_EQ(std::fmod(ages[0], 5.0f), 2.0f);
     std::size_t thinning = 0;
@@ -190,7 +185,7 @@ TEST(StandSimulation, TreatmentOneByAgeIsAppliedAtTheFirstStoredAgeReachingIt) {
     EXPECT_EQ(ages.back(), 62.0f);
     // From the thinning on, CTVOL - TVOL is the volume removed, which is positive.
     const YieldRowValues& end = s.table.rept[s.rows - 1];
-    EXPECT_GT(end[CTVOL] - end[TVOL], 0.0f);
+    EXPECT_GT(end[kCtvol] - end[kTvol], 0.0f);
 }
 
 TEST(StandSimulation, TreatmentOneByDbhLooksAheadOnePeriod) {
@@ -201,10 +196,10 @@ TEST(StandSimulation, TreatmentOneByDbhLooksAheadOnePeriod) {
         const Simulated plain = Simulate(MakeRecord('N', NAT, "BS", 8, 0.0f, kRotations[1], kTreatments[0], 100.0f));
         const Simulated thinned = Simulate(MakeRecord('N', NAT, "BS", 8, 0.0f, kRotations[1], kTreatments[2], 100.0f));
         std::size_t due = 0;
-        while (due + 1 < plain.rows && plain.table.rept[due + 1][TDBH] < 6.0f) ++due;
+        while (due + 1 < plain.rows && plain.table.rept[due + 1][kTdbh] < 6.0f) ++due;
         ASSERT_LT(due + 1, plain.rows);
-        EXPECT_LT(thinned.table.rept[due][TDBH], 6.0f);
-        EXPECT_EQ(thinned.table.rept[due + 1][SAGE], thinned.table.rept[due][SAGE]) << NAT;
+        EXPECT_LT(thinned.table.rept[due][kTdbh], 6.0f);
+        EXPECT_EQ(thinned.table.rept[due + 1][kSage], thinned.table.rept[due][kSage]) << NAT;
         for (std::size_t k = 0; k <= due; ++k) {
             EXPECT_EQ(thinned.table.rept[k], plain.table.rept[k]) << NAT << " row " << k;
         }
@@ -217,8 +212,8 @@ TEST(StandSimulation, TwoThinningsCostTwoRowsAtTheRowLimit) {
     const Simulated s = Simulate(r);
     ASSERT_EQ(s.stand.stage, 5.0f);
     ASSERT_EQ(s.rows, kMaxStoredRows);
-    EXPECT_EQ(s.table.rept[0][SAGE], 5.0f);
-    EXPECT_EQ(s.table.rept[24][SAGE], 115.0f);  // 23 ages from 5 plus two thinning rows
+    EXPECT_EQ(s.table.rept[0][kSage], 5.0f);
+    EXPECT_EQ(s.table.rept[24][kSage], 115.0f);  // 23 ages from 5 plus two thinning rows
 }
 
 TEST(StandSimulation, APlantationWithoutStemsKeepsNoStemsButGrowsItsCurves) {
@@ -229,9 +224,9 @@ TEST(StandSimulation, APlantationWithoutStemsKeepsNoStemsButGrowsItsCurves) {
     const Simulated s = Simulate(r);
     EXPECT_TRUE(s.stand.stemsMissing);
     for (std::size_t k = 0; k < s.rows; ++k) {
-        for (std::size_t c : {TBA, MBA, SBA, TF, MF, SF, TVOL, MVOL, SVOL, CTVOL}) EXPECT_EQ(s.table.rept[k][c], 0.0f);
-        EXPECT_GT(s.table.rept[k][TDBH], 0.0f);
-        EXPECT_GT(s.table.rept[k][TH], 0.0f);
+        for (std::size_t c : {kTba, kMba, kSba, kTf, kMf, kSf, kTvol, kMvol, kSvol, kCtvol}) EXPECT_EQ(s.table.rept[k][c], 0.0f);
+        EXPECT_GT(s.table.rept[k][kTdbh], 0.0f);
+        EXPECT_GT(s.table.rept[k][kTh], 0.0f);
     }
 }
 
@@ -249,8 +244,8 @@ TEST(StandSimulation, StockingZeroGivesZeroAreasWithoutNaN) {
         const Simulated full = Simulate(MakeRecord('Y', 'Y', "EH", 9, 0.0f, kRotations[1], t, 100.0f));
         ASSERT_EQ(s.rows, full.rows);
         for (std::size_t k = 0; k < s.rows; ++k) {
-            EXPECT_EQ(s.table.rept[k][TF], 0.0f);
-            EXPECT_EQ(s.table.rept[k][MDBH], full.table.rept[k][MDBH]) << t.name << " row " << k;
+            EXPECT_EQ(s.table.rept[k][kTf], 0.0f);
+            EXPECT_EQ(s.table.rept[k][kMdbh], full.table.rept[k][kMdbh]) << t.name << " row " << k;
         }
     }
 }
