@@ -1,7 +1,7 @@
 #pragma once
 
 // The stand definition that the main window collects in its seven steps. Values are in the
-// user's unit system (UnitSystem "Metric" or "Imperial"); the definition never converts.
+// user's unit system (metric or imperial); the definition never converts.
 // After a reset every number is 0, every text empty, IsNatural, UseLandCap and ByRotAge true
 // and the other flags false.
 
@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "stand_kinds.h"
+
 namespace kvr {
 
 inline constexpr std::string_view kSoftwood = "Softwood";
 inline constexpr std::string_view kHardwood = "Hardwood";
-inline constexpr std::string_view kMetric = "Metric";
-inline constexpr std::string_view kImperial = "Imperial";
 
 struct RunDefinition {
     std::string ModelType;  // "Softwood", "Hardwood", or empty after a reset

@@ -65,7 +65,7 @@ void KvrnSwd::ResetRunDefinition() {
     Validation = ValidationResult{};
 
     Run_Definition = RunDefinition{};
-    UnitSystem.clear();
+    UnitSystem.reset();
 
     // Step 1
     Choose_Swd->setValue(true);
@@ -76,7 +76,7 @@ void KvrnSwd::ResetRunDefinition() {
     // option was still on; start again from an empty type and unit system so that step 1
     // is collected with Softwood and Metric.
     Run_Definition.ModelType.clear();
-    UnitSystem.clear();
+    UnitSystem.reset();
     ApplyStep1();
     HelpLabels[0]->clear();
 

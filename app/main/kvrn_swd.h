@@ -43,7 +43,7 @@ public:
 
     // ---- Run definition and checks ----
     RunDefinition Run_Definition;
-    std::string UnitSystem;         // "Metric" or "Imperial" once step 1 is collected
+    std::optional<Units> UnitSystem;  // once step 1 is collected
     ValidationResult Validation;    // ErrMsg, ErrFlag, ErrStep of the last check
 
     // The code of a species name, the name of a code, or the empty text (current table).

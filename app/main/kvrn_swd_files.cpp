@@ -444,7 +444,8 @@ void KvrnSwd::ConnectFileAndHelpCommands() {
     link.exitProgram = [this] { Exit_Program_Click(); };
     // The reports and the definitions read the program-wide unit system and the species
     // table that this window holds.
-    link.unitSystem = [this] { return UnitSystem; };
+    // Before step 1 is collected, the imperial wording, as for any unit system but metric.
+    link.unitSystem = [this] { return UnitSystem.value_or(Units::Imperial); };
     link.loadedSpeciesTable = [this] {
         return std::string(SpeciesTable.data() == SpeciesOf(kHardwood).data() ? kHardwood : kSoftwood);
     };

@@ -66,7 +66,7 @@ public:
         return t;
     }
     const RunDefinition& Definition() const override { return w_.Run_Definition; }
-    std::string UnitSystem() const override { return w_.UnitSystem; }
+    std::optional<Units> UnitSystem() const override { return w_.UnitSystem; }
 
     void SetStemsText(const std::string& text) override { w_.tf_textbox->setText(Text(text)); }
 

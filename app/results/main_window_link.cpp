@@ -54,9 +54,9 @@ MainWindowLinkScope::~MainWindowLinkScope() {
     installed.erase(mine);
 }
 
-std::string CurrentUnitSystem() {
+Units CurrentUnitSystem() {
     const auto& hook = TheMainWindowLink().unitSystem;
-    return hook ? hook() : std::string(kMetric);
+    return hook ? hook() : Units::Metric;
 }
 
 bool GridlinesChecked() {

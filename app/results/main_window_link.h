@@ -7,11 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "stand_kinds.h"
+
 namespace kvr {
 
 struct MainWindowLink {
-    // The program-wide unit system, "Metric" or "Imperial". Default "Metric".
-    std::function<std::string()> unitSystem;
+    // The program-wide unit system. Default metric.
+    std::function<Units()> unitSystem;
     // The batch panel's "Apply gridlines to data cells" option. Default off.
     std::function<bool()> gridlines;
     // The model type whose species table the main window holds, and loading another one.
@@ -39,7 +41,7 @@ public:
 };
 
 // The link's values, with the defaults where a hook is not set.
-std::string CurrentUnitSystem();
+Units CurrentUnitSystem();
 bool GridlinesChecked();
 std::string LoadedSpeciesTable();
 void LoadSpeciesTables(const std::string& modelType);

@@ -141,7 +141,7 @@ void Output::PlaceBesideMainWindow() {
 void Output::ShowSingleRun(const std::string& title, const std::string& ytbhLabel,
                            const std::string& ytbhValue, const std::string& paramLine,
                            const std::vector<YieldRowTexts>& rows,
-                           const std::string& unitSystem, const std::string& species) {
+                           Units unitSystem, const std::string& species) {
     hide();
     PrepareTable();
     for (const auto& row : rows) {
@@ -161,7 +161,7 @@ void Output::ShowSingleRun(const std::string& title, const std::string& ytbhLabe
     SelectAllAndCopy();
 }
 
-void Output::SetRunLabels(const std::string& unitSystem, const std::string& species) {
+void Output::SetRunLabels(Units unitSystem, const std::string& species) {
     runUnitSystem_ = unitSystem;
     runSpecies_ = species;
 }

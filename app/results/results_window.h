@@ -21,6 +21,7 @@
 #include "flex_grid.h"
 #include "graph_engine.h"
 #include "single_run_report.h"
+#include "stand_kinds.h"
 
 class QAction;
 
@@ -77,13 +78,13 @@ public:
     void ShowSingleRun(const std::string& title, const std::string& ytbhLabel,
                        const std::string& ytbhValue, const std::string& paramLine,
                        const std::vector<YieldRowTexts>& rows,
-                       const std::string& unitSystem, const std::string& species);
+                       Units unitSystem, const std::string& species);
 
-    // The unit system ("Metric" or "Imperial") and step-3 species caption of the run the
+    // The unit system and step-3 species caption of the run the
     // table holds.
-    const std::string& RunUnitSystem() const { return runUnitSystem_; }
+    Units RunUnitSystem() const { return runUnitSystem_; }
     const std::string& RunSpecies() const { return runSpecies_; }
-    void SetRunLabels(const std::string& unitSystem, const std::string& species);
+    void SetRunLabels(Units unitSystem, const std::string& species);
 
     // Filling the table after a run.
     // Clears the grid to one fixed row and column, 26 columns, and adds the names row (row 1).
@@ -148,7 +149,7 @@ private:
     void DrawStandard(StandardGraph which);
 
     QString ytbhValue_;
-    std::string runUnitSystem_ = "Metric";
+    Units runUnitSystem_ = Units::Metric;
     std::string runSpecies_;
     GraphState graph_;
     // The table and run the shown graph was drawn from: Line and Bar redraw that graph, also

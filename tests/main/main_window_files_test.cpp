@@ -135,7 +135,7 @@ TEST_F(MainWindowFiles, OpensARunFileIntoTheSteps) {
     expected.Stocking = 80;
     expected.RotAge = 70;
     EXPECT_EQ(w.Run_Definition, expected);
-    EXPECT_EQ(w.UnitSystem, "Metric");
+    EXPECT_EQ(w.UnitSystem, Units::Metric);
 }
 
 TEST_F(MainWindowFiles, PlantationAndHardwoodFilesFillTheirSteps) {
@@ -149,7 +149,7 @@ TEST_F(MainWindowFiles, PlantationAndHardwoodFilesFillTheirSteps) {
     EXPECT_EQ(w.Site->text(), "55.8");
     EXPECT_TRUE(w.Step6_opt2->value());
     EXPECT_EQ(w.txtRotDBH->text(), "12.5");
-    EXPECT_EQ(w.UnitSystem, "Imperial");
+    EXPECT_EQ(w.UnitSystem, Units::Imperial);
 
     Load("birch.kvn", kWhiteBirch);
     EXPECT_EQ(w.Run_Definition.ModelType, "Hardwood");

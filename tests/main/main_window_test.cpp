@@ -93,7 +93,7 @@ TEST_F(MainWindow, StartScreenAfterTheReset) {
     EXPECT_EQ(w.Step1_Type->text(), "Softwood");
     EXPECT_EQ(w.Step1_Unit->text(), "Metric");
     EXPECT_EQ(w.Run_Definition.ModelType, "Softwood");
-    EXPECT_EQ(w.UnitSystem, "Metric");
+    EXPECT_EQ(w.UnitSystem, Units::Metric);
 
     const std::vector<QString> classes = Entries(w.Lcap);
     ASSERT_EQ(classes.size(), 13u);
@@ -190,10 +190,10 @@ TEST_F(MainWindow, SwitchingToHardwoodSetsUpTheHardwoodModel) {
 TEST_F(MainWindow, UnitsThenModelTypeStillSetsUpTheHardwoodModel) {
     w.txtRotAge->setText("60");
     w.choose_Imperial->setValue(true);
-    EXPECT_EQ(w.UnitSystem, "Metric") << "the unit system changes when step 1 is collected";
+    EXPECT_EQ(w.UnitSystem, Units::Metric) << "the unit system changes when step 1 is collected";
     w.Choose_Hwd->setValue(true);
     EXPECT_EQ(w.Run_Definition.ModelType, "Hardwood");
-    EXPECT_EQ(w.UnitSystem, "Imperial");
+    EXPECT_EQ(w.UnitSystem, Units::Imperial);
     EXPECT_EQ(w.lstSpecies->count(), 9);
     EXPECT_EQ(w.Kvrn->title(), "Quelmora Models: Hardwood");
     EXPECT_FALSE(w.chkPlant->isEnabled());
@@ -205,9 +205,9 @@ TEST_F(MainWindow, ResetFromImperialHardwoodCollectsSoftwoodMetric) {
     w.choose_Imperial->setValue(true);
     w.Choose_Hwd->setValue(true);
     w.Step1_Btn_Click();
-    ASSERT_EQ(w.UnitSystem, "Imperial");
+    ASSERT_EQ(w.UnitSystem, Units::Imperial);
     w.Clear_Click();
-    EXPECT_EQ(w.UnitSystem, "Metric");
+    EXPECT_EQ(w.UnitSystem, Units::Metric);
     EXPECT_EQ(w.Run_Definition.ModelType, "Softwood");
     EXPECT_TRUE(w.choose_Metric->value());
     EXPECT_FALSE(w.Dirty);
@@ -233,14 +233,14 @@ TEST_F(MainWindow, SwitchingUnitsEmptiesTheUnitDependentInputs) {
     EXPECT_EQ(w.Age1->text(), "30");
     EXPECT_EQ(w.Age2->text(), "40");
     // The treatment boxes emptied by the switch start pre-runs, which collect steps 1 to 6.
-    EXPECT_EQ(w.UnitSystem, "Imperial");
+    EXPECT_EQ(w.UnitSystem, Units::Imperial);
 }
 
 TEST_F(MainWindow, ImperialPlantationShowsItsDensity) {
     w.choose_Imperial->setValue(true);
     w.Step1_Btn_Click();
     w.Step2_Btn_Click();
-    EXPECT_EQ(w.UnitSystem, "Imperial");
+    EXPECT_EQ(w.UnitSystem, Units::Imperial);
     w.chkPlant->setValue(true);
     w.spac1->setText("10");
     w.spac2->setText("8");
@@ -270,7 +270,7 @@ TEST_F(MainWindow, ReportsAndDefinitionsReadThisWindowsUnitsAndSpeciesTable) {
     w.choose_Imperial->setValue(true);
     w.Choose_Hwd->setValue(true);
     w.Step1_Btn_Click();
-    EXPECT_EQ(CurrentUnitSystem(), "Imperial");
+    EXPECT_EQ(CurrentUnitSystem(), Units::Imperial);
     EXPECT_EQ(LoadedSpeciesTable(), "Hardwood");
     LoadSpeciesTables("Softwood");
     EXPECT_EQ(LoadedSpeciesTable(), "Softwood");
@@ -284,14 +284,14 @@ TEST_F(MainWindow, AMainWindowThatIsGoneIsReachedByNoCallback) {
     w.Choose_Hwd->setValue(true);
     w.Step1_Btn_Click();
     w.Batch->chkBorder->setValue(true);
-    ASSERT_EQ(CurrentUnitSystem(), "Imperial");
+    ASSERT_EQ(CurrentUnitSystem(), Units::Imperial);
     {
         KvrnSwd other;
         other.ResetRunDefinition();
-        EXPECT_EQ(CurrentUnitSystem(), "Metric");
+        EXPECT_EQ(CurrentUnitSystem(), Units::Metric);
         EXPECT_FALSE(GridlinesChecked());
     }
-    EXPECT_EQ(CurrentUnitSystem(), "Imperial");
+    EXPECT_EQ(CurrentUnitSystem(), Units::Imperial);
     EXPECT_TRUE(GridlinesChecked());
     w.Batch->chkBorder->setValue(false);
 }

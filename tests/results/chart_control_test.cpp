@@ -88,7 +88,7 @@ GraphGrid MetricGrid() {
 
 TEST(ChartPicture, EveryStandardGraphIsDrawnAsLinesAndAsBars) {
     const GraphGrid grid = MetricGrid();
-    const GraphRun run{"Softwood: Red Spruce     Unit: Metric", "Metric", "Red Spruce"};
+    const GraphRun run{"Softwood: Red Spruce     Unit: Metric", Units::Metric, "Red Spruce"};
     for (StandardGraph which : {StandardGraph::Mai, StandardGraph::BasalArea, StandardGraph::CumulativeMai,
                                 StandardGraph::CumulativeVolume, StandardGraph::Diameter, StandardGraph::Frequency,
                                 StandardGraph::Height, StandardGraph::Volume}) {

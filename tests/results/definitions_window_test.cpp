@@ -10,7 +10,7 @@ namespace {
 class DefinitionsWindowTest : public ::testing::Test {
 protected:
     void TearDown() override { TheMainWindowLink() = {}; }
-    void UseUnits(std::string units) {
+    void UseUnits(Units units) {
         TheMainWindowLink().unitSystem = [units] { return units; };
     }
     void Select(const QString& key) {
@@ -25,12 +25,12 @@ TEST_F(DefinitionsWindowTest, SelectingATermShowsItInTheCurrentUnits) {
     LoadVariableDefinitions(window);
     EXPECT_EQ(window.windowTitle(), "Help - Definitions");
     EXPECT_EQ(window.definTitle->text(), "");
-    UseUnits("Metric");
+    UseUnits(Units::Metric);
     Select("MDBH");
     EXPECT_EQ(window.definTitle->text(), "Merchantable Diameter (MDBH):");
     EXPECT_TRUE(window.definition->text().contains("9 cm DBHob"));
 
-    UseUnits("Imperial");
+    UseUnits(Units::Imperial);
     EXPECT_TRUE(window.definition->text().contains("9 cm DBHob")) << "reworded only when selected again";
     Select("CTMAI");
     EXPECT_EQ(window.definTitle->text(), "Cumulative Total Mean Annual Increment (CTMAI):");
@@ -53,7 +53,7 @@ TEST_F(DefinitionsWindowTest, EachFillEmptiesTheListAndKeepsTheShownTerm) {
     EXPECT_EQ(window.definTitle->text(), title);
     EXPECT_EQ(window.defin2->text(), "Definition:");
 
-    UseUnits("Imperial");
+    UseUnits(Units::Imperial);
     Select("Site Index");
     EXPECT_EQ(window.definTitle->text(), "Site Index (50) Breast Height Age:");
     EXPECT_TRUE(window.definition->text().contains("(4.5 ft above ground level)"));

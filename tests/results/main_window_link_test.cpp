@@ -8,7 +8,7 @@
 namespace kvr {
 namespace {
 
-MainWindowLink Reporting(const std::string& units) {
+MainWindowLink Reporting(Units units) {
     MainWindowLink link;
     link.unitSystem = [units] { return units; };
     return link;
@@ -24,16 +24,17 @@ protected:
 TEST_F(MainWindowLinkTest, AScopeThatEndsLeavesNoCallbackOfItsOwn) {
     for (const bool firstEndsFirst : {true, false}) {
         SCOPED_TRACE(firstEndsFirst ? "first ends first" : "second ends first");
-        auto first = std::make_unique<MainWindowLinkScope>(Reporting("Imperial"));
-        EXPECT_EQ(CurrentUnitSystem(), "Imperial");
-        auto second = std::make_unique<MainWindowLinkScope>(Reporting("second"));
-        EXPECT_EQ(CurrentUnitSystem(), "second");
+        auto first = std::make_unique<MainWindowLinkScope>(Reporting(Units::Imperial));
+        EXPECT_EQ(CurrentUnitSystem(), Units::Imperial);
+        auto second = std::make_unique<MainWindowLinkScope>(Reporting(Units::Metric));
+        EXPECT_EQ(CurrentUnitSystem(), Units::Metric);
 
         (firstEndsFirst ? first : second).reset();
-        EXPECT_EQ(CurrentUnitSystem(), firstEndsFirst ? "second" : "Imperial");
+        ASSERT_TRUE(TheMainWindowLink().unitSystem) << "the window still there answers, not the default";
+        EXPECT_EQ(CurrentUnitSystem(), firstEndsFirst ? Units::Metric : Units::Imperial);
 
         (firstEndsFirst ? second : first).reset();
-        EXPECT_EQ(CurrentUnitSystem(), "Metric") << "the default, with no window left";
+        EXPECT_EQ(CurrentUnitSystem(), Units::Metric) << "the default, with no window left";
         EXPECT_FALSE(TheMainWindowLink().unitSystem);
     }
 }

@@ -34,14 +34,14 @@ int FirstSeriesPixels(const QImage& picture) {
 // with the chart window and the chart options' flags as a new program has them.
 class ResultsGraphsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Run(out, "grid_metric.txt", "Metric", "Red Spruce"); }
+    void SetUp() override { Run(out, "grid_metric.txt", Units::Metric, "Red Spruce"); }
     void TearDown() override {
         delete LoadedChartWindow();
         ChartOptions() = {};
         TheMainWindowLink() = {};
     }
 
-    static void Run(Output& window, const char* grid, const char* unit, const char* species) {
+    static void Run(Output& window, const char* grid, Units unit, const char* species) {
         window.ShowSingleRun("Softwood: Red Spruce     Unit: Metric", "7 Years from Stump to Breast Height", "7",
                              "0\tS\t", test::ReadGrid(grid), unit, species);
         window.hide();
@@ -98,8 +98,8 @@ TEST_F(ResultsGraphsTest, EachStandardButtonGraphsItsColumnsInTheChartWindow) {
 // A person may switch units or species after the run: the graphs keep the run's.
 TEST_F(ResultsGraphsTest, TitlesComeFromTheRunNotFromWhatTheStepsShowNow) {
     Output imperial;
-    Run(imperial, "grid_imperial.txt", "Imperial", "Red Oak");
-    TheMainWindowLink().unitSystem = [] { return std::string("Metric"); };
+    Run(imperial, "grid_imperial.txt", Units::Imperial, "Red Oak");
+    TheMainWindowLink().unitSystem = [] { return Units::Metric; };
     imperial.grphDiameter->click();
     EXPECT_EQ(Shown().title.text, "Red Oak : Diameter (in) vs Age (years)");
     EXPECT_EQ(Shown().yAxis.title, "Diameter (in)");
@@ -159,7 +159,7 @@ TEST_F(ResultsGraphsTest, RedrawsNeverUseAReplacedTableOrAClosedChartWindow) {
     out.grphVolume->click();
     const ChartDescription volume = Shown();
     out.close();
-    Run(out, "grid_imperial.txt", "Imperial", "Red Oak");
+    Run(out, "grid_imperial.txt", Units::Imperial, "Red Oak");
     out.BarGraph();
     EXPECT_EQ(Shown().data.rowLabels, (std::vector<std::string>{"15", "20", "25", "25", "30"}));
     out.LineGraph();
@@ -185,7 +185,7 @@ TEST_F(ResultsGraphsTest, RedrawsNeverUseAReplacedTableOrAClosedChartWindow) {
 TEST_F(ResultsGraphsTest, TheClampedFrequencyGraphAsTheChartOptionsShowIt) {
     auto rows = test::ReadGrid("grid_metric.txt");
     rows[0][7] = "6012.5";
-    out.ShowSingleRun("Softwood: Red Spruce     Unit: Metric", "", "7", "0\tS\t", rows, "Metric", "Red Spruce");
+    out.ShowSingleRun("Softwood: Red Spruce     Unit: Metric", "", "7", "0\tS\t", rows, Units::Metric, "Red Spruce");
     ChartOptions().autoScaleX = ChartOptions().autoScaleY = true;
     out.grphFrequency->click();
     Chart_Opt& options = ChartOptionsWindow();
@@ -211,7 +211,7 @@ TEST_F(ResultsGraphsTest, TheClampedFrequencyGraphAsTheChartOptionsShowIt) {
 // The program's custom chart dialog graphs in the program's results window.
 TEST_F(ResultsGraphsTest, SelectColumnsToGraphOpensTheCustomDialogWhoseOkGraphs) {
     Output& results = ResultsWindow();
-    Run(results, "grid_metric.txt", "Metric", "Red Spruce");
+    Run(results, "grid_metric.txt", Units::Metric, "Red Spruce");
     results.Table->SetCol(4);
     results.btnGrphCust->click();
     Chart_Custom& dialog = CustomChartDialog();

@@ -119,7 +119,7 @@ TEST_F(ResultsWindowTest, ARunReplacesTheTableShowsTheWindowAndCopiesTheTable) {
         rows[1][i] = std::to_string(100 + i);
     }
     out.ShowSingleRun("Hardwood: Red Oak     Site Index: 60     Unit: Imperial",
-                      "9 Years from Stump to Breast Height", "9", "0\tH\t", rows, "Imperial", "Red Oak");
+                      "9 Years from Stump to Breast Height", "9", "0\tH\t", rows, Units::Imperial, "Red Oak");
     EXPECT_TRUE(out.isVisible());
     EXPECT_EQ(out.Table->Rows(), 4);
     EXPECT_EQ(out.Table->TextMatrix(1, 1), "SAGE");
@@ -128,7 +128,7 @@ TEST_F(ResultsWindowTest, ARunReplacesTheTableShowsTheWindowAndCopiesTheTable) {
     EXPECT_EQ(out.YTBH->text(), "9 Years from Stump to Breast Height");
     EXPECT_EQ(out.YTBHValue(), "9");
     EXPECT_EQ(out.ParamLine(), "0\tH\t");
-    EXPECT_EQ(out.RunUnitSystem(), "Imperial");
+    EXPECT_EQ(out.RunUnitSystem(), Units::Imperial);
     EXPECT_EQ(out.RunSpecies(), "Red Oak");
     EXPECT_EQ(out.Table->ColWidth(1), 555);
     const QStringList lines = Clipboard().split('\r');

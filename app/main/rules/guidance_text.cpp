@@ -32,10 +32,10 @@ const char* const kAdvancedModeQuestion =
 
 const char* const kAdvancedModeTitle = "Confirm selection";
 
-std::string RegenerationHelp(std::string_view modelType, bool plantation, std::string_view unitSystem) {
+std::string RegenerationHelp(std::string_view modelType, bool plantation, std::optional<Units> unitSystem) {
     if (modelType != kSoftwood) return "Plantation option not enabled for hardwood model.";
     if (!plantation) return {};
-    if (unitSystem == kMetric)
+    if (unitSystem == Units::Metric)
         return "Please enter X and Y dimension spacings of minimum lengths: 1.2 m x 1.2 m (6729/ha) and of maximum "
                "lengths: 3.0 m x 3.0 m (1077/ha).\n"
                "As well, the ratio between the two dimensions must not exceed 2:1.";
@@ -52,12 +52,12 @@ std::string SpeciesHelp(std::string_view selectedSpecies) {
 }
 
 std::string SiteHelp(std::string_view modelType, std::string_view speciesCaption, bool siteIndexChosen,
-                     std::string_view unitSystem) {
+                     std::optional<Units> unitSystem) {
     std::string text =
         "Enter the Site Index or Land Capability (LC) based on the Softwood Land Capability curves found in the "
         "Elderholm Forestry Field Handbook (1993; pg1,2).";
     if (!siteIndexChosen) return text;
-    const bool metric = unitSystem == kMetric;
+    const bool metric = unitSystem == Units::Metric;
     const SpeciesSite& site = SiteOfCaption(modelType == kSoftwood, speciesCaption);
     const SiteIndexRange& range = metric ? site.metres : site.feet;
     const char* const unit = metric ? " m" : " ft";
@@ -78,9 +78,9 @@ std::string LengthHelp(bool softwood, bool byRotAge, bool metric) {
     return text + "Rotation DBH: Minimum = 4 in, Maximum = 20 in";
 }
 
-std::string TreatmentHelp(std::string_view unitSystem) {
+std::string TreatmentHelp(std::optional<Units> unitSystem) {
     std::string text = "Enter the age or diameter at which a precommerical or commercial thinning is to be simulated.  ";
-    if (unitSystem == kMetric)
+    if (unitSystem == Units::Metric)
         text +=
             "Specify precommercial thinning (performed before stand is 9 m tall) in spacing.  "
             "Specified spacing must be between 1.2 m and 3.0 m for softwood and 1.8 m and 3.0 m for hardwood.  "

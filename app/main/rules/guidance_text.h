@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "stand_kinds.h"
+
 namespace kvr {
 
 extern const char* const kOptionsHelpText;     // the instruction shown before any step
@@ -16,19 +18,19 @@ extern const char* const kAdvancedModeQuestion;
 extern const char* const kAdvancedModeTitle;
 
 // Step 2: plantation spacings; `modelType` and `unitSystem` as last collected.
-std::string RegenerationHelp(std::string_view modelType, bool plantation, std::string_view unitSystem);
+std::string RegenerationHelp(std::string_view modelType, bool plantation, std::optional<Units> unitSystem);
 
 // Step 3, by the selected species.
 std::string SpeciesHelp(std::string_view selectedSpecies);
 
 // Step 4: the site-index and class ranges of the stand's group when the site index is chosen.
 std::string SiteHelp(std::string_view modelType, std::string_view speciesCaption, bool siteIndexChosen,
-                     std::string_view unitSystem);
+                     std::optional<Units> unitSystem);
 
 // Step 6, from the step-1 and step-6 options as they stand.
 std::string LengthHelp(bool softwood, bool byRotAge, bool metric);
 
 // Step 7, once step button 7 has been pressed.
-std::string TreatmentHelp(std::string_view unitSystem);
+std::string TreatmentHelp(std::optional<Units> unitSystem);
 
 }  // namespace kvr

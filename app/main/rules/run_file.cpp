@@ -31,10 +31,10 @@ std::string RunFileBanner() {
     return banner;
 }
 
-std::string RunFileText(const RunDefinition& run, std::string_view unitSystem) {
+std::string RunFileText(const RunDefinition& run, std::optional<Units> unitSystem) {
     std::array<std::string, 8> lines;
     lines[0] = RunFileBanner();
-    lines[1] = run.ModelType + "," + std::string(unitSystem);
+    lines[1] = run.ModelType + "," + std::string(TextOf(unitSystem));
     lines[2] = run.IsNatural ? std::string("Yes,No,0.0,0.0,0")
                              : "No,Yes," + F(run.SpacingX) + "," + F(run.SpacingY) + "," +
                                    Whole(run.PlantDensity);
@@ -89,11 +89,9 @@ RunFileStand DecodeRunFile(const RunFileItems& items) {
         return refuse(RunFileRefusal::UnknownModelType);
     }
 
-    if (items.unitSystem == kImperial) {
-        stand.imperial = true;
-    } else if (items.unitSystem != kMetric) {
-        return refuse(RunFileRefusal::Corrupt);
-    }
+    const std::optional<Units> units = UnitsOf(items.unitSystem);
+    if (!units) return refuse(RunFileRefusal::Corrupt);
+    stand.imperial = *units == Units::Imperial;
 
     if (items.natural == "No" && items.plantation == "Yes") {
         stand.plantation = true;

@@ -32,7 +32,7 @@ inline constexpr std::string_view kRunFileExtension = ".kvn";
 std::string RunFileBanner();
 
 // The whole file, bytes as written.
-std::string RunFileText(const RunDefinition& run, std::string_view unitSystem);
+std::string RunFileText(const RunDefinition& run, std::optional<Units> unitSystem);
 
 // False for a stand that the reader would refuse: one without a species, or whose site is
 // neither a class nor a site index that shows in the file. Only advanced mode, which checks

@@ -18,9 +18,9 @@ std::string TwoDecimals(double value) { return GeneralForm(RoundHalfEven(value, 
 
 }  // namespace
 
-PlotRecord BuildRunRecord(const RunDefinition& d, std::string_view unitSystem) {
+PlotRecord BuildRunRecord(const RunDefinition& d, std::optional<Units> unitSystem) {
     PlotRecord r;
-    r[PlotField::MET] = unitSystem == kMetric ? "Y" : "N";
+    r[PlotField::MET] = unitSystem == Units::Metric ? "Y" : "N";
     r[PlotField::NAT] = d.IsNatural ? "Y" : "N";
     r[PlotField::SPEC] = TrimBlanks(SpeciesLookup(SpeciesOf(d.ModelType), d.SpeciesName));
     r[PlotField::LC] = d.UseLandCap ? std::to_string(d.LandCap) : "0";

@@ -14,7 +14,7 @@ namespace kvr {
 // Every field's text from the definition and the program-wide unit system. Numbers use "."
 // whatever the locale, and no field is empty as long as the definition names a species of
 // its model type.
-PlotRecord BuildRunRecord(const RunDefinition& definition, std::string_view unitSystem);
+PlotRecord BuildRunRecord(const RunDefinition& definition, std::optional<Units> unitSystem);
 
 // "0", TAB, "S" for softwood or "H" for hardwood, TAB, the record's text.
 std::string RunParamLine(std::string_view modelType, const PlotRecord& record);

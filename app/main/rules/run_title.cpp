@@ -19,7 +19,7 @@ double TitleSiteIndex(std::string_view speciesSummary, int landCap, bool metric)
     return SoftwoodClassSiteIndex(landCap, metric).value_or(0);
 }
 
-std::string RunTitle(const RunDefinition& d, std::string_view unitSystem,
+std::string RunTitle(const RunDefinition& d, std::optional<Units> unitSystem,
                      std::string_view speciesSummary, bool metricOption) {
     std::string title = d.ModelType + ": " + d.SpeciesName + kFiveBlanks;
     if (d.UseLandCap) {
@@ -30,7 +30,7 @@ std::string RunTitle(const RunDefinition& d, std::string_view unitSystem,
         title += "Site Index: " + GeneralForm(d.SiteIndex) + kFiveBlanks;
     }
     title += "Unit: ";
-    title += unitSystem;
+    title += TextOf(unitSystem);
     return title;
 }
 

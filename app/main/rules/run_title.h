@@ -17,7 +17,7 @@ double TitleSiteIndex(std::string_view speciesSummary, int landCap, bool metric)
 
 // "Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric".
 // `speciesSummary` is the step-3 summary text, `metricOption` whether the metric option is on.
-std::string RunTitle(const RunDefinition& definition, std::string_view unitSystem,
+std::string RunTitle(const RunDefinition& definition, std::optional<Units> unitSystem,
                      std::string_view speciesSummary, bool metricOption);
 
 // "8 Years from Stump to Breast Height" for the YTBH text "8".

@@ -6,7 +6,7 @@
 
 namespace kvr {
 
-SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::string_view unitSystem,
+SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::optional<Units> unitSystem,
                                       std::string_view speciesSummary, bool metricOption,
                                       const YieldTableValues& table) {
     YieldTableTexts texts = SingleRunTableTexts(table);
@@ -15,7 +15,8 @@ SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::stri
     display.ytbhLabel = YtbhLabelText(texts.ytbh);
     display.ytbhValue = texts.ytbh;
     display.paramLine = RunParamLine(definition.ModelType, BuildRunRecord(definition, unitSystem));
-    display.unitSystem = std::string(unitSystem);
+    // The graph titles take the imperial wording for any unit system other than metric.
+    display.unitSystem = unitSystem.value_or(Units::Imperial);
     display.species = std::string(speciesSummary);
     display.rows = std::move(texts.rows);
     return display;
@@ -51,7 +52,7 @@ void SingleRun::RunClick() {
     }
     // The display describes the stand that was run, whatever is edited while the model runs.
     const RunDefinition definition = host_.Definition();
-    const std::string unitSystem = host_.UnitSystem();
+    const std::optional<Units> unitSystem = host_.UnitSystem();
     const std::string speciesSummary = host_.SpeciesSummary();
     const bool metricOption = host_.MetricOptionOn();
     const std::string_view model = ModelNameFor(definition.ModelType);

@@ -36,7 +36,7 @@ public:
     virtual void ApplyToBatch() = 0;
 
     virtual const RunDefinition& Definition() const = 0;
-    virtual std::string UnitSystem() const = 0;
+    virtual std::optional<Units> UnitSystem() const = 0;
     virtual std::string SpeciesSummary() const = 0;  // Step3_Spec
     virtual bool MetricOptionOn() const = 0;         // choose_Metric
 
@@ -51,7 +51,7 @@ struct SingleRunDisplay {
     std::string paramLine;
     // The run's unit system and step-3 species caption: the graphs of its table are titled
     // with these, whatever the steps show later.
-    std::string unitSystem;
+    Units unitSystem = Units::Metric;
     std::string species;
     std::vector<YieldRowTexts> rows;
 };
@@ -65,7 +65,7 @@ public:
 };
 
 // The display of a run from its definition and the model's table.
-SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::string_view unitSystem,
+SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::optional<Units> unitSystem,
                                       std::string_view speciesSummary, bool metricOption,
                                       const YieldTableValues& table);
 

@@ -4,18 +4,18 @@
 
 namespace kvr {
 
-void GetStep1(const StepInputs& in, RunDefinition& def, std::string& unitSystem) {
+void GetStep1(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem) {
     if (in.softwood)
         def.ModelType = kSoftwood;
     else if (in.hardwood)
         def.ModelType = kHardwood;
     if (in.metric)
-        unitSystem = kMetric;
+        unitSystem = Units::Metric;
     else if (in.imperial)
-        unitSystem = kImperial;
+        unitSystem = Units::Imperial;
 }
 
-void GetStep2(const StepInputs& in, RunDefinition& def, std::string& unitSystem) {
+void GetStep2(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem) {
     GetStep1(in, def, unitSystem);
     if (in.natural) {
         def.IsNatural = true;
@@ -28,15 +28,15 @@ void GetStep2(const StepInputs& in, RunDefinition& def, std::string& unitSystem)
     def.SpacingX = ValueOf(in.spacingX);
     def.SpacingY = ValueOf(in.spacingY);
     def.PlantDensity =
-        def.ModelType == kSoftwood ? PlantingDensity(def.SpacingX, def.SpacingY, unitSystem == kMetric) : 0;
+        def.ModelType == kSoftwood ? PlantingDensity(def.SpacingX, def.SpacingY, unitSystem == Units::Metric) : 0;
 }
 
-void GetStep3(const StepInputs& in, RunDefinition& def, std::string& unitSystem) {
+void GetStep3(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem) {
     GetStep2(in, def, unitSystem);
     def.SpeciesName = in.speciesSelected ? in.selectedSpecies : std::string();
 }
 
-void GetStep4(const StepInputs& in, RunDefinition& def, std::string& unitSystem) {
+void GetStep4(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem) {
     GetStep3(in, def, unitSystem);
     if (in.landCap) {
         def.UseLandCap = true;
@@ -51,12 +51,12 @@ void GetStep4(const StepInputs& in, RunDefinition& def, std::string& unitSystem)
     }
 }
 
-void GetStep5(const StepInputs& in, RunDefinition& def, std::string& unitSystem) {
+void GetStep5(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem) {
     GetStep4(in, def, unitSystem);
     def.Stocking = WholeValueOf(in.stocking);
 }
 
-void GetStep6(const StepInputs& in, RunDefinition& def, std::string& unitSystem) {
+void GetStep6(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem) {
     GetStep5(in, def, unitSystem);
     if (in.byRotAge) {
         def.ByRotAge = true;
@@ -71,7 +71,7 @@ void GetStep6(const StepInputs& in, RunDefinition& def, std::string& unitSystem)
     }
 }
 
-void GetStep7(const StepInputs& in, RunDefinition& def, std::string& unitSystem) {
+void GetStep7(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem) {
     GetStep6(in, def, unitSystem);
     CollectTreatments(in, def);
 }
@@ -85,7 +85,7 @@ void CollectTreatments(const StepInputs& in, RunDefinition& def) {
     def.T2BA = ValueOf(in.ba2);
 }
 
-void GetStep(int n, const StepInputs& in, RunDefinition& def, std::string& unitSystem) {
+void GetStep(int n, const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem) {
     switch (n) {
         case 1: GetStep1(in, def, unitSystem); break;
         case 2: GetStep2(in, def, unitSystem); break;

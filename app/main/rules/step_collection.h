@@ -11,17 +11,17 @@
 
 namespace kvr {
 
-void GetStep1(const StepInputs& in, RunDefinition& def, std::string& unitSystem);
-void GetStep2(const StepInputs& in, RunDefinition& def, std::string& unitSystem);
-void GetStep3(const StepInputs& in, RunDefinition& def, std::string& unitSystem);
-void GetStep4(const StepInputs& in, RunDefinition& def, std::string& unitSystem);
-void GetStep5(const StepInputs& in, RunDefinition& def, std::string& unitSystem);
-void GetStep6(const StepInputs& in, RunDefinition& def, std::string& unitSystem);
-void GetStep7(const StepInputs& in, RunDefinition& def, std::string& unitSystem);
+void GetStep1(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem);
+void GetStep2(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem);
+void GetStep3(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem);
+void GetStep4(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem);
+void GetStep5(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem);
+void GetStep6(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem);
+void GetStep7(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem);
 // The treatment values of step 7 alone, as its refresh keeps them.
 void CollectTreatments(const StepInputs& in, RunDefinition& def);
 
 // Calls the collector of step n (1 to 7); any other n collects nothing.
-void GetStep(int n, const StepInputs& in, RunDefinition& def, std::string& unitSystem);
+void GetStep(int n, const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem);
 
 }  // namespace kvr

@@ -53,7 +53,7 @@ struct StepInputs {
 // and whether advanced mode is on.
 struct ValidationContext {
     const RunDefinition& definition;
-    const std::string& unitSystem;
+    std::optional<Units> unitSystem;
     bool advancedMode = false;
 };
 

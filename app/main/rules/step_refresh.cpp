@@ -7,12 +7,12 @@ namespace {
 std::string YesNo(bool yes) { return yes ? "Yes" : "No"; }
 }  // namespace
 
-Step1View ViewOfStep1(const StepInputs& in, const RunDefinition& def, std::string_view unitSystem) {
+Step1View ViewOfStep1(const StepInputs& in, const RunDefinition& def, std::optional<Units> unitSystem) {
     Step1View view;
-    view.unitsChanged = (unitSystem == kMetric && in.imperial) || (unitSystem == kImperial && in.metric);
+    view.unitsChanged = (unitSystem == Units::Metric && in.imperial) || (unitSystem == Units::Imperial && in.metric);
     view.typeChanged =
         (def.ModelType == kHardwood && in.softwood) || (def.ModelType == kSoftwood && in.hardwood);
-    view.unitCaption = std::string(in.metric ? kMetric : kImperial);
+    view.unitCaption = std::string(TextOf(in.metric ? Units::Metric : Units::Imperial));
     if (in.softwood || in.hardwood) {
         view.typeCaption = std::string(in.softwood ? kSoftwood : kHardwood);
         view.frameTitle = "Quelmora Models: " + view.typeCaption;
@@ -32,11 +32,11 @@ Step2View ViewOfStep2(const StepInputs& in) {
     return view;
 }
 
-std::string DensitySummary(const StepInputs& in, const RunDefinition& def, std::string_view unitSystem,
+std::string DensitySummary(const StepInputs& in, const RunDefinition& def, std::optional<Units> unitSystem,
                            std::string_view decimalPoint) {
     const double x = ValueOf(in.spacingX), y = ValueOf(in.spacingY);
     if (def.ModelType != kSoftwood || !in.plantation || x == 0 || y == 0) return {};
-    return DensityText(PlantingDensity(x, y, unitSystem == kMetric), decimalPoint);
+    return DensityText(PlantingDensity(x, y, unitSystem == Units::Metric), decimalPoint);
 }
 
 Step3View ViewOfStep3(const StepInputs& in, bool advancedMode) {

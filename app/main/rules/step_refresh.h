@@ -22,7 +22,7 @@ struct Step1View {
     std::string typeCaption;  // "Softwood", "Hardwood", or empty with neither option on
     std::string frameTitle;   // "Quelmora Models: ..." with the model type; empty with neither
 };
-Step1View ViewOfStep1(const StepInputs& in, const RunDefinition& def, std::string_view unitSystem);
+Step1View ViewOfStep1(const StepInputs& in, const RunDefinition& def, std::optional<Units> unitSystem);
 
 // Step 2: natural regeneration closes and empties the spacings and dims the plantation
 // summary; a plantation opens them and dims the natural one.
@@ -36,7 +36,7 @@ Step2View ViewOfStep2(const StepInputs& in);
 
 // The planting density a softwood plantation shows once step 2 has passed, in the user's
 // number format; empty (the summary cleared) for any other stand or a zero spacing.
-std::string DensitySummary(const StepInputs& in, const RunDefinition& def, std::string_view unitSystem,
+std::string DensitySummary(const StepInputs& in, const RunDefinition& def, std::optional<Units> unitSystem,
                            std::string_view decimalPoint);
 
 // Step 3: the species summary, and for a hardwood species outside advanced mode the classes

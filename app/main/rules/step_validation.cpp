@@ -38,7 +38,7 @@ void Fail(ValidationResult& result, std::int16_t step, std::string message) {
 
 bool NotExactlyOne(bool a, bool b) { return a == b; }
 
-bool IsMetric(const ValidationContext& ctx) { return ctx.unitSystem == kMetric; }
+bool IsMetric(const ValidationContext& ctx) { return ctx.unitSystem == Units::Metric; }
 
 bool IsSoftwood(const ValidationContext& ctx) { return ctx.definition.ModelType == kSoftwood; }
 bool IsHardwood(const ValidationContext& ctx) { return ctx.definition.ModelType == kHardwood; }

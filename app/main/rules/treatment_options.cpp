@@ -23,9 +23,9 @@ bool HasUsableTreatment1Time(const PreRunTiming& timing) {
     return timing.t1Dbh > 0 && timing.t1Dbh < 50;
 }
 
-TreatmentThresholds ThresholdsFor(std::string_view modelType, std::string_view unitSystem,
+TreatmentThresholds ThresholdsFor(std::string_view modelType, std::optional<Units> unitSystem,
                                   bool timedByDbh) {
-    const bool metric = unitSystem == kMetric;
+    const bool metric = unitSystem == Units::Metric;
     TreatmentThresholds t;
     t.commercialMinMdbh = metric ? 14.0 : 5.5;
     if (modelType == kSoftwood) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "stand_kinds.h"
 #include "yield_table_reader.h"
 
 namespace kvr {
@@ -39,9 +40,9 @@ struct TreatmentThresholds {
 };
 
 // `modelType` "Softwood" selects the softwood rows, any other text the hardwood ones;
-// `unitSystem` "Metric" the metric ones. Softwood imperial starts its height window at 6.0 ft
+// `unitSystem` metric the metric ones, any other the imperial ones. Softwood imperial starts its height window at 6.0 ft
 // when treatment 1 is timed by DBH and at 6.5 ft when timed by age.
-TreatmentThresholds ThresholdsFor(std::string_view modelType, std::string_view unitSystem,
+TreatmentThresholds ThresholdsFor(std::string_view modelType, std::optional<Units> unitSystem,
                                   bool timedByDbh);
 
 struct TreatmentScan {

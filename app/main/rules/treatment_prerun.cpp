@@ -64,7 +64,7 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
     TreatmentScan scan;
     if (HasUsableTreatment1Time(timing)) {
         const RunDefinition& definition = host_.Definition();
-        const std::string unitSystem = host_.UnitSystem();
+        const std::optional<Units> unitSystem = host_.UnitSystem();
         const std::string modelType = definition.ModelType;
         const std::string_view model = ModelNameFor(modelType);
         const PlotRecord record = BuildRunRecord(definition, unitSystem);

@@ -41,7 +41,7 @@ public:
     virtual bool ValidateStand() = 0;
     virtual TreatmentTimingInputs TimingInputs() const = 0;
     virtual const RunDefinition& Definition() const = 0;
-    virtual std::string UnitSystem() const = 0;
+    virtual std::optional<Units> UnitSystem() const = 0;
 
     virtual void SetStemsText(const std::string& text) = 0;  // tf_textbox
     // Open: visible, enabled, labels enabled. Closed: text emptied, hidden, disabled, labels

@@ -201,8 +201,8 @@ std::vector<std::string> SiteDefinitionItems() {
 
 std::string_view GlossaryItemKey(std::string_view item) { return item.substr(0, item.find('\t')); }
 
-Definition DefinitionOf(std::string_view key, std::string_view unitSystem) {
-    const bool metric = unitSystem == kMetric;
+Definition DefinitionOf(std::string_view key, Units unitSystem) {
+    const bool metric = unitSystem == Units::Metric;
     for (std::span<const GlossaryEntry> entries :
          {std::span<const GlossaryEntry>(kColumnEntries), std::span<const GlossaryEntry>(kSiteEntries)}) {
         for (const GlossaryEntry& e : entries) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "stand_kinds.h"
+
 namespace kvr {
 
 struct GlossaryEntry {
@@ -34,8 +36,8 @@ struct Definition {
 };
 
 // The title and definition of a key (matched exactly, with case) for `unitSystem`: the metric
-// wording when it is exactly "Metric", the imperial one otherwise. An unknown key gives
+// wording for metric, the imperial one otherwise. An unknown key gives
 // "<undefined term>".
-Definition DefinitionOf(std::string_view key, std::string_view unitSystem);
+Definition DefinitionOf(std::string_view key, Units unitSystem);
 
 }  // namespace kvr

@@ -8,7 +8,7 @@
 namespace kvr {
 namespace {
 
-bool IsMetric(std::string_view unitSystem) { return unitSystem == "Metric"; }
+bool IsMetric(Units unitSystem) { return unitSystem == Units::Metric; }
 
 enum class ColumnGroup { None, Diameter, BasalArea, Frequency, Height, Volume, Mai };
 
@@ -81,7 +81,7 @@ bool IsInArray(const std::vector<int>& values, int value) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-std::string GetColumnTitle(int column, std::string_view unitSystem) {
+std::string GetColumnTitle(int column, Units unitSystem) {
     struct Titles {
         const char* metric;
         const char* imperial;
@@ -118,7 +118,7 @@ std::string GetColumnTitle(int column, std::string_view unitSystem) {
     return IsMetric(unitSystem) ? titles.metric : titles.imperial;
 }
 
-std::string GetGroupTitle(const std::vector<int>& yCols, std::string_view unitSystem) {
+std::string GetGroupTitle(const std::vector<int>& yCols, Units unitSystem) {
     ColumnGroup group = ColumnGroup::None;
     ColumnGroup reference = ColumnGroup::None;
     for (std::size_t i = 0; i < yCols.size(); ++i) {
@@ -296,7 +296,7 @@ std::string StandardGraphColumns(StandardGraph which) {
     return "";
 }
 
-std::string StandardGraphTitle(StandardGraph which, std::string_view unitSystem) {
+std::string StandardGraphTitle(StandardGraph which, Units unitSystem) {
     const bool metric = IsMetric(unitSystem);
     switch (which) {
         case StandardGraph::Mai:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart_description.h"
+#include "stand_kinds.h"
 
 namespace kvr {
 
@@ -31,7 +32,7 @@ struct GraphGrid {
 // show now.
 struct GraphRun {
     std::string title;       // the results window's title line, the chart title until a graph sets its own
-    std::string unitSystem;  // "Metric" picks the metric titles, anything else the imperial ones
+    Units unitSystem = Units::Metric;
     std::string species;     // the species caption of step 3 at the run ("" when none)
 };
 
@@ -80,16 +81,16 @@ GraphOutcome BarGraph(GraphContext& graph);
 
 // The common Y-axis title of the grid columns `yCols`, or "" when they belong to different
 // groups.
-std::string GetGroupTitle(const std::vector<int>& yCols, std::string_view unitSystem);
+std::string GetGroupTitle(const std::vector<int>& yCols, Units unitSystem);
 // The long title of grid column 1-25; "" for any other number.
-std::string GetColumnTitle(int column, std::string_view unitSystem);
+std::string GetColumnTitle(int column, Units unitSystem);
 bool IsInArray(const std::vector<int>& values, int value);
 
 // The eight fixed graphs of the results window, in the order of their buttons.
 enum class StandardGraph { Mai, BasalArea, CumulativeMai, CumulativeVolume, Diameter, Frequency, Height, Volume };
 // Its column list and its Y-axis title in the given unit system.
 std::string StandardGraphColumns(StandardGraph which);
-std::string StandardGraphTitle(StandardGraph which, std::string_view unitSystem);
+std::string StandardGraphTitle(StandardGraph which, Units unitSystem);
 // A standard graph button: the graph, then the forced Y maximum (frequency clamps at 6000;
 // the others release any forced maximum).
 GraphOutcome DrawStandardGraph(GraphContext& graph, StandardGraph which);

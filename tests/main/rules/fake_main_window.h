@@ -63,7 +63,7 @@ public:
     void GetStep6() override { log.push_back("GetStep6"); }
     TreatmentTimingInputs TimingInputs() const override { return timing; }
     const RunDefinition& Definition() const override { return definition; }
-    std::string UnitSystem() const override { return unit; }
+    std::optional<Units> UnitSystem() const override { return unit; }
     void SetStemsText(const std::string& text) override { stems = text; }
     void SetCommercialOpen(bool open) override {
         ba1Open = open;
@@ -91,7 +91,7 @@ public:
     bool ApplyMode() const override { return apply; }
     void ApplyToBatch() override { log.push_back("Apply"); }
     std::string SpeciesSummary() const override { return definition.SpeciesName; }
-    bool MetricOptionOn() const override { return unit == "Metric"; }
+    bool MetricOptionOn() const override { return unit == Units::Metric; }
 
     bool advanced = false;
     bool step6Valid = true;
@@ -101,7 +101,7 @@ public:
     bool apply = false;
     TreatmentTimingInputs timing;
     RunDefinition definition;
-    std::string unit = "Metric";
+    std::optional<Units> unit = Units::Metric;
 
     // Start state of the inputs: everything open, as advanced mode or a reset leaves them.
     bool ba1Open = true, spacingOpen = true, age2Open = true, ba2Open = true;

@@ -58,8 +58,8 @@ RunDefinition WhiteSprucePlantation() {
 }
 
 TEST(RunFileText, WritesTheEightLinesByteForByte) {
-    EXPECT_EQ(RunFileText(RedSpruceThinned(), "Metric"), Golden("red_spruce_thinned.kvn"));
-    EXPECT_EQ(RunFileText(WhiteSprucePlantation(), "Imperial"), Golden("white_spruce_plantation.kvn"));
+    EXPECT_EQ(RunFileText(RedSpruceThinned(), Units::Metric), Golden("red_spruce_thinned.kvn"));
+    EXPECT_EQ(RunFileText(WhiteSprucePlantation(), Units::Imperial), Golden("white_spruce_plantation.kvn"));
 }
 
 TEST(RunFileText, BannerCarriesTheVersionBetweenSixLatin1AeBytes) {
@@ -78,7 +78,7 @@ TEST(RunFileText, WritesWholeNumbersRoundedDownAndLengthsWithOneToThreeDecimals)
     run.SpacingX = 2.0625;
     run.SpacingY = 3;
     run.PlantDensity = 1616.16;
-    const std::string text = RunFileText(run, "Metric");
+    const std::string text = RunFileText(run, Units::Metric);
     EXPECT_NE(text.find("\r\nNo,Yes,2.063,3.0,1616\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n25,40,0.0,0.0,30,20,0.0\r\n"), std::string::npos);
 }
@@ -99,7 +99,7 @@ TEST(RunFileCanBeReread, NeedsASpeciesAndASiteThatShowsInTheFile) {
         c.change(run);
         EXPECT_EQ(RunFileCanBeReread(run), c.reread) << c.what;
         // What the reader makes of the written file agrees.
-        const auto items = ReadRunFileItems(RunFileText(run, "Metric"));
+        const auto items = ReadRunFileItems(RunFileText(run, Units::Metric));
         ASSERT_TRUE(items);
         const RunFileStand stand = DecodeRunFile(*items);
         const bool readable = stand.refusal == RunFileRefusal::None && !stand.species.empty() &&

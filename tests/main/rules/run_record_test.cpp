@@ -32,7 +32,7 @@ TEST(BuildRunRecord, WritesEveryFieldInItsTextForm) {
     struct Case {
         const char* what;
         RunDefinition definition;
-        const char* unit;
+        Units unit;
         const char* record;
     };
     RunDefinition thinned = RedSpruceClass6();
@@ -75,21 +75,21 @@ TEST(BuildRunRecord, WritesEveryFieldInItsTextForm) {
     hardwood.Stocking = 75;
 
     const Case cases[] = {
-        {"metric natural stand thinned at 25", thinned, "Metric",
+        {"metric natural stand thinned at 25", thinned, Units::Metric,
          "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25.0|0.0|0.0|0.0|30.0|0.0|0.0|80|"},
-        {"imperial natural stand, no treatment", whiteSpruce, "Imperial",
+        {"imperial natural stand, no treatment", whiteSpruce, Units::Imperial,
          "N|Y|WS|5|0.0|1|0.0|0.0|60|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|100|"},
-        {"imperial plantation 8 x 9.5 ft", Plantation(8, 9.5, 573.23), "Imperial",
+        {"imperial plantation 8 x 9.5 ft", Plantation(8, 9.5, 573.23), Units::Imperial,
          "N|N|RS|6|0.0|573|8.0|9.5|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"},
-        {"metric plantation 1.25 x 2.0625 m", Plantation(1.25, 2.0625, 3878.79), "Metric",
+        {"metric plantation 1.25 x 2.0625 m", Plantation(1.25, 2.0625, 3878.79), Units::Metric,
          "Y|N|RS|6|0.0|3878|1.25|2.063|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"},
-        {"site index with two decimals, halves to even", bySiteIndex, "Metric",
+        {"site index with two decimals, halves to even", bySiteIndex, Units::Metric,
          "Y|Y|RS|0|17.12|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"},
-        {"whole site index in general form", wholeSite, "Metric",
+        {"whole site index in general form", wholeSite, Units::Metric,
          "Y|Y|RS|0|18|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"},
-        {"rotation DBH and treatment values", byDbh, "Metric",
+        {"rotation DBH and treatment values", byDbh, Units::Metric,
          "Y|Y|RS|6|0.0|1|0.0|0.0|0|25.38|0.0|40.0|12.063|0.0|0.0|33.333|2.5|80|"},
-        {"hardwood by site index", hardwood, "Imperial",
+        {"hardwood by site index", hardwood, Units::Imperial,
          "N|Y|RO|0|60|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|"},
     };
     for (const Case& c : cases) {
@@ -103,7 +103,7 @@ TEST(BuildRunRecord, UsesAPointWhateverTheLocale) {
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
     RunDefinition d = Plantation(2.5, 2.5, 1600);
     d.T1Spacing = 1.75;
-    const std::string text = BuildRunRecord(d, "Metric").Text();
+    const std::string text = BuildRunRecord(d, Units::Metric).Text();
     std::setlocale(LC_ALL, "C");
     EXPECT_NE(text.find("2.5\t2.5\t"), std::string::npos) << (german ? "de_DE" : "C locale only");
     EXPECT_NE(text.find("1.75\t"), std::string::npos);
@@ -111,7 +111,7 @@ TEST(BuildRunRecord, UsesAPointWhateverTheLocale) {
 }
 
 TEST(RunParamLine, IsAPlotZeroSequenceLineOfTheRun) {
-    const PlotRecord record = BuildRunRecord(RedSpruceClass6(), "Metric");
+    const PlotRecord record = BuildRunRecord(RedSpruceClass6(), Units::Metric);
     EXPECT_EQ(RunParamLine("Softwood", record), "0\tS\t" + record.Text());
     EXPECT_EQ(RunParamLine("Hardwood", record), "0\tH\t" + record.Text());
 }

@@ -16,7 +16,7 @@ RunDefinition OnClass(const char* modelType, const char* species, int landCap) {
 TEST(RunTitle, DescribesSpeciesSiteAndUnit) {
     struct Case {
         RunDefinition definition;
-        const char* unit;
+        Units unit;
         bool metricOption;
         const char* title;
     };
@@ -30,23 +30,23 @@ TEST(RunTitle, DescribesSpeciesSiteAndUnit) {
     fractionalSite.SiteIndex = 15.5;
 
     const Case cases[] = {
-        {OnClass("Softwood", "Red Spruce", 6), "Metric", true,
+        {OnClass("Softwood", "Red Spruce", 6), Units::Metric, true,
          "Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric"},
-        {redOak, "Imperial", false,
+        {redOak, Units::Imperial, false,
          "Hardwood: Red Oak     Site Index: 60     Unit: Imperial"},
-        {fractionalSite, "Metric", true,
+        {fractionalSite, Units::Metric, true,
          "Softwood: Balsam Fir     Site Index: 15.5     Unit: Metric"},
-        {OnClass("Hardwood", "White Birch", 3), "Imperial", false,
+        {OnClass("Hardwood", "White Birch", 3), Units::Imperial, false,
          "Hardwood: White Birch     Land Capability: 3(SI=61.7ft)     Unit: Imperial"},
-        {OnClass("Softwood", "Black Spruce", 13), "Metric", true,
+        {OnClass("Softwood", "Black Spruce", 13), Units::Metric, true,
          "Softwood: Black Spruce     Land Capability: 13(SI=28.06m)     Unit: Metric"},
-        {OnClass("Hardwood", "White Birch", 4), "Metric", true,
+        {OnClass("Hardwood", "White Birch", 4), Units::Metric, true,
          "Hardwood: White Birch     Land Capability: 4(SI=25.9m)     Unit: Metric"},
-        {OnClass("Hardwood", "White Birch", 5), "Metric", true,
+        {OnClass("Hardwood", "White Birch", 5), Units::Metric, true,
          "Hardwood: White Birch     Land Capability: 5(SI=0m)     Unit: Metric"},
-        {OnClass("Softwood", "White Pine", 0), "Metric", true,
+        {OnClass("Softwood", "White Pine", 0), Units::Metric, true,
          "Softwood: White Pine     Land Capability: 0(SI=3.66m)     Unit: Metric"},
-        {OnClass("Softwood", "White Pine", 4), "Metric", true,
+        {OnClass("Softwood", "White Pine", 4), Units::Metric, true,
          "Softwood: White Pine     Land Capability: 4(SI=13.6m)     Unit: Metric"},
     };
     for (const Case& c : cases) {

@@ -40,7 +40,7 @@ TEST_F(RunFixture, WithoutATreatmentTimeRunsTheModelOnceInANormalWindow) {
     EXPECT_EQ(shown.title, "Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric");
     EXPECT_EQ(shown.ytbhLabel, "8 Years from Stump to Breast Height");
     EXPECT_EQ(shown.ytbhValue, "8");
-    EXPECT_EQ(shown.unitSystem, "Metric");
+    EXPECT_EQ(shown.unitSystem, Units::Metric);
     EXPECT_EQ(shown.species, "Red Spruce");
     EXPECT_EQ(shown.paramLine,
               "0\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t");
@@ -146,7 +146,7 @@ TEST_F(RunFixture, AClickDuringAModelRunWaitsForItAndNeverOverlaps) {
 TEST_F(RunFixture, TheResultDescribesTheStandThatRanNotLaterEdits) {
     runner.whileRunning = [&] {
         steps.definition.SpeciesName = "Balsam Fir";
-        steps.unit = "Imperial";
+        steps.unit = Units::Imperial;
     };
     run.RunClick();
     ASSERT_EQ(results.shown.size(), 1u);

@@ -65,10 +65,10 @@ TEST(StepCollection, CollectsEveryStepInTheUnitsOfTheRun) {
     in.age2 = "45";
     in.ba2 = "20";
     RunDefinition def;
-    std::string units;
+    std::optional<Units> units;
     GetStep7(in, def, units);
     EXPECT_EQ(def.ModelType, kSoftwood);
-    EXPECT_EQ(units, kImperial);
+    EXPECT_EQ(units, Units::Imperial);
     EXPECT_TRUE(def.IsPlantation);
     EXPECT_FALSE(def.IsNatural);
     EXPECT_EQ(def.PlantDensity, 544.6);
@@ -102,7 +102,7 @@ TEST(StepCollection, CollectsEveryStepInTheUnitsOfTheRun) {
     none.byRotAge = true;
     GetStep6(none, def, units);
     EXPECT_EQ(def.ModelType, kSoftwood);
-    EXPECT_EQ(units, kImperial);
+    EXPECT_EQ(units, Units::Imperial);
     EXPECT_EQ(def.LandCap, 0);
     EXPECT_TRUE(def.IsNatural);
     EXPECT_EQ(def.SpacingX, 0);
@@ -191,10 +191,10 @@ TEST(KeyFilters, DecimalAndIntegerBoxes) {
 }
 
 TEST(GuidanceText, StepTexts) {
-    EXPECT_EQ(RegenerationHelp(kHardwood, true, kMetric), "Plantation option not enabled for hardwood model.");
-    EXPECT_EQ(RegenerationHelp("", false, ""), "Plantation option not enabled for hardwood model.");
-    EXPECT_EQ(RegenerationHelp(kSoftwood, false, kMetric), "");
-    EXPECT_EQ(RegenerationHelp(kSoftwood, true, kImperial),
+    EXPECT_EQ(RegenerationHelp(kHardwood, true, Units::Metric), "Plantation option not enabled for hardwood model.");
+    EXPECT_EQ(RegenerationHelp("", false, std::nullopt), "Plantation option not enabled for hardwood model.");
+    EXPECT_EQ(RegenerationHelp(kSoftwood, false, Units::Metric), "");
+    EXPECT_EQ(RegenerationHelp(kSoftwood, true, Units::Imperial),
               "Please enter X and Y dimension spacings of minimum lengths: 4 ft x 4 ft (2723/ac) and of maximum "
               "lengths: 10 ft x 10 ft (436/ac).\nAs well, the ratio between the two dimensions must not exceed 2:1 "
               "for either dimension.");
@@ -207,17 +207,17 @@ TEST(GuidanceText, StepTexts) {
     const std::string opening =
         "Enter the Site Index or Land Capability (LC) based on the Softwood Land Capability curves found in the "
         "Elderholm Forestry Field Handbook (1993; pg1,2).";
-    EXPECT_EQ(SiteHelp(kHardwood, "Trembling Aspen", false, kImperial), opening);
-    EXPECT_EQ(SiteHelp(kHardwood, "Trembling Aspen", true, kImperial),
+    EXPECT_EQ(SiteHelp(kHardwood, "Trembling Aspen", false, Units::Imperial), opening);
+    EXPECT_EQ(SiteHelp(kHardwood, "Trembling Aspen", true, Units::Imperial),
               opening + "\nThe Site Index can range from 26.2 ft to 78.7 ft. This corresponds to Land Capabilities "
                         "ranging from 1-5 cubic meters per hectare year.");
-    EXPECT_EQ(SiteHelp(kSoftwood, "", true, kMetric),
+    EXPECT_EQ(SiteHelp(kSoftwood, "", true, Units::Metric),
               opening + "\nThe Site Index can range from 6 m to 30 m. This corresponds to Land Capabilities ranging "
                         "from 1-13 cubic meters per hectare year.");
-    EXPECT_EQ(SiteHelp(kHardwood, "Red Maple", true, kMetric),
+    EXPECT_EQ(SiteHelp(kHardwood, "Red Maple", true, Units::Metric),
               opening + "\nThe Site Index can range from 8 m to 20 m. This corresponds to Land Capabilities ranging "
                         "from 1-3 cubic meters per hectare year.");
-    EXPECT_EQ(SiteHelp(kHardwood, "Red Oak", true, kMetric),
+    EXPECT_EQ(SiteHelp(kHardwood, "Red Oak", true, Units::Metric),
               opening + "\nThe Site Index can range from 8 m to 24 m. This corresponds to Land Capabilities ranging "
                         "from 1-4 cubic meters per hectare year.");
 
@@ -230,7 +230,7 @@ TEST(GuidanceText, StepTexts) {
     EXPECT_EQ(LengthHelp(false, false, true),
               "Enter the length of the simulation as a Rotation Age.\nRotation Age: Minimum = 20 years, Maximum = 120 years");
 
-    EXPECT_EQ(TreatmentHelp(kImperial),
+    EXPECT_EQ(TreatmentHelp(Units::Imperial),
               "Enter the age or diameter at which a precommerical or commercial thinning is to be simulated.  "
               "Specify precommercial thinning (performed before stand is 30 ft tall) in spacing.  "
               "Specified spacing must be between 4 ft and 10 ft for softwood and 6 and 10 ft for hardwood.  "

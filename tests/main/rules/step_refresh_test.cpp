@@ -25,17 +25,18 @@ StepInputs Options(bool softwood, bool metric) {
 TEST(StepRefresh, Step1ChangesAreJudgedAgainstTheCollectedDefinition) {
     struct Case {
         const char* name;
-        std::string_view collectedType, collectedUnits;
+        std::string_view collectedType;
+        std::optional<Units> collectedUnits;
         bool softwood, metric;
         bool typeChanged, unitsChanged;
     };
     const Case cases[] = {
-        {"nothing collected yet", "", "", false, false, false, false},
-        {"same options", kSoftwood, kMetric, true, true, false, false},
-        {"to hardwood", kSoftwood, kMetric, false, true, true, false},
-        {"to softwood", kHardwood, kMetric, true, true, true, false},
-        {"to imperial", kSoftwood, kMetric, true, false, false, true},
-        {"to metric and softwood", kHardwood, kImperial, true, true, true, true},
+        {"nothing collected yet", "", std::nullopt, false, false, false, false},
+        {"same options", kSoftwood, Units::Metric, true, true, false, false},
+        {"to hardwood", kSoftwood, Units::Metric, false, true, true, false},
+        {"to softwood", kHardwood, Units::Metric, true, true, true, false},
+        {"to imperial", kSoftwood, Units::Metric, true, false, false, true},
+        {"to metric and softwood", kHardwood, Units::Imperial, true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -44,13 +45,13 @@ TEST(StepRefresh, Step1ChangesAreJudgedAgainstTheCollectedDefinition) {
         EXPECT_EQ(view.unitsChanged, c.unitsChanged);
     }
 
-    const Step1View hardwood = ViewOfStep1(Options(false, false), Collected(kSoftwood), kMetric);
+    const Step1View hardwood = ViewOfStep1(Options(false, false), Collected(kSoftwood), Units::Metric);
     EXPECT_EQ(hardwood.typeCaption, "Hardwood");
     EXPECT_EQ(hardwood.frameTitle, "Quelmora Models: Hardwood");
     EXPECT_EQ(hardwood.unitCaption, "Imperial");
     StepInputs neither = Options(true, true);
     neither.softwood = false;
-    EXPECT_EQ(ViewOfStep1(neither, Collected(kSoftwood), kMetric).frameTitle, "") << "the title stays as it is";
+    EXPECT_EQ(ViewOfStep1(neither, Collected(kSoftwood), Units::Metric).frameTitle, "") << "the title stays as it is";
 }
 
 // Natural regeneration shows no spacings even when the boxes still hold text (they are
@@ -73,20 +74,21 @@ TEST(StepRefresh, Step2SummariesAndTheDensityOfAPlantation) {
 
     struct Case {
         const char* name;
-        std::string_view type, units;
+        std::string_view type;
+        Units units;
         bool plantation;
         std::string x, y, point, density;
     };
     const Case cases[] = {
-        {"metric", kSoftwood, kMetric, true, "2", "2", ".", "2500"},
-        {"imperial, comma", kSoftwood, kImperial, true, "10", "10", ",", "435,68"},
-        {"natural", kSoftwood, kMetric, false, "2", "2", ".", ""},
-        {"hardwood", kHardwood, kMetric, true, "2", "2", ".", ""},
-        {"no second spacing", kSoftwood, kMetric, true, "2", "", ".", ""},
+        {"metric", kSoftwood, Units::Metric, true, "2", "2", ".", "2500"},
+        {"imperial, comma", kSoftwood, Units::Imperial, true, "10", "10", ",", "435,68"},
+        {"natural", kSoftwood, Units::Metric, false, "2", "2", ".", ""},
+        {"hardwood", kHardwood, Units::Metric, true, "2", "2", ".", ""},
+        {"no second spacing", kSoftwood, Units::Metric, true, "2", "", ".", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StepInputs stand = Options(c.type == kSoftwood, c.units == kMetric);
+        StepInputs stand = Options(c.type == kSoftwood, c.units == Units::Metric);
         stand.plantation = c.plantation;
         stand.natural = !c.plantation;
         stand.spacingX = c.x;

@@ -28,12 +28,12 @@ StepInputs ValidInputs() {
 
 struct Definition {
     RunDefinition def;
-    std::string units = std::string(kMetric);
+    std::optional<Units> units = Units::Metric;
     bool advanced = false;
     ValidationContext Context() const { return {def, units, advanced}; }
 };
 
-Definition Softwood(std::string_view units = kMetric) {
+Definition Softwood(Units units = Units::Metric) {
     Definition d;
     d.def.ModelType = kSoftwood;
     d.units = units;
@@ -41,7 +41,7 @@ Definition Softwood(std::string_view units = kMetric) {
     return d;
 }
 
-Definition Hardwood(std::string_view units = kMetric) {
+Definition Hardwood(Units units = Units::Metric) {
     Definition d = Softwood(units);
     d.def.ModelType = kHardwood;
     return d;
@@ -129,12 +129,12 @@ TEST(ValidateStep, PlantationSpacingsWithInclusiveBounds) {
         {"X 1.19", Softwood(), plant("1.19", "2"), metricRange},
         {"Y 3.01", Softwood(), plant("2", "3.01"), metricRange},
         {"range before ratio", Softwood(), plant("1.2", "3.1"), metricRange},
-        {"imperial 4 x 8", Softwood(kImperial), plant("4", "8"), ""},
-        {"imperial 10 x 10", Softwood(kImperial), plant("10", "10"), ""},
-        {"imperial 3.9", Softwood(kImperial), plant("3.9", "5"), imperialRange},
-        {"imperial 10.1", Softwood(kImperial), plant("5", "10.1"), imperialRange},
-        {"imperial 4 x 8.5 ratio", Softwood(kImperial), plant("4", "8.5"), yRatio},
-        {"metric figures in feet", Softwood(kImperial), plant("2", "2"), imperialRange},
+        {"imperial 4 x 8", Softwood(Units::Imperial), plant("4", "8"), ""},
+        {"imperial 10 x 10", Softwood(Units::Imperial), plant("10", "10"), ""},
+        {"imperial 3.9", Softwood(Units::Imperial), plant("3.9", "5"), imperialRange},
+        {"imperial 10.1", Softwood(Units::Imperial), plant("5", "10.1"), imperialRange},
+        {"imperial 4 x 8.5 ratio", Softwood(Units::Imperial), plant("4", "8.5"), yRatio},
+        {"metric figures in feet", Softwood(Units::Imperial), plant("2", "2"), imperialRange},
         {"hardwood plantation passes", Hardwood(), plant("9", ""), ""},
     });
 }
@@ -189,21 +189,21 @@ TEST(ValidateStep, SpeciesAndSite) {
         {"softwood 5.9", Softwood(), site("5.9"), swM},
         {"softwood 30.1", Softwood(), site("30.1"), swM},
         {"softwood non-numeric reads 0", Softwood(), site("x"), swM},
-        {"softwood 19.7 ft", Softwood(kImperial), site("19.7"), ""},
-        {"softwood 98.4 ft", Softwood(kImperial), site("98.4"), ""},
-        {"softwood 19.6 ft", Softwood(kImperial), site("19.6"), swI},
-        {"softwood 98.5 ft", Softwood(kImperial), site("98.5"), swI},
+        {"softwood 19.7 ft", Softwood(Units::Imperial), site("19.7"), ""},
+        {"softwood 98.4 ft", Softwood(Units::Imperial), site("98.4"), ""},
+        {"softwood 19.6 ft", Softwood(Units::Imperial), site("19.6"), swI},
+        {"softwood 98.5 ft", Softwood(Units::Imperial), site("98.5"), swI},
         {"hardwood 8", Hardwood(), site("8", "Red Oak"), ""},
         {"hardwood 24", Hardwood(), site("24", "Red Oak"), ""},
         {"hardwood 7.9", Hardwood(), site("7.9", "Red Oak"), hwM},
         {"hardwood 24.1", Hardwood(), site("24.1", "Trembling Aspen"), hwM},
-        {"hardwood 26.2 ft", Hardwood(kImperial), site("26.2", "Red Oak"), ""},
-        {"hardwood 78.8 ft", Hardwood(kImperial), site("78.8", "Red Oak"), hwI},
+        {"hardwood 26.2 ft", Hardwood(Units::Imperial), site("26.2", "Red Oak"), ""},
+        {"hardwood 78.8 ft", Hardwood(Units::Imperial), site("78.8", "Red Oak"), hwI},
         {"white birch 20", Hardwood(), site("20", "White Birch"), ""},
         {"white birch 20.1", Hardwood(), site("20.1", "White Birch"), birchM},
         {"red maple 7.9", Hardwood(), site("7.9", "Red Maple"), birchM},
-        {"red maple 65.6 ft", Hardwood(kImperial), site("65.6", "Red Maple"), ""},
-        {"red maple 65.7 ft", Hardwood(kImperial), site("65.7", "Red Maple"), birchI},
+        {"red maple 65.6 ft", Hardwood(Units::Imperial), site("65.6", "Red Maple"), ""},
+        {"red maple 65.7 ft", Hardwood(Units::Imperial), site("65.7", "Red Maple"), birchI},
         {"species spelling counts", Hardwood(), site("22", "white birch"), ""},
     });
 }
@@ -244,10 +244,10 @@ TEST(ValidateStep, StockingAndSimulationLength) {
         {"dbh 50 cm", Softwood(), dbh("50"), ""},
         {"dbh 9.9 cm", Softwood(), dbh("9.9"), "Please ensure that the Rotation DBH entered is within 10 to 50 centimeters"},
         {"dbh 50.1 cm", Softwood(), dbh("50.1"), "Please ensure that the Rotation DBH entered is within 10 to 50 centimeters"},
-        {"dbh 4 in", Softwood(kImperial), dbh("4"), ""},
-        {"dbh 20 in", Softwood(kImperial), dbh("20"), ""},
-        {"dbh 3.9 in", Softwood(kImperial), dbh("3.9"), "Please ensure that the Rotation DBH entered is within 4 to 20 inches"},
-        {"dbh 21 in", Softwood(kImperial), dbh("21"), "Please ensure that the Rotation DBH entered is within 4 to 20 inches"},
+        {"dbh 4 in", Softwood(Units::Imperial), dbh("4"), ""},
+        {"dbh 20 in", Softwood(Units::Imperial), dbh("20"), ""},
+        {"dbh 3.9 in", Softwood(Units::Imperial), dbh("3.9"), "Please ensure that the Rotation DBH entered is within 4 to 20 inches"},
+        {"dbh 21 in", Softwood(Units::Imperial), dbh("21"), "Please ensure that the Rotation DBH entered is within 4 to 20 inches"},
     });
 }
 
@@ -304,7 +304,7 @@ TEST(ValidateStep, TreatmentTiming) {
 TEST(ValidateStep, TreatmentKindsAndValues) {
     const std::string hint = "If you do not wish to specify a treatment, clear the time specified in Age or DBH.";
     const std::string baRange = "Basal Area Reduction must be in the range of 10 to 60 percent.";
-    Definition imperial = Softwood(kImperial);
+    Definition imperial = Softwood(Units::Imperial);
     Definition hw = Hardwood();
     auto blackSpruce = [](StepInputs& in) {
         Treat(true, false, false, "30", "", "20", "")(in);

@@ -10,8 +10,8 @@ namespace {
 using test::TestData;
 
 // Every list item, then its title and definition, for one unit system.
-std::string Dump(const char* unitSystem) {
-    std::string dump = std::string("[") + unitSystem + "]\n";
+std::string Dump(Units unitSystem) {
+    std::string dump = "[" + std::string(TextOf(unitSystem)) + "]\n";
     std::vector<std::string> items = VariableDefinitionItems();
     for (const std::string& site : SiteDefinitionItems()) items.push_back(site);
     for (const std::string& item : items) {
@@ -24,7 +24,7 @@ std::string Dump(const char* unitSystem) {
 // The whole glossary, item by item, in both wordings: keys, descriptions, titles and texts
 // exactly as the program shows them (typos and double blanks included).
 TEST(Glossary, MatchesTheGoldenDumpInBothUnitSystems) {
-    EXPECT_EQ(Dump("Metric") + Dump("Imperial"), TestData("glossary.txt"));
+    EXPECT_EQ(Dump(Units::Metric) + Dump(Units::Imperial), TestData("glossary.txt"));
 }
 
 TEST(Glossary, ListsTheColumnKeysAndTheSiteTermsInOrder) {
@@ -38,21 +38,18 @@ TEST(Glossary, ListsTheColumnKeysAndTheSiteTermsInOrder) {
 }
 
 TEST(Glossary, ChoosesTheWordingByTheUnitSystem) {
-    EXPECT_EQ(DefinitionOf("MDBH", "Metric").title, "Merchantable Diameter (MDBH):");
-    EXPECT_NE(DefinitionOf("MDBH", "Metric").text.find("9 cm"), std::string::npos);
-    EXPECT_NE(DefinitionOf("MDBH", "Imperial").text.find("3.5\" DBHob"), std::string::npos);
-    EXPECT_EQ(DefinitionOf("CTMAI", "Metric").title, "Cumulative Total MAI (CTMAI):");
-    EXPECT_EQ(DefinitionOf("CTMAI", "Imperial").title, "Cumulative Total Mean Annual Increment (CTMAI):");
-    // Only the exact text "Metric" is metric.
-    EXPECT_EQ(DefinitionOf("CTMAI", "metric").title, DefinitionOf("CTMAI", "Imperial").title);
-    EXPECT_EQ(DefinitionOf("CTMAI", "").title, DefinitionOf("CTMAI", "Imperial").title);
-    EXPECT_EQ(DefinitionOf("Land Capability", "Metric").text,
-              DefinitionOf("Land Capability", "Imperial").text);
+    EXPECT_EQ(DefinitionOf("MDBH", Units::Metric).title, "Merchantable Diameter (MDBH):");
+    EXPECT_NE(DefinitionOf("MDBH", Units::Metric).text.find("9 cm"), std::string::npos);
+    EXPECT_NE(DefinitionOf("MDBH", Units::Imperial).text.find("3.5\" DBHob"), std::string::npos);
+    EXPECT_EQ(DefinitionOf("CTMAI", Units::Metric).title, "Cumulative Total MAI (CTMAI):");
+    EXPECT_EQ(DefinitionOf("CTMAI", Units::Imperial).title, "Cumulative Total Mean Annual Increment (CTMAI):");
+    EXPECT_EQ(DefinitionOf("Land Capability", Units::Metric).text,
+              DefinitionOf("Land Capability", Units::Imperial).text);
 }
 
 TEST(Glossary, AnUnknownKeyHasNoDefinition) {
     for (const char* key : {"sage", "Nothing", ""}) {
-        Definition d = DefinitionOf(key, "Metric");
+        Definition d = DefinitionOf(key, Units::Metric);
         EXPECT_EQ(d.title, "<undefined term>") << key;
         EXPECT_EQ(d.text, "No definition exists for this item.") << key;
     }

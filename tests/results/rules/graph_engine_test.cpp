@@ -74,8 +74,8 @@ std::string Describe(const ChartDescription& chart) {
 }
 
 struct Graphing {
-    explicit Graphing(GraphGrid g, std::string unitSystem = "Metric")
-        : grid(std::move(g)), run{"Softwood: Red Spruce     Unit: Metric", std::move(unitSystem), "Red Spruce"} {}
+    explicit Graphing(GraphGrid g, Units unitSystem = Units::Metric)
+        : grid(std::move(g)), run{"Softwood: Red Spruce     Unit: Metric", unitSystem, "Red Spruce"} {}
     GraphContext Context() { return GraphContext{grid, run, state, chart, options}; }
     GraphOutcome Custom(const std::string& cols, std::string title = "") {
         GraphContext graph = Context();
@@ -95,8 +95,8 @@ TEST(StandardGraphs, DescriptionsMatchTheGoldenFilesInBothUnitSystems) {
     const StandardGraph all[] = {StandardGraph::Mai,      StandardGraph::BasalArea, StandardGraph::CumulativeMai,
                                  StandardGraph::CumulativeVolume, StandardGraph::Diameter, StandardGraph::Frequency,
                                  StandardGraph::Height,   StandardGraph::Volume};
-    for (const char* unit : {"Metric", "Imperial"}) {
-        const std::string lower = std::string(unit) == "Metric" ? "metric" : "imperial";
+    for (const Units unit : {Units::Metric, Units::Imperial}) {
+        const std::string lower = unit == Units::Metric ? "metric" : "imperial";
         Graphing g(GridOf(test::ReadGrid("grid_" + lower + ".txt")), unit);
         g.run.species = lower == "metric" ? "Red Spruce" : "Red Oak";
         std::string text;
@@ -107,7 +107,7 @@ TEST(StandardGraphs, DescriptionsMatchTheGoldenFilesInBothUnitSystems) {
             EXPECT_EQ(outcome.message, "");
             text += "== " + StandardGraphColumns(which) + "\n" + Describe(g.chart);
         }
-        EXPECT_EQ(text, test::TestData("graphs/standard_" + lower + ".txt")) << unit;
+        EXPECT_EQ(text, test::TestData("graphs/standard_" + lower + ".txt")) << lower;
     }
 }
 
@@ -185,49 +185,47 @@ TEST(GraphScale, ReleasingTheForcedMaximumHandsTheYAxisToAutomaticScaling) {
 TEST(GraphTitles, GroupTitleOfTheYColumns) {
     struct Case {
         std::vector<int> yCols;
-        const char* unit;
+        Units unit;
         const char* title;
     };
     const Case cases[] = {
-        {{2, 3, 4}, "Metric", "Diameter (cm)"},
-        {{2}, "Imperial", "Diameter (in)"},
-        {{5, 7}, "Metric", "Basal Area (m²/ha)"},
-        {{6}, "Imperial", "Basal Area (ft²/acre)"},
-        {{8, 9, 10}, "Metric", "Tree Frequency (per ha)"},
-        {{10}, "Imperial", "Tree Frequency (per acre)"},
-        {{11, 13}, "Metric", "Height (m)"},
-        {{12}, "Imperial", "Height (ft)"},
-        {{14, 22}, "Metric", "Volume (m³/ha)"},
-        {{16}, "Imperial", "SVOL (fbm/acre)"},
-        {{22, 16}, "Imperial", "SVOL (fbm/acre)"},
-        {{14, 16}, "Imperial", "Volume (ft³/acre) SVOL (fbm/acre)"},
-        {{21, 22}, "Imperial", "Volume (ft³/acre) SVOL (fbm/acre)"},
-        {{14}, "Imperial", "Volume (ft³/acre)"},
-        {{20, 15}, "Imperial", "Volume (ft³/acre)"},
-        {{17, 25}, "Metric", "M.A.I. (m³/ha/year)"},
-        {{19}, "Imperial", "SMAI (fbm/acre/year)"},
-        {{17, 19}, "Imperial", "M.A.I. (ft³/acre/year) SMAI (fbm/acre/yr)"},
-        {{23, 24}, "Imperial", "M.A.I. (ft³/acre/year)"},
+        {{2, 3, 4}, Units::Metric, "Diameter (cm)"},
+        {{2}, Units::Imperial, "Diameter (in)"},
+        {{5, 7}, Units::Metric, "Basal Area (m²/ha)"},
+        {{6}, Units::Imperial, "Basal Area (ft²/acre)"},
+        {{8, 9, 10}, Units::Metric, "Tree Frequency (per ha)"},
+        {{10}, Units::Imperial, "Tree Frequency (per acre)"},
+        {{11, 13}, Units::Metric, "Height (m)"},
+        {{12}, Units::Imperial, "Height (ft)"},
+        {{14, 22}, Units::Metric, "Volume (m³/ha)"},
+        {{16}, Units::Imperial, "SVOL (fbm/acre)"},
+        {{22, 16}, Units::Imperial, "SVOL (fbm/acre)"},
+        {{14, 16}, Units::Imperial, "Volume (ft³/acre) SVOL (fbm/acre)"},
+        {{21, 22}, Units::Imperial, "Volume (ft³/acre) SVOL (fbm/acre)"},
+        {{14}, Units::Imperial, "Volume (ft³/acre)"},
+        {{20, 15}, Units::Imperial, "Volume (ft³/acre)"},
+        {{17, 25}, Units::Metric, "M.A.I. (m³/ha/year)"},
+        {{19}, Units::Imperial, "SMAI (fbm/acre/year)"},
+        {{17, 19}, Units::Imperial, "M.A.I. (ft³/acre/year) SMAI (fbm/acre/yr)"},
+        {{23, 24}, Units::Imperial, "M.A.I. (ft³/acre/year)"},
         // Total volume and total M.A.I. are different groups, as are diameter and basal area.
-        {{14, 17}, "Metric", ""},
-        {{2, 5}, "Metric", ""},
+        {{14, 17}, Units::Metric, ""},
+        {{2, 5}, Units::Metric, ""},
         // A column in no group keeps the group before it: first, it makes the reference "none".
-        {{1, 2}, "Metric", ""},
-        {{2, 1}, "Metric", "Diameter (cm)"},
-        {{2, 0, 3}, "Metric", "Diameter (cm)"},
-        {{1}, "Metric", ""},
-        {{}, "Metric", ""},
-        // Anything but exactly "Metric" is imperial.
-        {{2}, "metric", "Diameter (in)"},
+        {{1, 2}, Units::Metric, ""},
+        {{2, 1}, Units::Metric, "Diameter (cm)"},
+        {{2, 0, 3}, Units::Metric, "Diameter (cm)"},
+        {{1}, Units::Metric, ""},
+        {{}, Units::Metric, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GetGroupTitle(c.yCols, c.unit), c.title) << ::testing::PrintToString(c.yCols) << " " << c.unit;
+        EXPECT_EQ(GetGroupTitle(c.yCols, c.unit), c.title) << ::testing::PrintToString(c.yCols) << " " << TextOf(c.unit);
     }
-    EXPECT_EQ(GetColumnTitle(1, "Metric"), "Age (years)");
-    EXPECT_EQ(GetColumnTitle(16, "Imperial"), "Sawlog Volume (fbm/acre)");
-    EXPECT_EQ(GetColumnTitle(24, "Metric"), "Merchantable Cumulative M.A.I. (m³/ha/year)");
-    EXPECT_EQ(GetColumnTitle(0, "Metric"), "");
-    EXPECT_EQ(GetColumnTitle(26, "Metric"), "");
+    EXPECT_EQ(GetColumnTitle(1, Units::Metric), "Age (years)");
+    EXPECT_EQ(GetColumnTitle(16, Units::Imperial), "Sawlog Volume (fbm/acre)");
+    EXPECT_EQ(GetColumnTitle(24, Units::Metric), "Merchantable Cumulative M.A.I. (m³/ha/year)");
+    EXPECT_EQ(GetColumnTitle(0, Units::Metric), "");
+    EXPECT_EQ(GetColumnTitle(26, Units::Metric), "");
 }
 
 // Titles of custom lists: the given title, the group title, or the keys joined by "/"; five
