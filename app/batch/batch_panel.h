@@ -43,6 +43,8 @@ public:
     virtual void CreateSequenceToAppend() = 0;
     // The File and Mode menus, locked while a batch runs.
     virtual void SetMenusEnabled(bool enabled) = 0;
+    // Advanced mode is on: the steps check nothing, and a batch run checks no stand either.
+    virtual bool AdvancedMode() { return false; }
 };
 
 class BatchPanel : public QGroupBox {
@@ -55,6 +57,7 @@ public:
     std::function<void(BatchPanel& panel)> RunBatch;
 
     BatchState state;
+    bool AdvancedMode() const { return host_.AdvancedMode(); }
 
     // ---- Batch sequence file ----
     void NewBatch();

@@ -97,6 +97,7 @@ void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
     request.html = panel.batchHTML->value();
     request.loadedSpeciesTable = LoadedSpeciesTable();
     request.stamp = TodayReportStamp();
+    request.advancedMode = panel.AdvancedMode();
 
     panel.SetBatchControlsEnabled(false);
     SetListEnabled(panel, false);

@@ -38,6 +38,7 @@ public:
         w_.File_Mnu->menuAction()->setEnabled(enabled);
         w_.Run_Mnu->menuAction()->setEnabled(enabled);
     }
+    bool AdvancedMode() override { return w_.AdvancedMode(); }
 
 private:
     KvrnSwd& w_;

@@ -39,7 +39,9 @@ public:
     void EditSelectedSequence() override {}
     void CreateSequenceToAppend() override {}
     void SetMenusEnabled(bool enabled) override { menusEnabled = enabled; }
+    bool AdvancedMode() override { return advancedMode; }
     bool menusEnabled = true;
+    bool advancedMode = false;
 };
 
 class BatchRunWindowTest : public ::testing::Test {
@@ -207,6 +209,28 @@ TEST_F(BatchRunWindowTest, ASequenceThatCannotRunIsNamedInABatchInputError) {
     EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation);
     EXPECT_FALSE(QFile::exists(Path(std::string(kSoftInputName).c_str())));
     EXPECT_TRUE(ControlsEnabled());
+}
+
+TEST_F(BatchRunWindowTest, AStandTheStepsWouldRefuseRunsOnlyInAdvancedMode) {
+    InstallRealModels();
+    Load({ThinnedRedSpruce("1"), RedOak("2")});
+    // A rotation of 125 years, which step 6 refuses.
+    panel.state.Seqs[0] = test::Sequence("1", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|125|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|");
+    panel.batch_out->setText(Path("report.txt"));
+    fakes.messages.shown.clear();
+    panel.StartBtn_Bat_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Sequence 1 (plot 1) cannot be run: Please ensure that the Rotation Age is within 20 to 120 years");
+    EXPECT_FALSE(QFile::exists(Path("report.txt")));
+    EXPECT_TRUE(ControlsEnabled());
+
+    host.advancedMode = true;
+    fakes.messages.shown.clear();
+    panel.StartBtn_Bat_Click();
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_TRUE(QFile::exists(Path("report.txt")));
 }
 
 TEST_F(BatchRunWindowTest, StartDuringAModelRunWaitsForItWithTheListLockedAndRunsOnce) {

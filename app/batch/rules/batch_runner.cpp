@@ -8,6 +8,7 @@
 #include "exchange_files.h"
 #include "number_text.h"
 #include "report_lines.h"
+#include "sequence_edit.h"
 #include "yield_table_reader.h"
 
 namespace kvr {
@@ -174,7 +175,7 @@ void Runner::WriteTables(std::string_view modelName, const std::string& output,
 BatchRunResult Runner::Run() {
     result_.speciesTable = request_.loadedSpeciesTable;
     try {
-        if (std::optional<std::string> problem = BatchListProblem(request_.sequences)) {
+        if (std::optional<std::string> problem = BatchListProblem(request_.sequences, request_.advancedMode)) {
             throw RunStop{BatchRunEnd::InputError, *problem};
         }
         NumberPlots();
@@ -246,7 +247,8 @@ std::string BatchFileErrorMessage(std::string_view reportPath) {
 
 bool IsLabelledPlot(std::string_view plot) { return !plot.empty() && plot != " "; }
 
-std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequences) {
+std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequences,
+                                            bool advancedMode) {
     double largest = 0;
     std::size_t unlabelled = 0;
     std::size_t largestAt = 0;
@@ -267,6 +269,9 @@ std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequ
         if (!IsSoftwood(wood) && !IsHardwood(wood)) {
             return name + " cannot be run: its wood type \"" + std::string(wood) +
                    "\" is neither S (softwood) nor H (hardwood).";
+        }
+        if (std::optional<std::string> refused = SequenceStandProblem(sequences[i], advancedMode)) {
+            return name + " cannot be run: " + *refused;
         }
         if (!IsLabelledPlot(fields[0])) {
             ++unlabelled;

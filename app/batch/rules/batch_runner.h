@@ -61,6 +61,7 @@ struct BatchRunRequest {
     bool html = false;
     std::string loadedSpeciesTable;      // the model type whose species table the window holds
     ReportStamp stamp;
+    bool advancedMode = false;  // the steps check nothing, and neither does the run
 };
 
 enum class BatchRunEnd {
@@ -97,9 +98,11 @@ bool IsLabelledPlot(std::string_view plot);
 
 // What keeps the list from running, naming the first sequence that cannot be run: fewer than
 // 20 fields, an empty field behind the plot label, a wood type other than S or H (either
-// case), or a numeric label too large to number the unlabelled plots after. Nothing when
+// case), a stand that steps 1 to 6 would refuse (outside advanced mode, with the step's own
+// message), or a numeric label too large to number the unlabelled plots after. Nothing when
 // every sequence can run.
-std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequences);
+std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequences,
+                                            bool advancedMode = false);
 
 BatchRunResult RunBatch(const BatchRunRequest& request, BatchRunHost& host);
 

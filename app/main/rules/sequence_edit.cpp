@@ -3,7 +3,11 @@
 #include <vector>
 
 #include "number_text.h"
+#include "run_definition.h"
 #include "sequence_line.h"
+#include "stand_kinds.h"
+#include "step_validation.h"
+#include "step_values.h"
 
 namespace kvr {
 namespace {
@@ -72,6 +76,47 @@ std::optional<SequenceEdit> ReadSequenceForEdit(std::string_view line) {
     edit.age2 = WholeText(field(PlotField::T2Age));
     edit.reduction2 = WholeText(field(PlotField::T2IBA));
     return edit;
+}
+
+std::optional<std::string> SequenceStandProblem(std::string_view line, bool advancedMode) {
+    if (advancedMode) return std::nullopt;
+    const std::optional<SequenceEdit> edit = ReadSequenceForEdit(line);
+    if (!edit) return std::nullopt;
+
+    RunDefinition definition;
+    definition.ModelType = std::string(edit->hardwood ? kHardwood : kSoftwood);
+    const Units unitSystem = edit->metric ? Units::Metric : Units::Imperial;
+    const std::string species = SpeciesLookup(SpeciesOf(definition.ModelType), edit->speciesCode);
+
+    StepInputs in;
+    in.softwood = !edit->hardwood;
+    in.hardwood = edit->hardwood;
+    in.metric = edit->metric;
+    in.imperial = !edit->metric;
+    in.plantation = edit->plantation;
+    in.natural = !edit->plantation;
+    in.spacingX = edit->spacingX;
+    in.spacingY = edit->spacingY;
+    in.speciesSelected = !species.empty();
+    in.selectedSpecies = species;
+    in.speciesCaption = species;
+    in.landCap = !edit->bySiteIndex;
+    in.siteIndex = edit->bySiteIndex;
+    in.classSelected = !species.empty() && edit->landCapClass >= 1 &&
+                       edit->landCapClass <= LandCapClassCount(in.softwood, species);
+    in.selectedClass = " " + std::to_string(edit->landCapClass);
+    in.site = edit->siteIndex;
+    in.stocking = edit->stocking;
+    in.byRotAge = !edit->byRotationDBH;
+    in.byRotDBH = edit->byRotationDBH;
+    in.rotAge = edit->rotationAge;
+    in.rotDBH = edit->rotationDBH;
+
+    const ValidationContext context{definition, unitSystem, false};
+    ValidationResult result;
+    ValidateSteps(6, in, context, result);
+    if (!result.ErrFlag) return std::nullopt;
+    return result.ErrMsg;
 }
 
 }  // namespace kvr

@@ -275,6 +275,51 @@ TEST(RunBatch, ASequenceThatCannotRunIsNamedBeforeAnythingIsWritten) {
     EXPECT_EQ(RunBatch(Request({ThinnedRedSpruce("10000000000000000")}), host).end, BatchRunEnd::Completed);
 }
 
+TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageBeforeAnyModelRuns) {
+    // A hand-edited batch file can hold values no step takes; the model would fail on them
+    // (taking every other stand's table with it) or print a table of nonsense.
+    struct Case {
+        const char* what;
+        std::string sequence;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"stocking 150", Sequence("S1", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|150|"),
+         "Sequence 2 (plot S1) cannot be run: The Stocking index is outside the valid range: Please enter a "
+         "Stocking Index between 1% and 100%"},
+        {"a site index of 1e308", Sequence("S1", "S", "Y|Y|RS|0|1e308|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Sequence 2 (plot S1) cannot be run: Please enter a site index between 6 meters and 30 meters"},
+        {"an unknown species code", Sequence("S1", "S", "Y|Y|ZZ|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Sequence 2 (plot S1) cannot be run: Please select a tree species to model"},
+        {"a hardwood code in a softwood stand", Sequence("S1", "S", "Y|Y|RO|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Sequence 2 (plot S1) cannot be run: Please select a tree species to model"},
+        {"a class the species does not offer", Sequence("H1", "H", "Y|Y|RO|9|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Sequence 2 (plot H1) cannot be run: Please select a Land Capability Index"},
+        {"rotation age 200", Sequence("H1", "H", "N|Y|RO|0|60|1|0.0|0.0|200|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|"),
+         "Sequence 2 (plot H1) cannot be run: Please ensure that the Rotation Age is within 20 to 120 years"},
+        {"a plantation spaced 5 m", Sequence("S1", "S", "Y|N|RS|6|0.0|800|5.0|2.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Sequence 2 (plot S1) cannot be run: Please ensure that both plantation spacing dimensions are within 1.2 "
+         "to 3.0 meters"},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        const BatchRunResult result = RunBatch(Request({ThinnedRedSpruce(""), c.sequence, RedOak("")}), host);
+        EXPECT_EQ(result.end, BatchRunEnd::InputError) << c.what;
+        EXPECT_EQ(result.message, c.message) << c.what;
+        EXPECT_TRUE(host.calls.empty()) << c.what;
+
+        // In advanced mode the steps check nothing, and the run does not either.
+        BatchRunRequest advanced = Request({ThinnedRedSpruce(""), c.sequence, RedOak("")});
+        advanced.advancedMode = true;
+        RecordingHost advancedHost;
+        EXPECT_EQ(RunBatch(advanced, advancedHost).end, BatchRunEnd::Completed) << c.what;
+    }
+    // The stands of the tests' lists pass.
+    for (const std::string& sequence : {ThinnedRedSpruce("1"), SprucePlantation("2"), RedOak("3"), ThinnedSugarMaple("4")}) {
+        EXPECT_EQ(BatchListProblem({sequence}), std::nullopt) << sequence;
+    }
+}
+
 TEST(RunBatch, AModelThatFailsOrWritesTheWrongTablesEndsTheRunWithoutAReport) {
     struct Case {
         const char* what;
