@@ -26,9 +26,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::span<const SpeciesEntry> SpeciesOf(std::string_view modelType) {
-    if (modelType == kSoftwood) return kSoftwoodSpecies;
-    if (modelType == kHardwood) return kHardwoodSpecies;
+std::span<const SpeciesEntry> SpeciesOf(std::optional<ModelKind> modelType) {
+    if (modelType == ModelKind::Softwood) return kSoftwoodSpecies;
+    if (modelType == ModelKind::Hardwood) return kHardwoodSpecies;
     return {};
 }
 

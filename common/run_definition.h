@@ -15,11 +15,9 @@
 
 namespace kvr {
 
-inline constexpr std::string_view kSoftwood = "Softwood";
-inline constexpr std::string_view kHardwood = "Hardwood";
 
 struct RunDefinition {
-    std::string ModelType;  // "Softwood", "Hardwood", or empty after a reset
+    std::optional<ModelKind> ModelType;  // none after a reset
     bool IsNatural = true;
     bool IsPlantation = false;
     double SpacingX = 0;
@@ -52,8 +50,8 @@ struct SpeciesEntry {
     std::string_view code;
 };
 
-// The species of "Softwood" (8) or "Hardwood" (9), in list order; empty for any other text.
-std::span<const SpeciesEntry> SpeciesOf(std::string_view modelType);
+// The species of the softwood (8) or hardwood (9) model, in list order; empty for none.
+std::span<const SpeciesEntry> SpeciesOf(std::optional<ModelKind> modelType);
 
 // The lookup between name and code within one species list: the code of a name, the name of
 // a code, or the empty text. Case is ignored, blanks count; a later match wins, and a code

@@ -55,7 +55,9 @@ std::string WithSequencePlot(std::string_view text, std::string_view plot) {
     return line;
 }
 
-std::string_view WoodTypeOf(std::string_view modelType) { return modelType == kSoftwood ? "S" : "H"; }
+std::string_view WoodTypeOf(std::optional<ModelKind> modelType) {
+    return modelType == ModelKind::Softwood ? "S" : "H";
+}
 
 std::string SequenceFieldHead() {
     std::string head = "#PLOT\tWDTYPE";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plot_record.h"
+#include "stand_kinds.h"
 
 namespace kvr {
 
@@ -49,8 +50,8 @@ std::string_view SequenceTextBehindPlot(std::string_view text);
 // The line with its plot label replaced and everything from the TAB behind the old label kept.
 std::string WithSequencePlot(std::string_view text, std::string_view plot);
 
-// "S" for the model type "Softwood", "H" for any other.
-std::string_view WoodTypeOf(std::string_view modelType);
+// "S" for the softwood model, "H" for any other.
+std::string_view WoodTypeOf(std::optional<ModelKind> modelType);
 
 // "#PLOT", then TAB and each field name from "WDTYPE" to "STK%", with no TAB at the end.
 std::string SequenceFieldHead();

@@ -33,7 +33,7 @@ const SpeciesSite* FindHardwoodSite(std::string_view code) {
 }
 
 const SpeciesSite* FindHardwoodSiteByName(std::string_view name) {
-    for (const SpeciesEntry& species : SpeciesOf(kHardwood))
+    for (const SpeciesEntry& species : SpeciesOf(ModelKind::Hardwood))
         if (species.name == name) return FindHardwoodSite(species.code);
     return nullptr;
 }

@@ -2,6 +2,17 @@
 
 namespace kvr {
 
+std::string_view TextOf(std::optional<ModelKind> kind) {
+    if (!kind) return {};
+    return *kind == ModelKind::Softwood ? "Softwood" : "Hardwood";
+}
+
+std::optional<ModelKind> ModelKindOf(std::string_view text) {
+    if (text == TextOf(ModelKind::Softwood)) return ModelKind::Softwood;
+    if (text == TextOf(ModelKind::Hardwood)) return ModelKind::Hardwood;
+    return std::nullopt;
+}
+
 std::string_view TextOf(std::optional<Units> units) {
     if (!units) return {};
     return *units == Units::Metric ? "Metric" : "Imperial";

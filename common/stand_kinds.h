@@ -9,6 +9,14 @@
 
 namespace kvr {
 
+enum class ModelKind { Softwood, Hardwood };
+
+// "Softwood" or "Hardwood"; the empty text when none is chosen yet.
+std::string_view TextOf(std::optional<ModelKind> kind);
+
+// The model type a text names exactly (with case); nothing for any other text.
+std::optional<ModelKind> ModelKindOf(std::string_view text);
+
 enum class Units { Metric, Imperial };
 
 // "Metric" or "Imperial"; the empty text when none is chosen yet.

@@ -75,7 +75,7 @@ void KvrnSwd::ResetRunDefinition() {
     // The options' own handlers have just collected step 1 while the other unit or model
     // option was still on; start again from an empty type and unit system so that step 1
     // is collected with Softwood and Metric.
-    Run_Definition.ModelType.clear();
+    Run_Definition.ModelType.reset();
     UnitSystem.reset();
     ApplyStep1();
     HelpLabels[0]->clear();
@@ -91,7 +91,7 @@ void KvrnSwd::ResetRunDefinition() {
     // Step 3
     lstSpecies->setListIndex(-1);
     lstSpecies->clear();
-    LoadSpeciesTables(kSoftwood);
+    LoadSpeciesTables(ModelKind::Softwood);
     for (const SpeciesEntry& species : SpeciesTable)
         lstSpecies->addItem(QString::fromLatin1(species.name.data(), static_cast<qsizetype>(species.name.size())));
     RefreshStep3();

@@ -174,7 +174,7 @@ private:
 
     // ---- Species, collection and checks ----
     std::span<const SpeciesEntry> SpeciesTable;  // the table last loaded
-    void LoadSpeciesTables(std::string_view modelType);
+    void LoadSpeciesTables(ModelKind modelType);
     StepInputs CurrentInputs() const;
     // The entry of the species list or of the class list (by its class number) that a stored
     // stand names, or -1.

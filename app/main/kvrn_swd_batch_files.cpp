@@ -8,6 +8,7 @@
 #include "kvrn_swd.h"
 #include "run_definition.h"
 #include "run_record.h"
+#include "sequence_line.h"
 
 namespace kvr {
 
@@ -27,9 +28,7 @@ public:
         w_.Kvrn->show();
     }
     std::string StandWoodType() override {
-        return w_.Step1_Type->text() == QLatin1String(kSoftwood.data(), static_cast<qsizetype>(kSoftwood.size()))
-                   ? "S"
-                   : "H";
+        return std::string(WoodTypeOf(ModelKindOf(w_.Step1_Type->text().toStdString())));
     }
     PlotRecord StandRecord() override { return BuildRunRecord(w_.Run_Definition, w_.UnitSystem); }
     void EditSelectedSequence() override { w_.editSeqBtn_Click(); }

@@ -447,9 +447,9 @@ void KvrnSwd::ConnectFileAndHelpCommands() {
     // Before step 1 is collected, the imperial wording, as for any unit system but metric.
     link.unitSystem = [this] { return UnitSystem.value_or(Units::Imperial); };
     link.loadedSpeciesTable = [this] {
-        return std::string(SpeciesTable.data() == SpeciesOf(kHardwood).data() ? kHardwood : kSoftwood);
+        return SpeciesTable.data() == SpeciesOf(ModelKind::Hardwood).data() ? ModelKind::Hardwood : ModelKind::Softwood;
     };
-    link.loadSpeciesTables = [this](const std::string& modelType) { LoadSpeciesTables(modelType); };
+    link.loadSpeciesTables = [this](ModelKind modelType) { LoadSpeciesTables(modelType); };
     // The HTML reports draw grid lines as the batch panel's box says.
     link.gridlines = [this] { return Batch->Gridlines(); };
     // The callbacks reach this window only while it lives.

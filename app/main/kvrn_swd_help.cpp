@@ -22,7 +22,7 @@ void KvrnSwd::Definitions_Mnu_Click() { ShowSiteDefinitions(); }
 
 void KvrnSwd::NSpruceHelp_Click() { Launch_Webpage(Q(ReportAddress)); }
 
-void KvrnSwd::Help4a_Click() { Launch_Webpage(Q(HandbookAddressFor(Step1_Type->text().toStdString()))); }
+void KvrnSwd::Help4a_Click() { Launch_Webpage(Q(HandbookAddressFor(ModelKindOf(Step1_Type->text().toStdString())))); }
 
 void KvrnSwd::Launch_Webpage(const QString& address) { LaunchWebpage(this, address); }
 

@@ -36,7 +36,7 @@ void FillList(ListBox* list, const std::vector<std::string>& entries) {
 
 // ---- Run definition and checks -------------------------------------------------------------
 
-void KvrnSwd::LoadSpeciesTables(std::string_view modelType) {
+void KvrnSwd::LoadSpeciesTables(ModelKind modelType) {
     std::span<const SpeciesEntry> table = SpeciesOf(modelType);
     if (!table.empty()) SpeciesTable = table;
 }
@@ -157,7 +157,7 @@ void KvrnSwd::ApplyStep1() {
 
     if (view.typeChanged) {
         const bool softwood = Choose_Swd->value();
-        LoadSpeciesTables(softwood ? kSoftwood : kHardwood);
+        LoadSpeciesTables(softwood ? ModelKind::Softwood : ModelKind::Hardwood);
         lstSpecies->clear();
         for (const SpeciesEntry& species : SpeciesTable) lstSpecies->addItem(Q(species.name));
         FillList(Lcap, LandCapEntries(softwood ? 13 : 5));
@@ -169,7 +169,7 @@ void KvrnSwd::ApplyStep1() {
     if (Choose_Swd->value()) {
         Step1_Type->setText(Q(view.typeCaption));
         Kvrn->setTitle(Q(view.frameTitle));
-        LoadSpeciesTables(kSoftwood);
+        LoadSpeciesTables(ModelKind::Softwood);
         chkPlant->setEnabled(true);
         RefreshStep2();
         Step7_lbl2->setText(treatmentColumns);
@@ -185,7 +185,7 @@ void KvrnSwd::ApplyStep1() {
     } else if (Choose_Hwd->value()) {
         Step1_Type->setText(Q(view.typeCaption));
         Kvrn->setTitle(Q(view.frameTitle));
-        LoadSpeciesTables(kHardwood);
+        LoadSpeciesTables(ModelKind::Hardwood);
         chkNat->setValue(true);
         chkPlant->setValue(false);
         chkPlant->setEnabled(false);

@@ -10,8 +10,8 @@
 
 namespace kvr {
 namespace {
-std::string& FallbackSpeciesTable() {
-    static std::string table(kSoftwood);
+ModelKind& FallbackSpeciesTable() {
+    static ModelKind table = ModelKind::Softwood;
     return table;
 }
 }  // namespace
@@ -64,12 +64,12 @@ bool GridlinesChecked() {
     return hook ? hook() : false;
 }
 
-std::string LoadedSpeciesTable() {
+ModelKind LoadedSpeciesTable() {
     const auto& hook = TheMainWindowLink().loadedSpeciesTable;
     return hook ? hook() : FallbackSpeciesTable();
 }
 
-void LoadSpeciesTables(const std::string& modelType) {
+void LoadSpeciesTables(ModelKind modelType) {
     const auto& hook = TheMainWindowLink().loadSpeciesTables;
     if (hook) hook(modelType);
     else FallbackSpeciesTable() = modelType;

@@ -17,9 +17,9 @@ struct MainWindowLink {
     // The batch panel's "Apply gridlines to data cells" option. Default off.
     std::function<bool()> gridlines;
     // The model type whose species table the main window holds, and loading another one.
-    // Default: a table kept here, starting with "Softwood".
-    std::function<std::string()> loadedSpeciesTable;
-    std::function<void(const std::string& modelType)> loadSpeciesTables;
+    // Default: a table kept here, starting with softwood.
+    std::function<ModelKind()> loadedSpeciesTable;
+    std::function<void(ModelKind modelType)> loadSpeciesTables;
     // Ends the program the way the main window's own close does (with its question about
     // unsaved work). Default: closes the main window (the top-level window named "KvrnSwd")
     // as its close box would, or every window when there is none.
@@ -43,8 +43,8 @@ public:
 // The link's values, with the defaults where a hook is not set.
 Units CurrentUnitSystem();
 bool GridlinesChecked();
-std::string LoadedSpeciesTable();
-void LoadSpeciesTables(const std::string& modelType);
+ModelKind LoadedSpeciesTable();
+void LoadSpeciesTables(ModelKind modelType);
 void ExitProgram();
 
 }  // namespace kvr

@@ -258,7 +258,7 @@ void Output::Save_Mnu_Click() {
         if (format == ReportFormat::Text) {
             report = SingleRunTextReport(Results());
         } else {
-            const std::string loaded = LoadedSpeciesTable();
+            const ModelKind loaded = LoadedSpeciesTable();
             HtmlReport html = SingleRunHtmlReport(Results(), GridlinesChecked(), TodayReportStamp(), loaded);
             report = std::move(html.text);
             if (html.speciesTable != loaded) LoadSpeciesTables(html.speciesTable);

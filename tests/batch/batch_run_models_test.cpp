@@ -64,7 +64,7 @@ protected:
         request.sequences = sequences;
         request.reportPath = PathBytes(reportName);
         request.html = html;
-        request.loadedSpeciesTable = "Softwood";
+        request.loadedSpeciesTable = ModelKind::Softwood;
         request.stamp = {"1.0.0", "March 05, 2026"};
         return Run(request);
     }

@@ -6,11 +6,11 @@ namespace kvr {
 namespace {
 
 TEST(SpeciesLookup, FindsCodeOfNameAndNameOfCodeWithinOneModelType) {
-    auto softwood = SpeciesOf("Softwood");
-    auto hardwood = SpeciesOf("Hardwood");
+    auto softwood = SpeciesOf(ModelKind::Softwood);
+    auto hardwood = SpeciesOf(ModelKind::Hardwood);
     ASSERT_EQ(softwood.size(), 8u);
     ASSERT_EQ(hardwood.size(), 9u);
-    EXPECT_TRUE(SpeciesOf("softwood").empty());
+    EXPECT_TRUE(SpeciesOf(std::nullopt).empty());
 
     struct Case { std::span<const SpeciesEntry> table; const char* argument; const char* result; };
     const Case cases[] = {
@@ -26,7 +26,7 @@ TEST(RunDefinition, StartsInTheResetState) {
     RunDefinition d;
     EXPECT_TRUE(d.IsNatural && d.UseLandCap && d.ByRotAge);
     EXPECT_FALSE(d.IsPlantation || d.UseSiteIndex || d.ByRotDBH);
-    EXPECT_TRUE(d.ModelType.empty() && d.SpeciesName.empty());
+    EXPECT_TRUE(!d.ModelType.has_value() && d.SpeciesName.empty());
     EXPECT_EQ(d.RotAge, 0);
 }
 

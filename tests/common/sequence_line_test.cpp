@@ -48,8 +48,8 @@ TEST(SequenceLine, TheFieldHeadNamesEveryFieldWithoutAClosingTab) {
     EXPECT_EQ(SequenceFieldHead(),
               "#PLOT\tWDTYPE\tMET\tNAT\tSPEC\tLC\tSIB\tFREQ\tSPX\tSPY\tRAGE\tRDBH\tT1Age\tT2Age\t"
               "T1DBH\tT2DBH\tT1IBA\tT2IBA\tISD\tSTK%");
-    EXPECT_EQ(WoodTypeOf("Softwood"), "S");
-    EXPECT_EQ(WoodTypeOf("Hardwood"), "H");
+    EXPECT_EQ(WoodTypeOf(ModelKind::Softwood), "S");
+    EXPECT_EQ(WoodTypeOf(ModelKind::Hardwood), "H");
 }
 
 }  // namespace

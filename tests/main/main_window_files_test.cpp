@@ -129,7 +129,7 @@ TEST_F(MainWindowFiles, OpensARunFileIntoTheSteps) {
     EXPECT_TRUE(w.Age1->text().isEmpty());
 
     RunDefinition expected;
-    expected.ModelType = "Softwood";
+    expected.ModelType = ModelKind::Softwood;
     expected.SpeciesName = "Red Spruce";
     expected.LandCap = 6;
     expected.Stocking = 80;
@@ -152,7 +152,7 @@ TEST_F(MainWindowFiles, PlantationAndHardwoodFilesFillTheirSteps) {
     EXPECT_EQ(w.UnitSystem, Units::Imperial);
 
     Load("birch.kvn", kWhiteBirch);
-    EXPECT_EQ(w.Run_Definition.ModelType, "Hardwood");
+    EXPECT_EQ(w.Run_Definition.ModelType, ModelKind::Hardwood);
     EXPECT_EQ(w.Step3_Spec->text(), "White Birch");
     EXPECT_EQ(w.Lcap->count(), 3);  // the classes of White Birch
     EXPECT_EQ(w.Lcap->text(), " 2");

@@ -92,7 +92,7 @@ TEST_F(MainWindow, StartScreenAfterTheReset) {
     EXPECT_EQ(w.Kvrn->title(), "Quelmora Models: Softwood");
     EXPECT_EQ(w.Step1_Type->text(), "Softwood");
     EXPECT_EQ(w.Step1_Unit->text(), "Metric");
-    EXPECT_EQ(w.Run_Definition.ModelType, "Softwood");
+    EXPECT_EQ(w.Run_Definition.ModelType, ModelKind::Softwood);
     EXPECT_EQ(w.UnitSystem, Units::Metric);
 
     const std::vector<QString> classes = Entries(w.Lcap);
@@ -149,7 +149,7 @@ TEST_F(MainWindow, ResultsWindowOpensBesideTheMainWindow) {
 
 TEST_F(MainWindow, SwitchingToHardwoodSetsUpTheHardwoodModel) {
     w.Choose_Hwd->setValue(true);
-    EXPECT_EQ(w.Run_Definition.ModelType, "Hardwood");
+    EXPECT_EQ(w.Run_Definition.ModelType, ModelKind::Hardwood);
     EXPECT_EQ(w.Kvrn->title(), "Quelmora Models: Hardwood");
     std::vector<QString> names = Entries(w.lstSpecies);
     ASSERT_EQ(names.size(), 9u);
@@ -192,7 +192,7 @@ TEST_F(MainWindow, UnitsThenModelTypeStillSetsUpTheHardwoodModel) {
     w.choose_Imperial->setValue(true);
     EXPECT_EQ(w.UnitSystem, Units::Metric) << "the unit system changes when step 1 is collected";
     w.Choose_Hwd->setValue(true);
-    EXPECT_EQ(w.Run_Definition.ModelType, "Hardwood");
+    EXPECT_EQ(w.Run_Definition.ModelType, ModelKind::Hardwood);
     EXPECT_EQ(w.UnitSystem, Units::Imperial);
     EXPECT_EQ(w.lstSpecies->count(), 9);
     EXPECT_EQ(w.Kvrn->title(), "Quelmora Models: Hardwood");
@@ -208,7 +208,7 @@ TEST_F(MainWindow, ResetFromImperialHardwoodCollectsSoftwoodMetric) {
     ASSERT_EQ(w.UnitSystem, Units::Imperial);
     w.Clear_Click();
     EXPECT_EQ(w.UnitSystem, Units::Metric);
-    EXPECT_EQ(w.Run_Definition.ModelType, "Softwood");
+    EXPECT_EQ(w.Run_Definition.ModelType, ModelKind::Softwood);
     EXPECT_TRUE(w.choose_Metric->value());
     EXPECT_FALSE(w.Dirty);
 }
@@ -271,9 +271,9 @@ TEST_F(MainWindow, ReportsAndDefinitionsReadThisWindowsUnitsAndSpeciesTable) {
     w.Choose_Hwd->setValue(true);
     w.Step1_Btn_Click();
     EXPECT_EQ(CurrentUnitSystem(), Units::Imperial);
-    EXPECT_EQ(LoadedSpeciesTable(), "Hardwood");
-    LoadSpeciesTables("Softwood");
-    EXPECT_EQ(LoadedSpeciesTable(), "Softwood");
+    EXPECT_EQ(LoadedSpeciesTable(), ModelKind::Hardwood);
+    LoadSpeciesTables(ModelKind::Softwood);
+    EXPECT_EQ(LoadedSpeciesTable(), ModelKind::Softwood);
     EXPECT_EQ(w.Species("Red Spruce"), "RS");
 }
 

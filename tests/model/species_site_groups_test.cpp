@@ -14,7 +14,7 @@ namespace {
 // names. A species added to one and not the other would be offered and not grown, or grown
 // without site rules.
 TEST(SpeciesSiteGroups, EveryHardwoodSpeciesOfTheListGrowsInTheGroupItsSiteRulesName) {
-    for (const SpeciesEntry& entry : SpeciesOf(kHardwood)) {
+    for (const SpeciesEntry& entry : SpeciesOf(ModelKind::Hardwood)) {
         const std::string code(entry.code);
         const SpeciesSite* site = FindHardwoodSite(entry.code);
         const HardwoodSpecies* species = FindHardwoodSpecies(entry.code);
@@ -24,7 +24,7 @@ TEST(SpeciesSiteGroups, EveryHardwoodSpeciesOfTheListGrowsInTheGroupItsSiteRules
         EXPECT_EQ(*site->hardwoodGroup, SiteGroupOf(*species)) << code;
         EXPECT_EQ(FindHardwoodSiteByName(entry.name), site) << code;
     }
-    for (const SpeciesEntry& entry : SpeciesOf(kSoftwood)) {
+    for (const SpeciesEntry& entry : SpeciesOf(ModelKind::Softwood)) {
         EXPECT_EQ(FindHardwoodSite(entry.code), nullptr) << std::string(entry.code);
         EXPECT_EQ(FindHardwoodSiteByName(entry.name), nullptr) << std::string(entry.code);
     }
@@ -32,7 +32,7 @@ TEST(SpeciesSiteGroups, EveryHardwoodSpeciesOfTheListGrowsInTheGroupItsSiteRules
 
 // Every class offered has a site index, so no class in the list titles a stand "SI=0".
 TEST(SpeciesSiteGroups, EveryOfferedHardwoodClassHasASiteIndex) {
-    for (const SpeciesEntry& entry : SpeciesOf(kHardwood)) {
+    for (const SpeciesEntry& entry : SpeciesOf(ModelKind::Hardwood)) {
         const SpeciesSite& site = *FindHardwoodSite(entry.code);
         for (int siteClass = 1; siteClass <= site.landCapClasses; ++siteClass) {
             EXPECT_TRUE(HardwoodClassSiteIndex(*site.hardwoodGroup, siteClass, true).has_value())

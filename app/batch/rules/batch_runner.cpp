@@ -118,7 +118,7 @@ void Runner::WriteTable(const OutputTable& table, std::size_t position) {
         HtmlTableHead head = BatchGetHTMLTableHeader(table.ytbh, plot, request_.sequences[position],
                                                      request_.stamp, result_.speciesTable);
         ReportWrite(report_, head.html);
-        result_.speciesTable = std::move(head.speciesTable);
+        result_.speciesTable = head.speciesTable;
     } else {
         ReportWrite(report_, "");
         ReportWrite(report_, BatchPlotLine(plot, table.ytbh));

@@ -59,7 +59,7 @@ struct BatchRunRequest {
     std::vector<std::string> sequences;  // the stored sequence lines, in list order
     std::string reportPath;              // bytes of the file system's encoding
     bool html = false;
-    std::string loadedSpeciesTable;      // the model type whose species table the window holds
+    ModelKind loadedSpeciesTable = ModelKind::Softwood;  // the model type whose species table the window holds
     ReportStamp stamp;
     bool advancedMode = false;  // the steps check nothing, and neither does the run
 };
@@ -83,7 +83,7 @@ struct BatchRunResult {
     std::vector<std::string> plotNums;
     std::vector<std::string> woodTypes;
     // The species table the window holds after the run (see BatchGetHTMLTableHeader).
-    std::string speciesTable;
+    ModelKind speciesTable = ModelKind::Softwood;
 };
 
 // The texts of the failures, as the user sees them.

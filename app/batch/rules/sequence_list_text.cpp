@@ -52,7 +52,8 @@ std::string RegenerationPiece(const Fields& f, std::string_view woodType, bool m
 // The first two letters of the species name's first and second word; a code that the wood
 // type does not know is shown as it stands.
 std::string SpeciesAbbreviation(std::string_view woodType, std::string_view code) {
-    const std::string name = SpeciesLookup(SpeciesOf(woodType == "S" ? kSoftwood : kHardwood), code);
+    const ModelKind model = woodType == "S" ? ModelKind::Softwood : ModelKind::Hardwood;
+    const std::string name = SpeciesLookup(SpeciesOf(model), code);
     if (name.empty()) return std::string(code);
     std::vector<std::string_view> words;
     std::string_view rest = name;

@@ -32,8 +32,8 @@ const char* const kAdvancedModeQuestion =
 
 const char* const kAdvancedModeTitle = "Confirm selection";
 
-std::string RegenerationHelp(std::string_view modelType, bool plantation, std::optional<Units> unitSystem) {
-    if (modelType != kSoftwood) return "Plantation option not enabled for hardwood model.";
+std::string RegenerationHelp(std::optional<ModelKind> modelType, bool plantation, std::optional<Units> unitSystem) {
+    if (modelType != ModelKind::Softwood) return "Plantation option not enabled for hardwood model.";
     if (!plantation) return {};
     if (unitSystem == Units::Metric)
         return "Please enter X and Y dimension spacings of minimum lengths: 1.2 m x 1.2 m (6729/ha) and of maximum "
@@ -51,14 +51,14 @@ std::string SpeciesHelp(std::string_view selectedSpecies) {
     return kSpeciesHelpText;
 }
 
-std::string SiteHelp(std::string_view modelType, std::string_view speciesCaption, bool siteIndexChosen,
+std::string SiteHelp(std::optional<ModelKind> modelType, std::string_view speciesCaption, bool siteIndexChosen,
                      std::optional<Units> unitSystem) {
     std::string text =
         "Enter the Site Index or Land Capability (LC) based on the Softwood Land Capability curves found in the "
         "Elderholm Forestry Field Handbook (1993; pg1,2).";
     if (!siteIndexChosen) return text;
     const bool metric = unitSystem == Units::Metric;
-    const SpeciesSite& site = SiteOfCaption(modelType == kSoftwood, speciesCaption);
+    const SpeciesSite& site = SiteOfCaption(modelType == ModelKind::Softwood, speciesCaption);
     const SiteIndexRange& range = metric ? site.metres : site.feet;
     const char* const unit = metric ? " m" : " ft";
     return text + "\nThe Site Index can range from " + GeneralForm(range.low) + unit + " to " + GeneralForm(range.high) +

@@ -18,13 +18,13 @@ extern const char* const kAdvancedModeQuestion;
 extern const char* const kAdvancedModeTitle;
 
 // Step 2: plantation spacings; `modelType` and `unitSystem` as last collected.
-std::string RegenerationHelp(std::string_view modelType, bool plantation, std::optional<Units> unitSystem);
+std::string RegenerationHelp(std::optional<ModelKind> modelType, bool plantation, std::optional<Units> unitSystem);
 
 // Step 3, by the selected species.
 std::string SpeciesHelp(std::string_view selectedSpecies);
 
 // Step 4: the site-index and class ranges of the stand's group when the site index is chosen.
-std::string SiteHelp(std::string_view modelType, std::string_view speciesCaption, bool siteIndexChosen,
+std::string SiteHelp(std::optional<ModelKind> modelType, std::string_view speciesCaption, bool siteIndexChosen,
                      std::optional<Units> unitSystem);
 
 // Step 6, from the step-1 and step-6 options as they stand.

@@ -24,8 +24,8 @@ StandTableOutcome RunStandTable(ModelRunner& runner, std::string_view modelName,
     return result;
 }
 
-std::string_view ModelNameFor(std::string_view modelType) {
-    return modelType == kSoftwood ? kSoftwoodModelName : kHardwoodModelName;
+std::string_view ModelNameFor(std::optional<ModelKind> modelType) {
+    return modelType == ModelKind::Softwood ? kSoftwoodModelName : kHardwoodModelName;
 }
 
 }  // namespace kvr

@@ -5,6 +5,7 @@
 // tests put a recording fake in its place.
 
 #include "plot_record.h"
+#include "stand_kinds.h"
 #include "yield_table_reader.h"
 
 #include <optional>
@@ -48,7 +49,7 @@ struct StandTableOutcome {
 StandTableOutcome RunStandTable(ModelRunner& runner, std::string_view modelName,
                                 const PlotRecord& record, bool hidden);
 
-// "SWKVR" for "Softwood", "HWKVR" for any other model type.
-std::string_view ModelNameFor(std::string_view modelType);
+// "SWKVR" for the softwood model, "HWKVR" for any other.
+std::string_view ModelNameFor(std::optional<ModelKind> modelType);
 
 }  // namespace kvr

@@ -34,7 +34,7 @@ std::string RunFileBanner() {
 std::string RunFileText(const RunDefinition& run, std::optional<Units> unitSystem) {
     std::array<std::string, 8> lines;
     lines[0] = RunFileBanner();
-    lines[1] = run.ModelType + "," + std::string(TextOf(unitSystem));
+    lines[1] = std::string(TextOf(run.ModelType)) + "," + std::string(TextOf(unitSystem));
     lines[2] = run.IsNatural ? std::string("Yes,No,0.0,0.0,0")
                              : "No,Yes," + F(run.SpacingX) + "," + F(run.SpacingY) + "," +
                                    Whole(run.PlantDensity);
@@ -83,11 +83,9 @@ RunFileStand DecodeRunFile(const RunFileItems& items) {
         return stand;
     };
 
-    if (items.modelType == kHardwood) {
-        stand.hardwood = true;
-    } else if (items.modelType != kSoftwood) {
-        return refuse(RunFileRefusal::UnknownModelType);
-    }
+    const std::optional<ModelKind> model = ModelKindOf(items.modelType);
+    if (!model) return refuse(RunFileRefusal::UnknownModelType);
+    stand.hardwood = *model == ModelKind::Hardwood;
 
     const std::optional<Units> units = UnitsOf(items.unitSystem);
     if (!units) return refuse(RunFileRefusal::Corrupt);

@@ -41,7 +41,7 @@ PlotRecord BuildRunRecord(const RunDefinition& d, std::optional<Units> unitSyste
     return r;
 }
 
-std::string RunParamLine(std::string_view modelType, const PlotRecord& record) {
+std::string RunParamLine(std::optional<ModelKind> modelType, const PlotRecord& record) {
     return SequenceLineText({"0", std::string(WoodTypeOf(modelType)), record});
 }
 

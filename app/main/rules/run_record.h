@@ -17,6 +17,6 @@ namespace kvr {
 PlotRecord BuildRunRecord(const RunDefinition& definition, std::optional<Units> unitSystem);
 
 // "0", TAB, "S" for softwood or "H" for hardwood, TAB, the record's text.
-std::string RunParamLine(std::string_view modelType, const PlotRecord& record);
+std::string RunParamLine(std::optional<ModelKind> modelType, const PlotRecord& record);
 
 }  // namespace kvr

@@ -21,7 +21,7 @@ double TitleSiteIndex(std::string_view speciesSummary, int landCap, bool metric)
 
 std::string RunTitle(const RunDefinition& d, std::optional<Units> unitSystem,
                      std::string_view speciesSummary, bool metricOption) {
-    std::string title = d.ModelType + ": " + d.SpeciesName + kFiveBlanks;
+    std::string title = std::string(TextOf(d.ModelType)) + ": " + d.SpeciesName + kFiveBlanks;
     if (d.UseLandCap) {
         title += "Land Capability: " + std::to_string(d.LandCap) + "(SI=" +
                  GeneralForm(TitleSiteIndex(speciesSummary, d.LandCap, metricOption)) +

@@ -6,9 +6,9 @@ namespace kvr {
 
 void GetStep1(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem) {
     if (in.softwood)
-        def.ModelType = kSoftwood;
+        def.ModelType = ModelKind::Softwood;
     else if (in.hardwood)
-        def.ModelType = kHardwood;
+        def.ModelType = ModelKind::Hardwood;
     if (in.metric)
         unitSystem = Units::Metric;
     else if (in.imperial)
@@ -28,7 +28,9 @@ void GetStep2(const StepInputs& in, RunDefinition& def, std::optional<Units>& un
     def.SpacingX = ValueOf(in.spacingX);
     def.SpacingY = ValueOf(in.spacingY);
     def.PlantDensity =
-        def.ModelType == kSoftwood ? PlantingDensity(def.SpacingX, def.SpacingY, unitSystem == Units::Metric) : 0;
+        def.ModelType == ModelKind::Softwood
+            ? PlantingDensity(def.SpacingX, def.SpacingY, unitSystem == Units::Metric)
+            : 0;
 }
 
 void GetStep3(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem) {

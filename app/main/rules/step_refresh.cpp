@@ -11,10 +11,10 @@ Step1View ViewOfStep1(const StepInputs& in, const RunDefinition& def, std::optio
     Step1View view;
     view.unitsChanged = (unitSystem == Units::Metric && in.imperial) || (unitSystem == Units::Imperial && in.metric);
     view.typeChanged =
-        (def.ModelType == kHardwood && in.softwood) || (def.ModelType == kSoftwood && in.hardwood);
+        (def.ModelType == ModelKind::Hardwood && in.softwood) || (def.ModelType == ModelKind::Softwood && in.hardwood);
     view.unitCaption = std::string(TextOf(in.metric ? Units::Metric : Units::Imperial));
     if (in.softwood || in.hardwood) {
-        view.typeCaption = std::string(in.softwood ? kSoftwood : kHardwood);
+        view.typeCaption = std::string(TextOf(in.softwood ? ModelKind::Softwood : ModelKind::Hardwood));
         view.frameTitle = "Quelmora Models: " + view.typeCaption;
     }
     return view;
@@ -35,7 +35,7 @@ Step2View ViewOfStep2(const StepInputs& in) {
 std::string DensitySummary(const StepInputs& in, const RunDefinition& def, std::optional<Units> unitSystem,
                            std::string_view decimalPoint) {
     const double x = ValueOf(in.spacingX), y = ValueOf(in.spacingY);
-    if (def.ModelType != kSoftwood || !in.plantation || x == 0 || y == 0) return {};
+    if (def.ModelType != ModelKind::Softwood || !in.plantation || x == 0 || y == 0) return {};
     return DensityText(PlantingDensity(x, y, unitSystem == Units::Metric), decimalPoint);
 }
 
@@ -66,7 +66,7 @@ Step6View ViewOfStep6(const StepInputs& in) {
 
 Step7View ViewOfStep7(const StepInputs& in, const RunDefinition& def) {
     Step7View view;
-    view.forceByAge = def.ModelType != kSoftwood;
+    view.forceByAge = def.ModelType != ModelKind::Softwood;
     if (view.forceByAge || in.t1ByAge) view.timing = Treatment1Timing::ByAge;
     else if (in.t1ByDbh) view.timing = Treatment1Timing::ByDbh;
     return view;

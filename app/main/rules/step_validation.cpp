@@ -40,8 +40,8 @@ bool NotExactlyOne(bool a, bool b) { return a == b; }
 
 bool IsMetric(const ValidationContext& ctx) { return ctx.unitSystem == Units::Metric; }
 
-bool IsSoftwood(const ValidationContext& ctx) { return ctx.definition.ModelType == kSoftwood; }
-bool IsHardwood(const ValidationContext& ctx) { return ctx.definition.ModelType == kHardwood; }
+bool IsSoftwood(const ValidationContext& ctx) { return ctx.definition.ModelType == ModelKind::Softwood; }
+bool IsHardwood(const ValidationContext& ctx) { return ctx.definition.ModelType == ModelKind::Hardwood; }
 
 bool OutOfRange(double value, double low, double high) { return value < low || value > high; }
 

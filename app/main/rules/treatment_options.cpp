@@ -23,12 +23,12 @@ bool HasUsableTreatment1Time(const PreRunTiming& timing) {
     return timing.t1Dbh > 0 && timing.t1Dbh < 50;
 }
 
-TreatmentThresholds ThresholdsFor(std::string_view modelType, std::optional<Units> unitSystem,
+TreatmentThresholds ThresholdsFor(std::optional<ModelKind> modelType, std::optional<Units> unitSystem,
                                   bool timedByDbh) {
     const bool metric = unitSystem == Units::Metric;
     TreatmentThresholds t;
     t.commercialMinMdbh = metric ? 14.0 : 5.5;
-    if (modelType == kSoftwood) {
+    if (modelType == ModelKind::Softwood) {
         t.precommercialMinTh = metric ? 2.0 : (timedByDbh ? 6.0 : 6.5);
         t.precommercialMaxTh = metric ? 9.0 : 30.0;
         t.treatment2WithinFiveYears = false;

@@ -39,10 +39,10 @@ struct TreatmentThresholds {
     bool treatment2WithinFiveYears = false;
 };
 
-// `modelType` "Softwood" selects the softwood rows, any other text the hardwood ones;
-// `unitSystem` metric the metric ones, any other the imperial ones. Softwood imperial starts its height window at 6.0 ft
-// when treatment 1 is timed by DBH and at 6.5 ft when timed by age.
-TreatmentThresholds ThresholdsFor(std::string_view modelType, std::optional<Units> unitSystem,
+// The softwood model selects the softwood rows, any other the hardwood ones; metric units the
+// metric ones, any other the imperial ones. Softwood imperial starts its height window at
+// 6.0 ft when treatment 1 is timed by DBH and at 6.5 ft when timed by age.
+TreatmentThresholds ThresholdsFor(std::optional<ModelKind> modelType, std::optional<Units> unitSystem,
                                   bool timedByDbh);
 
 struct TreatmentScan {

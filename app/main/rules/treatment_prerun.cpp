@@ -65,7 +65,7 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
     if (HasUsableTreatment1Time(timing)) {
         const RunDefinition& definition = host_.Definition();
         const std::optional<Units> unitSystem = host_.UnitSystem();
-        const std::string modelType = definition.ModelType;
+        const std::optional<ModelKind> modelType = definition.ModelType;
         const std::string_view model = ModelNameFor(modelType);
         const PlotRecord record = BuildRunRecord(definition, unitSystem);
         const StandTableOutcome outcome = RunStandTable(runner_, model, record, /*hidden=*/true);

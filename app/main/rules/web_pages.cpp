@@ -4,8 +4,8 @@
 
 namespace kvr {
 
-std::string_view HandbookAddressFor(std::string_view step1Type) {
-    return step1Type == kHardwood ? HardwoodHandbookAddress : SoftwoodHandbookAddress;
+std::string_view HandbookAddressFor(std::optional<ModelKind> step1Type) {
+    return step1Type == ModelKind::Hardwood ? HardwoodHandbookAddress : SoftwoodHandbookAddress;
 }
 
 }  // namespace kvr

@@ -3,7 +3,10 @@
 // The maker's web pages that the main window opens in the user's browser, and the messages
 // for when that fails. The three addresses are the program's settings: change them here.
 
+#include <optional>
 #include <string_view>
+
+#include "stand_kinds.h"
 
 namespace kvr {
 
@@ -17,7 +20,7 @@ inline constexpr std::string_view HardwoodHandbookAddress =
     "https://quelmora.example/handbook/hardwood-site-classification.html";
 
 // The handbook page for the model type that the step-1 summary shows.
-std::string_view HandbookAddressFor(std::string_view step1Type);
+std::string_view HandbookAddressFor(std::optional<ModelKind> step1Type);
 
 inline constexpr const char* kBrowserNotFoundTitle = "Browser Not Found";
 inline constexpr const char* kBrowserNotFoundText = "Could not find associated Browser";

@@ -130,14 +130,14 @@ std::string ReportDateText(std::string_view monthName, int day, int year) {
 
 HtmlTableHead BatchGetHTMLTableHeader(std::string_view ytbh, std::string_view plot,
                                       std::string_view seq, const ReportStamp& stamp,
-                                      std::string_view loadedSpeciesTable) {
+                                      ModelKind loadedSpeciesTable) {
     const std::vector<std::string_view> f = SplitSequenceFields(seq);
     if (f.size() < kSequenceFieldCount) throw ReportFormatError("sequence text with fewer than 20 fields");
 
     HtmlTableHead head;
-    head.speciesTable = f[WDTYPE] == "H"   ? std::string(kHardwood)
-                        : f[WDTYPE] == "S" ? std::string(kSoftwood)
-                                           : std::string(loadedSpeciesTable);
+    head.speciesTable = f[WDTYPE] == "H"   ? ModelKind::Hardwood
+                        : f[WDTYPE] == "S" ? ModelKind::Softwood
+                                           : loadedSpeciesTable;
     const std::string species = SpeciesLookup(SpeciesOf(head.speciesTable), f[SPEC]);
     const bool metric = f[MET] == "Y";
     const std::string treatment1 = Treatment1Text(f, metric);

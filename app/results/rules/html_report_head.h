@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "stand_kinds.h"
+
 namespace kvr {
 
 // The lines of the document head up to <BODY>, each followed by CR LF. `border` is the
@@ -25,7 +27,7 @@ std::string ReportDateText(std::string_view monthName, int day, int year);
 // The opening of one stand's table and the species table it named the species from.
 struct HtmlTableHead {
     std::string html;          // each line followed by CR LF
-    std::string speciesTable;  // "Softwood" or "Hardwood"
+    ModelKind speciesTable = ModelKind::Softwood;
 };
 
 // The opening of one stand's table. `seq` is the stand's sequence text (plot, wood type,
@@ -38,6 +40,6 @@ struct HtmlTableHead {
 // the last stand reported.
 HtmlTableHead BatchGetHTMLTableHeader(std::string_view ytbh, std::string_view plot,
                                       std::string_view seq, const ReportStamp& stamp,
-                                      std::string_view loadedSpeciesTable);
+                                      ModelKind loadedSpeciesTable);
 
 }  // namespace kvr

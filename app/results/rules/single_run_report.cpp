@@ -34,14 +34,14 @@ std::string SingleRunTextReport(const SingleRunResults& results) {
 }
 
 HtmlReport SingleRunHtmlReport(const SingleRunResults& results, bool border,
-                               const ReportStamp& stamp, std::string_view loadedSpeciesTable) {
+                               const ReportStamp& stamp, ModelKind loadedSpeciesTable) {
     HtmlReport html;
     std::string& report = html.text;
     ReportWrite(report, BatchGetHTMLHeader(border));
     HtmlTableHead head =
         BatchGetHTMLTableHeader(results.ytbhValue, "N/A", results.paramLine, stamp, loadedSpeciesTable);
     ReportWrite(report, head.html);
-    html.speciesTable = std::move(head.speciesTable);
+    html.speciesTable = head.speciesTable;
     for (const auto& cells : results.rows) {
         ReportRow row = RowOf(cells, "");
         BatchIntegerize(row);

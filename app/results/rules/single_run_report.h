@@ -34,10 +34,10 @@ std::string SingleRunTextReport(const SingleRunResults& results);
 // ReportFormatError when the parameter line has fewer than 20 fields.
 struct HtmlReport {
     std::string text;
-    std::string speciesTable;
+    ModelKind speciesTable = ModelKind::Softwood;
 };
 HtmlReport SingleRunHtmlReport(const SingleRunResults& results, bool border,
-                               const ReportStamp& stamp, std::string_view loadedSpeciesTable);
+                               const ReportStamp& stamp, ModelKind loadedSpeciesTable);
 
 // The path a report is saved to: the chosen path, with ".txt" (Text) or ".html" (HTML)
 // added when its file name holds no "." (folder names may hold dots).

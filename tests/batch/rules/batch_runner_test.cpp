@@ -99,7 +99,7 @@ BatchRunRequest Request(std::vector<std::string> sequences, bool html = false) {
     request.sequences = std::move(sequences);
     request.reportPath = "/reports/batch.txt";
     request.html = html;
-    request.loadedSpeciesTable = "Softwood";
+    request.loadedSpeciesTable = ModelKind::Softwood;
     request.stamp = {"1.0.0", "March 05, 2026"};
     return request;
 }
@@ -189,12 +189,12 @@ TEST(RunBatch, RunsEachModelOnItsStandsAndReportsTheHardwoodTablesFirst) {
 TEST(RunBatch, AnHtmlReportReadsTheGridlinesOptionAfterTheModelsRan) {
     RecordingHost host;
     BatchRunRequest request = Request({ThinnedRedSpruce("12"), RedOak("")}, /*html=*/true);
-    request.loadedSpeciesTable = "Hardwood";
+    request.loadedSpeciesTable = ModelKind::Hardwood;
     const BatchRunResult result = RunBatch(request, host);
     ASSERT_EQ(result.end, BatchRunEnd::Completed) << result.message;
     EXPECT_EQ(host.calls[4], "run HWKVR");
     EXPECT_EQ(host.calls[5], "gridlines");
-    EXPECT_EQ(result.speciesTable, "Softwood");  // the last table's
+    EXPECT_EQ(result.speciesTable, ModelKind::Softwood);  // the last table's
 
     const std::string& html = host.report;
     EXPECT_TRUE(html.starts_with(BatchGetHTMLHeader(true) + "\r\n"));

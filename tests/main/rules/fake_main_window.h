@@ -121,7 +121,7 @@ public:
 // A metric natural Red Spruce stand on class 6 with rotation age 70 and a first treatment
 // timed by age `age1`.
 inline void DefineRedSpruce(FakeSteps& steps, const char* age1) {
-    steps.definition.ModelType = "Softwood";
+    steps.definition.ModelType = ModelKind::Softwood;
     steps.definition.SpeciesName = "Red Spruce";
     steps.definition.LandCap = 6;
     steps.definition.Stocking = 80;

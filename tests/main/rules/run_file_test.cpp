@@ -24,7 +24,7 @@ std::string Golden(const char* name) {
 // Metric natural Red Spruce on class 6, stocking 80, rotation age 70, thinned at 25 by 30 %.
 RunDefinition RedSpruceThinned() {
     RunDefinition run;
-    run.ModelType = "Softwood";
+    run.ModelType = ModelKind::Softwood;
     run.SpeciesName = "Red Spruce";
     run.LandCap = 6;
     run.Stocking = 80;
@@ -38,7 +38,7 @@ RunDefinition RedSpruceThinned() {
 // commercially thinned by 35 % at a DBH of 6 in (a plantation is never thinned precommercially).
 RunDefinition WhiteSprucePlantation() {
     RunDefinition run;
-    run.ModelType = "Softwood";
+    run.ModelType = ModelKind::Softwood;
     run.IsNatural = false;
     run.IsPlantation = true;
     run.SpacingX = 8;

@@ -9,7 +9,7 @@ namespace {
 
 RunDefinition RedSpruceClass6() {
     RunDefinition d;
-    d.ModelType = "Softwood";
+    d.ModelType = ModelKind::Softwood;
     d.SpeciesName = "Red Spruce";
     d.LandCap = 6;
     d.Stocking = 80;
@@ -40,7 +40,7 @@ TEST(BuildRunRecord, WritesEveryFieldInItsTextForm) {
     thinned.T1BA = 30;
 
     RunDefinition whiteSpruce;
-    whiteSpruce.ModelType = "Softwood";
+    whiteSpruce.ModelType = ModelKind::Softwood;
     whiteSpruce.SpeciesName = "White Spruce";
     whiteSpruce.LandCap = 5;
     whiteSpruce.RotAge = 60;
@@ -66,7 +66,7 @@ TEST(BuildRunRecord, WritesEveryFieldInItsTextForm) {
     wholeSite.SiteIndex = 18;
 
     RunDefinition hardwood;
-    hardwood.ModelType = "Hardwood";
+    hardwood.ModelType = ModelKind::Hardwood;
     hardwood.SpeciesName = "red oak";  // the lookup ignores case
     hardwood.UseLandCap = false;
     hardwood.UseSiteIndex = true;
@@ -112,8 +112,8 @@ TEST(BuildRunRecord, UsesAPointWhateverTheLocale) {
 
 TEST(RunParamLine, IsAPlotZeroSequenceLineOfTheRun) {
     const PlotRecord record = BuildRunRecord(RedSpruceClass6(), Units::Metric);
-    EXPECT_EQ(RunParamLine("Softwood", record), "0\tS\t" + record.Text());
-    EXPECT_EQ(RunParamLine("Hardwood", record), "0\tH\t" + record.Text());
+    EXPECT_EQ(RunParamLine(ModelKind::Softwood, record), "0\tS\t" + record.Text());
+    EXPECT_EQ(RunParamLine(ModelKind::Hardwood, record), "0\tH\t" + record.Text());
 }
 
 }  // namespace

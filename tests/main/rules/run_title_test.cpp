@@ -5,7 +5,7 @@
 namespace kvr {
 namespace {
 
-RunDefinition OnClass(const char* modelType, const char* species, int landCap) {
+RunDefinition OnClass(ModelKind modelType, const char* species, int landCap) {
     RunDefinition d;
     d.ModelType = modelType;
     d.SpeciesName = species;
@@ -20,33 +20,33 @@ TEST(RunTitle, DescribesSpeciesSiteAndUnit) {
         bool metricOption;
         const char* title;
     };
-    RunDefinition redOak = OnClass("Hardwood", "Red Oak", 0);
+    RunDefinition redOak = OnClass(ModelKind::Hardwood, "Red Oak", 0);
     redOak.UseLandCap = false;
     redOak.UseSiteIndex = true;
     redOak.SiteIndex = 60;
-    RunDefinition fractionalSite = OnClass("Softwood", "Balsam Fir", 0);
+    RunDefinition fractionalSite = OnClass(ModelKind::Softwood, "Balsam Fir", 0);
     fractionalSite.UseLandCap = false;
     fractionalSite.UseSiteIndex = true;
     fractionalSite.SiteIndex = 15.5;
 
     const Case cases[] = {
-        {OnClass("Softwood", "Red Spruce", 6), Units::Metric, true,
+        {OnClass(ModelKind::Softwood, "Red Spruce", 6), Units::Metric, true,
          "Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric"},
         {redOak, Units::Imperial, false,
          "Hardwood: Red Oak     Site Index: 60     Unit: Imperial"},
         {fractionalSite, Units::Metric, true,
          "Softwood: Balsam Fir     Site Index: 15.5     Unit: Metric"},
-        {OnClass("Hardwood", "White Birch", 3), Units::Imperial, false,
+        {OnClass(ModelKind::Hardwood, "White Birch", 3), Units::Imperial, false,
          "Hardwood: White Birch     Land Capability: 3(SI=61.7ft)     Unit: Imperial"},
-        {OnClass("Softwood", "Black Spruce", 13), Units::Metric, true,
+        {OnClass(ModelKind::Softwood, "Black Spruce", 13), Units::Metric, true,
          "Softwood: Black Spruce     Land Capability: 13(SI=28.06m)     Unit: Metric"},
-        {OnClass("Hardwood", "White Birch", 4), Units::Metric, true,
+        {OnClass(ModelKind::Hardwood, "White Birch", 4), Units::Metric, true,
          "Hardwood: White Birch     Land Capability: 4(SI=25.9m)     Unit: Metric"},
-        {OnClass("Hardwood", "White Birch", 5), Units::Metric, true,
+        {OnClass(ModelKind::Hardwood, "White Birch", 5), Units::Metric, true,
          "Hardwood: White Birch     Land Capability: 5(SI=0m)     Unit: Metric"},
-        {OnClass("Softwood", "White Pine", 0), Units::Metric, true,
+        {OnClass(ModelKind::Softwood, "White Pine", 0), Units::Metric, true,
          "Softwood: White Pine     Land Capability: 0(SI=3.66m)     Unit: Metric"},
-        {OnClass("Softwood", "White Pine", 4), Units::Metric, true,
+        {OnClass(ModelKind::Softwood, "White Pine", 4), Units::Metric, true,
          "Softwood: White Pine     Land Capability: 4(SI=13.6m)     Unit: Metric"},
     };
     for (const Case& c : cases) {

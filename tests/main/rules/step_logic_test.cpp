@@ -67,7 +67,7 @@ TEST(StepCollection, CollectsEveryStepInTheUnitsOfTheRun) {
     RunDefinition def;
     std::optional<Units> units;
     GetStep7(in, def, units);
-    EXPECT_EQ(def.ModelType, kSoftwood);
+    EXPECT_EQ(def.ModelType, ModelKind::Softwood);
     EXPECT_EQ(units, Units::Imperial);
     EXPECT_TRUE(def.IsPlantation);
     EXPECT_FALSE(def.IsNatural);
@@ -101,7 +101,7 @@ TEST(StepCollection, CollectsEveryStepInTheUnitsOfTheRun) {
     none.landCap = true;
     none.byRotAge = true;
     GetStep6(none, def, units);
-    EXPECT_EQ(def.ModelType, kSoftwood);
+    EXPECT_EQ(def.ModelType, ModelKind::Softwood);
     EXPECT_EQ(units, Units::Imperial);
     EXPECT_EQ(def.LandCap, 0);
     EXPECT_TRUE(def.IsNatural);
@@ -191,10 +191,10 @@ TEST(KeyFilters, DecimalAndIntegerBoxes) {
 }
 
 TEST(GuidanceText, StepTexts) {
-    EXPECT_EQ(RegenerationHelp(kHardwood, true, Units::Metric), "Plantation option not enabled for hardwood model.");
-    EXPECT_EQ(RegenerationHelp("", false, std::nullopt), "Plantation option not enabled for hardwood model.");
-    EXPECT_EQ(RegenerationHelp(kSoftwood, false, Units::Metric), "");
-    EXPECT_EQ(RegenerationHelp(kSoftwood, true, Units::Imperial),
+    EXPECT_EQ(RegenerationHelp(ModelKind::Hardwood, true, Units::Metric), "Plantation option not enabled for hardwood model.");
+    EXPECT_EQ(RegenerationHelp(std::nullopt, false, std::nullopt), "Plantation option not enabled for hardwood model.");
+    EXPECT_EQ(RegenerationHelp(ModelKind::Softwood, false, Units::Metric), "");
+    EXPECT_EQ(RegenerationHelp(ModelKind::Softwood, true, Units::Imperial),
               "Please enter X and Y dimension spacings of minimum lengths: 4 ft x 4 ft (2723/ac) and of maximum "
               "lengths: 10 ft x 10 ft (436/ac).\nAs well, the ratio between the two dimensions must not exceed 2:1 "
               "for either dimension.");
@@ -207,17 +207,17 @@ TEST(GuidanceText, StepTexts) {
     const std::string opening =
         "Enter the Site Index or Land Capability (LC) based on the Softwood Land Capability curves found in the "
         "Elderholm Forestry Field Handbook (1993; pg1,2).";
-    EXPECT_EQ(SiteHelp(kHardwood, "Trembling Aspen", false, Units::Imperial), opening);
-    EXPECT_EQ(SiteHelp(kHardwood, "Trembling Aspen", true, Units::Imperial),
+    EXPECT_EQ(SiteHelp(ModelKind::Hardwood, "Trembling Aspen", false, Units::Imperial), opening);
+    EXPECT_EQ(SiteHelp(ModelKind::Hardwood, "Trembling Aspen", true, Units::Imperial),
               opening + "\nThe Site Index can range from 26.2 ft to 78.7 ft. This corresponds to Land Capabilities "
                         "ranging from 1-5 cubic meters per hectare year.");
-    EXPECT_EQ(SiteHelp(kSoftwood, "", true, Units::Metric),
+    EXPECT_EQ(SiteHelp(ModelKind::Softwood, "", true, Units::Metric),
               opening + "\nThe Site Index can range from 6 m to 30 m. This corresponds to Land Capabilities ranging "
                         "from 1-13 cubic meters per hectare year.");
-    EXPECT_EQ(SiteHelp(kHardwood, "Red Maple", true, Units::Metric),
+    EXPECT_EQ(SiteHelp(ModelKind::Hardwood, "Red Maple", true, Units::Metric),
               opening + "\nThe Site Index can range from 8 m to 20 m. This corresponds to Land Capabilities ranging "
                         "from 1-3 cubic meters per hectare year.");
-    EXPECT_EQ(SiteHelp(kHardwood, "Red Oak", true, Units::Metric),
+    EXPECT_EQ(SiteHelp(ModelKind::Hardwood, "Red Oak", true, Units::Metric),
               opening + "\nThe Site Index can range from 8 m to 24 m. This corresponds to Land Capabilities ranging "
                         "from 1-4 cubic meters per hectare year.");
 

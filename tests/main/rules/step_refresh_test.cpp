@@ -5,9 +5,9 @@
 namespace kvr {
 namespace {
 
-RunDefinition Collected(std::string_view modelType) {
+RunDefinition Collected(std::optional<ModelKind> modelType) {
     RunDefinition def;
-    def.ModelType = std::string(modelType);
+    def.ModelType = modelType;
     return def;
 }
 
@@ -25,18 +25,18 @@ StepInputs Options(bool softwood, bool metric) {
 TEST(StepRefresh, Step1ChangesAreJudgedAgainstTheCollectedDefinition) {
     struct Case {
         const char* name;
-        std::string_view collectedType;
+        std::optional<ModelKind> collectedType;
         std::optional<Units> collectedUnits;
         bool softwood, metric;
         bool typeChanged, unitsChanged;
     };
     const Case cases[] = {
-        {"nothing collected yet", "", std::nullopt, false, false, false, false},
-        {"same options", kSoftwood, Units::Metric, true, true, false, false},
-        {"to hardwood", kSoftwood, Units::Metric, false, true, true, false},
-        {"to softwood", kHardwood, Units::Metric, true, true, true, false},
-        {"to imperial", kSoftwood, Units::Metric, true, false, false, true},
-        {"to metric and softwood", kHardwood, Units::Imperial, true, true, true, true},
+        {"nothing collected yet", std::nullopt, std::nullopt, false, false, false, false},
+        {"same options", ModelKind::Softwood, Units::Metric, true, true, false, false},
+        {"to hardwood", ModelKind::Softwood, Units::Metric, false, true, true, false},
+        {"to softwood", ModelKind::Hardwood, Units::Metric, true, true, true, false},
+        {"to imperial", ModelKind::Softwood, Units::Metric, true, false, false, true},
+        {"to metric and softwood", ModelKind::Hardwood, Units::Imperial, true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,13 +45,13 @@ TEST(StepRefresh, Step1ChangesAreJudgedAgainstTheCollectedDefinition) {
         EXPECT_EQ(view.unitsChanged, c.unitsChanged);
     }
 
-    const Step1View hardwood = ViewOfStep1(Options(false, false), Collected(kSoftwood), Units::Metric);
+    const Step1View hardwood = ViewOfStep1(Options(false, false), Collected(ModelKind::Softwood), Units::Metric);
     EXPECT_EQ(hardwood.typeCaption, "Hardwood");
     EXPECT_EQ(hardwood.frameTitle, "Quelmora Models: Hardwood");
     EXPECT_EQ(hardwood.unitCaption, "Imperial");
     StepInputs neither = Options(true, true);
     neither.softwood = false;
-    EXPECT_EQ(ViewOfStep1(neither, Collected(kSoftwood), Units::Metric).frameTitle, "") << "the title stays as it is";
+    EXPECT_EQ(ViewOfStep1(neither, Collected(ModelKind::Softwood), Units::Metric).frameTitle, "") << "the title stays as it is";
 }
 
 // Natural regeneration shows no spacings even when the boxes still hold text (they are
@@ -74,21 +74,21 @@ TEST(StepRefresh, Step2SummariesAndTheDensityOfAPlantation) {
 
     struct Case {
         const char* name;
-        std::string_view type;
+        ModelKind type;
         Units units;
         bool plantation;
         std::string x, y, point, density;
     };
     const Case cases[] = {
-        {"metric", kSoftwood, Units::Metric, true, "2", "2", ".", "2500"},
-        {"imperial, comma", kSoftwood, Units::Imperial, true, "10", "10", ",", "435,68"},
-        {"natural", kSoftwood, Units::Metric, false, "2", "2", ".", ""},
-        {"hardwood", kHardwood, Units::Metric, true, "2", "2", ".", ""},
-        {"no second spacing", kSoftwood, Units::Metric, true, "2", "", ".", ""},
+        {"metric", ModelKind::Softwood, Units::Metric, true, "2", "2", ".", "2500"},
+        {"imperial, comma", ModelKind::Softwood, Units::Imperial, true, "10", "10", ",", "435,68"},
+        {"natural", ModelKind::Softwood, Units::Metric, false, "2", "2", ".", ""},
+        {"hardwood", ModelKind::Hardwood, Units::Metric, true, "2", "2", ".", ""},
+        {"no second spacing", ModelKind::Softwood, Units::Metric, true, "2", "", ".", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StepInputs stand = Options(c.type == kSoftwood, c.units == Units::Metric);
+        StepInputs stand = Options(c.type == ModelKind::Softwood, c.units == Units::Metric);
         stand.plantation = c.plantation;
         stand.natural = !c.plantation;
         stand.spacingX = c.x;
@@ -153,17 +153,17 @@ TEST(StepRefresh, Steps4And6ShowOnlyTheWayChosen) {
 TEST(StepRefresh, Step7HardwoodTreatmentsAreTimedByAgeOnly) {
     struct Case {
         const char* name;
-        std::string_view collectedType;
+        std::optional<ModelKind> collectedType;
         bool byAge, byDbh;
         bool forceByAge;
         Treatment1Timing timing;
     };
     const Case cases[] = {
-        {"softwood by age", kSoftwood, true, false, false, Treatment1Timing::ByAge},
-        {"softwood by DBH", kSoftwood, false, true, false, Treatment1Timing::ByDbh},
-        {"softwood, neither", kSoftwood, false, false, false, Treatment1Timing::AsItIs},
-        {"hardwood by DBH", kHardwood, false, true, true, Treatment1Timing::ByAge},
-        {"nothing collected", "", false, false, true, Treatment1Timing::ByAge},
+        {"softwood by age", ModelKind::Softwood, true, false, false, Treatment1Timing::ByAge},
+        {"softwood by DBH", ModelKind::Softwood, false, true, false, Treatment1Timing::ByDbh},
+        {"softwood, neither", ModelKind::Softwood, false, false, false, Treatment1Timing::AsItIs},
+        {"hardwood by DBH", ModelKind::Hardwood, false, true, true, Treatment1Timing::ByAge},
+        {"nothing collected", std::nullopt, false, false, true, Treatment1Timing::ByAge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -35,7 +35,7 @@ struct Definition {
 
 Definition Softwood(Units units = Units::Metric) {
     Definition d;
-    d.def.ModelType = kSoftwood;
+    d.def.ModelType = ModelKind::Softwood;
     d.units = units;
     d.def.RotAge = 60;
     return d;
@@ -43,7 +43,7 @@ Definition Softwood(Units units = Units::Metric) {
 
 Definition Hardwood(Units units = Units::Metric) {
     Definition d = Softwood(units);
-    d.def.ModelType = kHardwood;
+    d.def.ModelType = ModelKind::Hardwood;
     return d;
 }
 

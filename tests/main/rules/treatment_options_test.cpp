@@ -50,29 +50,29 @@ TEST(HasUsableTreatment1Time, OnlyAgesOneTo119AndDiametersInsideZeroToFifty) {
 
 TEST(ThresholdsFor, FollowsModelTypeUnitAndTiming) {
     struct Case {
-        const char* model;
+        ModelKind model;
         Units unit;
         bool byDbh;
         TreatmentThresholds t;
     };
     const Case cases[] = {
-        {"Softwood", Units::Metric, false, {14.0, 2.0, 9.0, false}},
-        {"Softwood", Units::Metric, true, {14.0, 2.0, 9.0, false}},
-        {"Softwood", Units::Imperial, false, {5.5, 6.5, 30.0, false}},
-        {"Softwood", Units::Imperial, true, {5.5, 6.0, 30.0, false}},
-        {"Hardwood", Units::Metric, false, {14.0, 6.0, 9.0, true}},
-        {"Hardwood", Units::Imperial, false, {5.5, 20.0, 30.0, true}},
+        {ModelKind::Softwood, Units::Metric, false, {14.0, 2.0, 9.0, false}},
+        {ModelKind::Softwood, Units::Metric, true, {14.0, 2.0, 9.0, false}},
+        {ModelKind::Softwood, Units::Imperial, false, {5.5, 6.5, 30.0, false}},
+        {ModelKind::Softwood, Units::Imperial, true, {5.5, 6.0, 30.0, false}},
+        {ModelKind::Hardwood, Units::Metric, false, {14.0, 6.0, 9.0, true}},
+        {ModelKind::Hardwood, Units::Imperial, false, {5.5, 20.0, 30.0, true}},
     };
     for (const Case& c : cases) {
         const TreatmentThresholds t = ThresholdsFor(c.model, c.unit, c.byDbh);
-        EXPECT_EQ(t.commercialMinMdbh, c.t.commercialMinMdbh) << c.model << TextOf(c.unit);
-        EXPECT_EQ(t.precommercialMinTh, c.t.precommercialMinTh) << c.model << TextOf(c.unit) << c.byDbh;
-        EXPECT_EQ(t.precommercialMaxTh, c.t.precommercialMaxTh) << c.model << TextOf(c.unit);
-        EXPECT_EQ(t.treatment2WithinFiveYears, c.t.treatment2WithinFiveYears) << c.model;
+        EXPECT_EQ(t.commercialMinMdbh, c.t.commercialMinMdbh) << TextOf(c.model) << TextOf(c.unit);
+        EXPECT_EQ(t.precommercialMinTh, c.t.precommercialMinTh) << TextOf(c.model) << TextOf(c.unit) << c.byDbh;
+        EXPECT_EQ(t.precommercialMaxTh, c.t.precommercialMaxTh) << TextOf(c.model) << TextOf(c.unit);
+        EXPECT_EQ(t.treatment2WithinFiveYears, c.t.treatment2WithinFiveYears) << TextOf(c.model);
     }
 }
 
-const TreatmentThresholds kSoftMetric = ThresholdsFor("Softwood", Units::Metric, false);
+const TreatmentThresholds kSoftMetric = ThresholdsFor(ModelKind::Softwood, Units::Metric, false);
 
 TEST(ScanTreatmentRows, TheFirstRowThatReachesTheTimeDecidesTreatment1) {
     // Age 23 with rows at 20 and 25: the row at 25 decides.
@@ -104,7 +104,7 @@ TEST(ScanTreatmentRows, TheFirstRowThatReachesTheTimeDecidesTreatment1) {
 // itself (times the stocking) would call for a wider spacing at every try. What is possible
 // is still judged on the first row at the trigger.
 TEST(ScanTreatmentRows, ByDbhTakesTheStemsBeforeAThinningAtTheTriggerAge) {
-    const TreatmentThresholds imperialByDbh = ThresholdsFor("Softwood", Units::Imperial, true);
+    const TreatmentThresholds imperialByDbh = ThresholdsFor(ModelKind::Softwood, Units::Imperial, true);
     const YieldTableValues thinned = Table({{20, 1.9, 0, 8052, 17.8}, {25, 2.6, 5.0, 4779, 23.1},
                                             {25, 3.2, 5.6, 1089, 23.1}, {30, 4.0, 5.8, 1089, 28.2}});
     TreatmentScan s = ScanTreatmentRows(thinned, ByDbh(3), imperialByDbh);
@@ -118,7 +118,7 @@ TEST(ScanTreatmentRows, ByDbhTakesTheStemsBeforeAThinningAtTheTriggerAge) {
     EXPECT_EQ(s.stemsText, " 3100");
 
     // By age the first row of the age is already the stand before the thinning.
-    s = ScanTreatmentRows(thinned, ByAge(25), ThresholdsFor("Softwood", Units::Imperial, false));
+    s = ScanTreatmentRows(thinned, ByAge(25), ThresholdsFor(ModelKind::Softwood, Units::Imperial, false));
     EXPECT_EQ(s.stemsText, " 4779");
     EXPECT_FALSE(s.commercialPossible);  // MDBH 5.0
 }
@@ -127,7 +127,7 @@ TEST(ScanTreatmentRows, ByDbhTakesTheStemsBeforeAThinningAtTheTriggerAge) {
 // diameters and both ends of the height windows count as reached.
 TEST(ScanTreatmentRows, ThresholdsIncludeTheirEnds) {
     struct Case {
-        const char* model;
+        ModelKind model;
         Units unit;
         double mdbh;
         double th;
@@ -135,30 +135,30 @@ TEST(ScanTreatmentRows, ThresholdsIncludeTheirEnds) {
         bool precommercial;
     };
     const Case cases[] = {
-        {"Softwood", Units::Metric, 14.0, 2.0, true, true},
-        {"Softwood", Units::Metric, 13.9, 1.9, false, false},
-        {"Softwood", Units::Metric, 14.1, 9.0, true, true},
-        {"Softwood", Units::Metric, 14.1, 9.1, true, false},
-        {"Softwood", Units::Imperial, 5.5, 6.5, true, true},
-        {"Softwood", Units::Imperial, 5.4, 6.4, false, false},
-        {"Softwood", Units::Imperial, 5.6, 30.0, true, true},
-        {"Softwood", Units::Imperial, 5.6, 30.1, true, false},
-        {"Hardwood", Units::Metric, 14.0, 6.0, true, true},
-        {"Hardwood", Units::Metric, 13.9, 5.9, false, false},
-        {"Hardwood", Units::Metric, 14.1, 9.0, true, true},
-        {"Hardwood", Units::Metric, 14.1, 9.1, true, false},
-        {"Hardwood", Units::Imperial, 5.5, 20.0, true, true},
-        {"Hardwood", Units::Imperial, 5.4, 19.9, false, false},
-        {"Hardwood", Units::Imperial, 5.6, 30.0, true, true},
-        {"Hardwood", Units::Imperial, 5.6, 30.1, true, false},
+        {ModelKind::Softwood, Units::Metric, 14.0, 2.0, true, true},
+        {ModelKind::Softwood, Units::Metric, 13.9, 1.9, false, false},
+        {ModelKind::Softwood, Units::Metric, 14.1, 9.0, true, true},
+        {ModelKind::Softwood, Units::Metric, 14.1, 9.1, true, false},
+        {ModelKind::Softwood, Units::Imperial, 5.5, 6.5, true, true},
+        {ModelKind::Softwood, Units::Imperial, 5.4, 6.4, false, false},
+        {ModelKind::Softwood, Units::Imperial, 5.6, 30.0, true, true},
+        {ModelKind::Softwood, Units::Imperial, 5.6, 30.1, true, false},
+        {ModelKind::Hardwood, Units::Metric, 14.0, 6.0, true, true},
+        {ModelKind::Hardwood, Units::Metric, 13.9, 5.9, false, false},
+        {ModelKind::Hardwood, Units::Metric, 14.1, 9.0, true, true},
+        {ModelKind::Hardwood, Units::Metric, 14.1, 9.1, true, false},
+        {ModelKind::Hardwood, Units::Imperial, 5.5, 20.0, true, true},
+        {ModelKind::Hardwood, Units::Imperial, 5.4, 19.9, false, false},
+        {ModelKind::Hardwood, Units::Imperial, 5.6, 30.0, true, true},
+        {ModelKind::Hardwood, Units::Imperial, 5.6, 30.1, true, false},
     };
     for (const Case& c : cases) {
         const YieldTableValues table = Table({{20, 4, c.mdbh, 2000, c.th}});
         const TreatmentScan s =
             ScanTreatmentRows(table, ByAge(20), ThresholdsFor(c.model, c.unit, false));
-        EXPECT_EQ(s.commercialPossible, c.commercial) << c.model << " " << TextOf(c.unit) << " " << c.mdbh;
+        EXPECT_EQ(s.commercialPossible, c.commercial) << TextOf(c.model) << " " << TextOf(c.unit) << " " << c.mdbh;
         EXPECT_EQ(s.precommercialPossible, c.precommercial)
-            << c.model << " " << TextOf(c.unit) << " " << c.th;
+            << TextOf(c.model) << " " << TextOf(c.unit) << " " << c.th;
     }
 }
 
@@ -184,9 +184,9 @@ TEST(ScanTreatmentRows, Treatment1TimeWindows) {
 
 TEST(ScanTreatmentRows, SoftwoodImperialHeightWindowStartsLowerWhenTimedByDbh) {
     const YieldTableValues table = Table({{15, 2.0, 0, 2000, 6.2}});
-    EXPECT_TRUE(ScanTreatmentRows(table, ByDbh(2.0), ThresholdsFor("Softwood", Units::Imperial, true))
+    EXPECT_TRUE(ScanTreatmentRows(table, ByDbh(2.0), ThresholdsFor(ModelKind::Softwood, Units::Imperial, true))
                     .precommercialPossible);
-    EXPECT_FALSE(ScanTreatmentRows(table, ByAge(15), ThresholdsFor("Softwood", Units::Imperial, false))
+    EXPECT_FALSE(ScanTreatmentRows(table, ByAge(15), ThresholdsFor(ModelKind::Softwood, Units::Imperial, false))
                      .precommercialPossible);
 }
 
@@ -204,7 +204,7 @@ TEST(ScanTreatmentRows, Treatment2NeedsFiveYearsAfterTreatment1AndAMerchantableS
     EXPECT_TRUE(ScanTreatmentRows(table, ByDbh(5, 4), kSoftMetric).treatment2Possible);
     EXPECT_FALSE(ScanTreatmentRows(table, ByDbh(5, 3), kSoftMetric).treatment2Possible);
     // Hardwood must reach it within the five years from the treatment-2 age.
-    const TreatmentThresholds hard = ThresholdsFor("Hardwood", Units::Metric, false);
+    const TreatmentThresholds hard = ThresholdsFor(ModelKind::Hardwood, Units::Metric, false);
     EXPECT_FALSE(ScanTreatmentRows(table, ByAge(25, 30), hard).treatment2Possible);
     EXPECT_TRUE(ScanTreatmentRows(table, ByAge(25, 36), hard).treatment2Possible);
     EXPECT_FALSE(ScanTreatmentRows(table, ByAge(25, 46), hard).treatment2Possible);

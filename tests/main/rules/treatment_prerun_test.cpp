@@ -55,7 +55,7 @@ TEST_F(PreRunFixture, RunsTheModelHiddenOnTheRecordAndOpensWhatIsPossible) {
 
 TEST_F(PreRunFixture, AHardwoodStandRunsTheHardwoodModel) {
     test::DefineRedSpruce(steps, "25");
-    steps.definition.ModelType = "Hardwood";
+    steps.definition.ModelType = ModelKind::Hardwood;
     preRun.UpdateTreatmentOptions();
     ASSERT_EQ(runner.calls.size(), 1u);
     EXPECT_EQ(runner.calls[0].model, "HWKVR");

@@ -36,7 +36,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::vector<std::string> HeadLines(const std::string& seq, std::string plot = "N/A",
                                    std::string ytbh = "7") {
-    return Lines(BatchGetHTMLTableHeader(ytbh, plot, seq, kStamp, "Softwood").html);
+    return Lines(BatchGetHTMLTableHeader(ytbh, plot, seq, kStamp, ModelKind::Softwood).html);
 }
 
 std::string Cell(const std::string& line) {
@@ -106,18 +106,18 @@ TEST(HtmlTableHeader, ChoosesTheGroupCaptionsByTheUnits) {
 
 TEST(HtmlTableHeader, LooksUpTheSpeciesInTheTableOfTheWoodType) {
     HtmlTableHead head =
-        BatchGetHTMLTableHeader("7", "1", Sequence({{1, "H"}, {4, "RO"}}), kStamp, "Softwood");
-    EXPECT_EQ(head.speciesTable, "Hardwood");
+        BatchGetHTMLTableHeader("7", "1", Sequence({{1, "H"}, {4, "RO"}}), kStamp, ModelKind::Softwood);
+    EXPECT_EQ(head.speciesTable, ModelKind::Hardwood);
     EXPECT_NE(head.html.find("Species: Red Oak</TD>"), std::string::npos);
-    head = BatchGetHTMLTableHeader("7", "1", Sequence({{1, "S"}, {4, "RS"}}), kStamp, "Hardwood");
-    EXPECT_EQ(head.speciesTable, "Softwood");
+    head = BatchGetHTMLTableHeader("7", "1", Sequence({{1, "S"}, {4, "RS"}}), kStamp, ModelKind::Hardwood);
+    EXPECT_EQ(head.speciesTable, ModelKind::Softwood);
     EXPECT_NE(head.html.find("Species: Red Spruce</TD>"), std::string::npos);
 
     // Any other wood type uses the table already loaded.
-    head = BatchGetHTMLTableHeader("7", "1", Sequence({{1, "X"}, {4, "WA"}}), kStamp, "Hardwood");
-    EXPECT_EQ(head.speciesTable, "Hardwood");
+    head = BatchGetHTMLTableHeader("7", "1", Sequence({{1, "X"}, {4, "WA"}}), kStamp, ModelKind::Hardwood);
+    EXPECT_EQ(head.speciesTable, ModelKind::Hardwood);
     EXPECT_NE(head.html.find("Species: White Ash</TD>"), std::string::npos);
-    head = BatchGetHTMLTableHeader("7", "1", Sequence({{1, "X"}, {4, "RS"}}), kStamp, "Hardwood");
+    head = BatchGetHTMLTableHeader("7", "1", Sequence({{1, "X"}, {4, "RS"}}), kStamp, ModelKind::Hardwood);
     EXPECT_NE(head.html.find("Species: </TD>"), std::string::npos) << "unknown code";
 }
 
@@ -131,7 +131,7 @@ TEST(HtmlTableHeader, EscapesTextsThatComeFromAFile) {
 }
 
 TEST(HtmlTableHeader, RefusesASequenceOfFewerThanTwentyFields) {
-    const std::string loaded = "Softwood";
+    const ModelKind loaded = ModelKind::Softwood;
     std::string seq = Sequence({});
     EXPECT_NO_THROW(BatchGetHTMLTableHeader("7", "1", seq.substr(0, seq.size() - 1), kStamp, loaded));
     std::string short19 = seq.substr(0, seq.rfind('\t', seq.size() - 2));

@@ -39,13 +39,13 @@ TEST(SingleRunTextReport, MatchesTheGoldenFiles) {
 // gridlines; imperial captions, natural regeneration, a site index and no thinnings with
 // gridlines. Integer columns become whole numbers.
 TEST(SingleRunHtmlReport, MatchesTheGoldenFiles) {
-    const HtmlReport metric = SingleRunHtmlReport(MetricWithTreatments(), false, kStamp, "Hardwood");
+    const HtmlReport metric = SingleRunHtmlReport(MetricWithTreatments(), false, kStamp, ModelKind::Hardwood);
     EXPECT_EQ(metric.text, TestData("metric_treatments.html"));
-    EXPECT_EQ(metric.speciesTable, "Softwood");
+    EXPECT_EQ(metric.speciesTable, ModelKind::Softwood);
     const HtmlReport imperial =
-        SingleRunHtmlReport(ImperialWithoutTreatments(), true, kStamp, "Softwood");
+        SingleRunHtmlReport(ImperialWithoutTreatments(), true, kStamp, ModelKind::Softwood);
     EXPECT_EQ(imperial.text, TestData("imperial_no_treatments.html"));
-    EXPECT_EQ(imperial.speciesTable, "Hardwood");
+    EXPECT_EQ(imperial.speciesTable, ModelKind::Hardwood);
 }
 
 TEST(SingleRunTextReport, KeepsTheParameterLineWithItsFinalTab) {
@@ -68,7 +68,7 @@ TEST(SingleRunTextReport, KeepsTheParameterLineWithItsFinalTab) {
 TEST(SingleRunHtmlReport, WithoutValueRowsHoldsTheHeadsAndTheClosingLines) {
     SingleRunResults results = MetricWithTreatments();
     results.rows.clear();
-    std::string report = SingleRunHtmlReport(results, false, kStamp, "Softwood").text;
+    std::string report = SingleRunHtmlReport(results, false, kStamp, ModelKind::Softwood).text;
     std::string expected = TestData("metric_treatments.html");
     expected = expected.substr(0, expected.find("  <TR class=\"data\">")) +
                "</TABLE>\r\n</BODY>\r\n</HTML>\r\n\r\n";
@@ -79,14 +79,14 @@ TEST(SingleRunHtmlReport, KeepsAnOverflowMarkInAnIntegerColumn) {
     SingleRunResults results = MetricWithTreatments();
     results.rows.resize(1);
     results.rows[0][13] = "******";
-    EXPECT_NE(SingleRunHtmlReport(results, false, kStamp, "Softwood").text.find("<TD class=\"data\">******</TD>"),
+    EXPECT_NE(SingleRunHtmlReport(results, false, kStamp, ModelKind::Softwood).text.find("<TD class=\"data\">******</TD>"),
               std::string::npos);
 }
 
 TEST(SingleRunHtmlReport, RefusesAParameterLineWithoutItsFields) {
     SingleRunResults results = MetricWithTreatments();
     results.paramLine = "";
-    EXPECT_THROW(SingleRunHtmlReport(results, false, kStamp, "Softwood"), ReportFormatError);
+    EXPECT_THROW(SingleRunHtmlReport(results, false, kStamp, ModelKind::Softwood), ReportFormatError);
 }
 
 TEST(ReportSavePath, AddsTheFilterExtensionOnlyWhenTheFileNameHasNoDot) {
