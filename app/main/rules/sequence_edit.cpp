@@ -84,7 +84,7 @@ std::optional<std::string> SequenceStandProblem(std::string_view line, bool adva
     if (!edit) return std::nullopt;
 
     RunDefinition definition;
-    definition.ModelType = std::string(edit->hardwood ? kHardwood : kSoftwood);
+    definition.ModelType = edit->hardwood ? ModelKind::Hardwood : ModelKind::Softwood;
     const Units unitSystem = edit->metric ? Units::Metric : Units::Imperial;
     const std::string species = SpeciesLookup(SpeciesOf(definition.ModelType), edit->speciesCode);
 
