@@ -1,8 +1,9 @@
 #pragma once
 
 // The model a stand is grown by and the unit system it is entered in. Their texts
-// ("Softwood", "Metric", ...) belong to the run file, the run record, the sequence lines and
-// the captions only, and are converted by the functions below.
+// ("Softwood", "Metric", ...) belong to the run file and the captions only, and are converted
+// by the functions below; the run record and the sequence lines carry letters of their own
+// (WoodTypeOf, BuildRunRecord).
 
 #include <optional>
 #include <string_view>
