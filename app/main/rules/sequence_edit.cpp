@@ -114,7 +114,9 @@ std::optional<std::string> SequenceStandProblem(std::string_view line, bool adva
 
     const ValidationContext context{definition, unitSystem, false};
     ValidationResult result;
-    ValidateSteps(6, in, context, result);
+    // The steps run a hardwood stand to a rotation age only; a batch file may hold one that runs
+    // to a rotation DBH, which the hardwood model takes: its simulation length is not checked.
+    ValidateSteps(edit->hardwood && edit->byRotationDBH ? 5 : 6, in, context, result);
     if (!result.ErrFlag) return std::nullopt;
     return result.ErrMsg;
 }

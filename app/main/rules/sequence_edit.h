@@ -44,7 +44,9 @@ std::optional<SequenceEdit> ReadSequenceForEdit(std::string_view line);
 // The message of the first of steps 1 to 6 that refuses the stand of a sequence line, as the
 // steps would show it (an unknown species code is refused by step 3, a class the species does
 // not offer by step 4); nothing when the steps take the stand or when the line cannot be
-// edited. In advanced mode the steps check nothing, and neither does this.
+// edited. A hardwood stand that runs to a rotation DBH, which the steps do not offer but the
+// hardwood model takes, keeps its simulation length unchecked. In advanced mode the steps
+// check nothing, and neither does this.
 std::optional<std::string> SequenceStandProblem(std::string_view line, bool advancedMode);
 
 }  // namespace kvr

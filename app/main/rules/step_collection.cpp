@@ -60,7 +60,8 @@ void GetStep5(const StepInputs& in, RunDefinition& def, std::optional<Units>& un
 
 void GetStep6(const StepInputs& in, RunDefinition& def, std::optional<Units>& unitSystem) {
     GetStep5(in, def, unitSystem);
-    if (in.byRotAge) {
+    // A hardwood stand runs to the age its step shows, the only box it offers.
+    if (in.byRotAge || in.hardwood) {
         def.ByRotAge = true;
         def.ByRotDBH = false;
         def.RotAge = WholeValueOf(in.rotAge);

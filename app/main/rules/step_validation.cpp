@@ -275,9 +275,13 @@ void ValidateStep5(const StepInputs& in, const ValidationContext& ctx, Validatio
 
 void ValidateStep6(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
     if (!Begin(ctx, result)) return;
-    if (NotExactlyOne(in.byRotAge, in.byRotDBH)) {
+    // A hardwood stand runs to a rotation age only: its step shows the age box alone, whatever
+    // a loaded run file or an edited sequence chose.
+    const bool byAge = in.byRotAge || IsHardwood(ctx);
+    const bool byDBH = in.byRotDBH && !IsHardwood(ctx);
+    if (NotExactlyOne(byAge, byDBH)) {
         Fail(result, 6, "Please enter simulation length in terms of an age or a DBH");
-    } else if (in.byRotAge) {
+    } else if (byAge) {
         if (in.rotAge.empty())
             Fail(result, 6, "Please enter a Rotation Age");
         else if (OutOfRange(ValueOf(in.rotAge), 20, 120))

@@ -314,8 +314,12 @@ TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageBeforeAnyModelRun
         RecordingHost advancedHost;
         EXPECT_EQ(RunBatch(advanced, advancedHost).end, BatchRunEnd::Completed) << c.what;
     }
-    // The stands of the tests' lists pass.
-    for (const std::string& sequence : {ThinnedRedSpruce("1"), SprucePlantation("2"), RedOak("3"), ThinnedSugarMaple("4")}) {
+    // The stands of the tests' lists pass, and so does a hardwood stand run to a rotation DBH
+    // (which the hardwood model takes though the steps offer only an age).
+    const std::string hardwoodToDbh =
+        Sequence("H1", "H", "N|Y|RO|4|0|0|0|0|0|14|0|55|8|0.0|30|25|0|100|");
+    for (const std::string& sequence :
+         {ThinnedRedSpruce("1"), SprucePlantation("2"), RedOak("3"), ThinnedSugarMaple("4"), hardwoodToDbh}) {
         EXPECT_EQ(BatchListProblem({sequence}), std::nullopt) << sequence;
     }
 }

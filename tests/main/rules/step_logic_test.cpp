@@ -88,6 +88,23 @@ TEST(StepCollection, CollectsEveryStepInTheUnitsOfTheRun) {
     GetStep2(in, def, units);
     EXPECT_EQ(def.PlantDensity, 0) << "hardwood stands have no planting density";
 
+    // A hardwood stand runs to the age in its step, even when the option of a rotation DBH,
+    // which its step does not show, is on.
+    in.byRotAge = false;
+    in.byRotDBH = true;
+    in.rotDBH = "14";
+    GetStep6(in, def, units);
+    EXPECT_TRUE(def.ByRotAge);
+    EXPECT_EQ(def.RotAge, 60);
+    EXPECT_EQ(def.RotDBH, 0);
+    in.hardwood = false;
+    in.softwood = true;
+    GetStep6(in, def, units);
+    EXPECT_TRUE(def.ByRotDBH);
+    EXPECT_EQ(def.RotDBH, 14);
+    in.hardwood = true;
+    in.softwood = false;
+
     // A loaded file in advanced mode may hold a zero spacing.
     in.softwood = true;
     in.hardwood = false;

@@ -248,6 +248,11 @@ TEST(ValidateStep, StockingAndSimulationLength) {
         {"dbh 20 in", Softwood(Units::Imperial), dbh("20"), ""},
         {"dbh 3.9 in", Softwood(Units::Imperial), dbh("3.9"), "Please ensure that the Rotation DBH entered is within 4 to 20 inches"},
         {"dbh 21 in", Softwood(Units::Imperial), dbh("21"), "Please ensure that the Rotation DBH entered is within 4 to 20 inches"},
+        // A hardwood stand's step offers the age box alone: a rotation DBH chosen by a loaded
+        // file or an edited sequence asks for what the step shows.
+        {"hardwood dbh 14 in", Hardwood(Units::Imperial), dbh("14"), "Please enter a Rotation Age"},
+        {"hardwood dbh, age 80", Hardwood(), [&](StepInputs& in) { dbh("14")(in); in.rotAge = "80"; }, ""},
+        {"hardwood dbh, age 200", Hardwood(), [&](StepInputs& in) { dbh("14")(in); in.rotAge = "200"; }, ageRange},
     });
 }
 
