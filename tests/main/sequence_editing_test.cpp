@@ -45,6 +45,9 @@ TEST(ReadSequenceForEdit, FollowsTheFieldRulesAndRefusesWhatTheStepsCannotHold) 
         {"a site index with a class", line("S", "Y", "Y", "5", "15.5", "60", "0.0"), false, {}},
         {"a rotation age with a rotation DBH", line("S", "Y", "Y", "5", "0.0", "60", "30.0"), false, {}},
         {"fewer than 20 fields", "P\tS\tY\tY\tRS\t5", false, {}},
+        // The hardwood steps offer a rotation age and thinnings by age only.
+        {"a hardwood rotation DBH", line("H", "Y", "Y", "2", "0.0", "0", "30.0"), false, {}},
+        {"a hardwood thinning by DBH", line("H", "Y", "Y", "2", "0.0", "60", "0.0", "0.0", "20.0", "30.0"), false, {}},
         {"a class", line("S", "Y", "Y", "5", "0.0", "60", "0.0"), true,
          [](const SequenceEdit& e) {
              EXPECT_FALSE(e.bySiteIndex);
@@ -223,6 +226,9 @@ TEST_F(SequenceEditing, ALineTheStepsCannotHoldIsRefusedAndNothingChanges) {
         "L\tS\tY\tY\tRS\t6\t15.5\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t",
         // White Birch has no class 9: found only once the species is in the steps.
         "L\tH\tY\tY\tWB\t9\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t100\t",
+        // A hardwood stand run to a rotation DBH of 14 in and thinned at 8 in: the steps would
+        // show neither, and Apply would write the stand without them.
+        "L\tH\tN\tY\tRO\t4\t0\t0\t0\t0\t0\t14\t0\t55\t8\t0.0\t30\t25\t0\t100\t",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);

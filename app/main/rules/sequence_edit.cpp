@@ -75,6 +75,10 @@ std::optional<SequenceEdit> ReadSequenceForEdit(std::string_view line) {
     edit.treatment2 = value(PlotField::T2Age) != 0;
     edit.age2 = WholeText(field(PlotField::T2Age));
     edit.reduction2 = WholeText(field(PlotField::T2IBA));
+
+    // The steps run a hardwood stand to a rotation age and time its thinnings by age: a
+    // rotation DBH or a thinning by DBH would be dropped without a word, and lost on Apply.
+    if (edit.hardwood && (edit.byRotationDBH || edit.treatment1 == EditTreatmentTime::ByDBH)) return std::nullopt;
     return edit;
 }
 
@@ -114,9 +118,7 @@ std::optional<std::string> SequenceStandProblem(std::string_view line, bool adva
 
     const ValidationContext context{definition, unitSystem, false};
     ValidationResult result;
-    // The steps run a hardwood stand to a rotation age only; a batch file may hold one that runs
-    // to a rotation DBH, which the hardwood model takes: its simulation length is not checked.
-    ValidateSteps(edit->hardwood && edit->byRotationDBH ? 5 : 6, in, context, result);
+    ValidateSteps(6, in, context, result);
     if (!result.ErrFlag) return std::nullopt;
     return result.ErrMsg;
 }

@@ -4,7 +4,8 @@
 // line field by field: the options to switch on and the texts to type. A line that breaks
 // the rules (a wood type, unit or regeneration code other than those the program writes, a
 // site index together with a Land Capability class, a rotation age together with a rotation
-// DBH, fewer than 20 fields) cannot be edited. Whether the steps offer the species and the
+// DBH, fewer than 20 fields, a hardwood stand run to a rotation DBH or thinned at a DBH, which
+// the hardwood steps do not offer) cannot be edited. Whether the steps offer the species and the
 // class, and which treatments the pre-run allows, is decided in the steps themselves.
 
 #include <optional>
@@ -44,9 +45,8 @@ std::optional<SequenceEdit> ReadSequenceForEdit(std::string_view line);
 // The message of the first of steps 1 to 6 that refuses the stand of a sequence line, as the
 // steps would show it (an unknown species code is refused by step 3, a class the species does
 // not offer by step 4); nothing when the steps take the stand or when the line cannot be
-// edited. A hardwood stand that runs to a rotation DBH, which the steps do not offer but the
-// hardwood model takes, keeps its simulation length unchecked. In advanced mode the steps
-// check nothing, and neither does this.
+// edited (so a hardwood stand run to a rotation DBH, which the hardwood model takes, runs). In
+// advanced mode the steps check nothing, and neither does this.
 std::optional<std::string> SequenceStandProblem(std::string_view line, bool advancedMode);
 
 }  // namespace kvr
