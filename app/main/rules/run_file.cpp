@@ -124,6 +124,8 @@ RunFileStand DecodeRunFile(const RunFileItems& items) {
         stand.t1Timing = TreatmentTiming::ByAge;
         stand.t1Age = WholeOf(items.t1Age);
     } else if (!IsZero(items.t1DBH)) {
+        // A hardwood stand is thinned at an age only: its step has no DBH box to take this.
+        if (stand.hardwood) return refuse(RunFileRefusal::Corrupt);
         stand.t1Timing = TreatmentTiming::ByDBH;
         stand.t1DBH = items.t1DBH;
     }

@@ -194,6 +194,18 @@ TEST(DecodeRunFile, RefusesValuesThatNoStepCanTake) {
         (*items).*c.item = c.text;
         EXPECT_EQ(DecodeRunFile(*items).refusal, c.refusal) << c.text;
     }
+
+    // A hardwood stand is thinned at an age only: a thinning at a DBH, which its step cannot
+    // show, would load as no thinning at all (and the second one with it).
+    auto hardwood = ReadRunFileItems(Golden("red_spruce_thinned.kvn"));
+    ASSERT_TRUE(hardwood);
+    hardwood->modelType = "Hardwood";
+    hardwood->species = "Red Oak";
+    hardwood->t1Age = "0";
+    hardwood->t1DBH = "8";
+    EXPECT_EQ(DecodeRunFile(*hardwood).refusal, RunFileRefusal::Corrupt);
+    hardwood->t1Age = "40";
+    EXPECT_EQ(DecodeRunFile(*hardwood).refusal, RunFileRefusal::None) << "the age wins, as for softwood";
 }
 
 TEST(DecodeRunFile, TakesWholeNumbersRoundedDownAndTreatmentTimesByTheirValues) {
