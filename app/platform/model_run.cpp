@@ -28,13 +28,6 @@ ModelRunResult Failure(QString message) {
     return result;
 }
 
-ModelRunResult BusyResult() {
-    ModelRunResult busy;
-    busy.status = ModelRunStatus::Busy;
-    busy.message = "A model run is already in progress.";
-    return busy;
-}
-
 }  // namespace
 
 ModelRunGate& ModelRunGate::Instance() {
@@ -74,16 +67,16 @@ bool ModelRunService::IsBusy() { return !ModelRunGate::Instance().IsIdle(); }
 
 ModelRunResult ModelRunService::Run(const ModelRunRequest& request) {
     const ModelRunHold hold;
-    if (!hold.granted()) return BusyResult();
-    return RunHeld(request);
+    return Run(request, hold);
 }
 
 ModelRunResult ModelRunService::Run(const ModelRunRequest& request, const ModelRunHold& hold) {
-    if (!hold.granted()) return BusyResult();
-    return RunHeld(request);
-}
-
-ModelRunResult ModelRunService::RunHeld(const ModelRunRequest& request) {
+    if (!hold.granted()) {
+        ModelRunResult busy;
+        busy.status = ModelRunStatus::Busy;
+        busy.message = "A model run is already in progress.";
+        return busy;
+    }
     const QString title = ModelTitle(request.modelName);
 
     const std::string folder = QFile::encodeName(programFolder_).toStdString();

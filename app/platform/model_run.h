@@ -88,8 +88,6 @@ public:
     const QString& programFolder() const { return programFolder_; }
 
 private:
-    ModelRunResult RunHeld(const ModelRunRequest& request);
-
     QString programFolder_;
 };
 
