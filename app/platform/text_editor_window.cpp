@@ -1,6 +1,7 @@
 #include "text_editor_window.h"
 
 #include "file_bytes.h"
+#include "latin1_text.h"
 #include "window_order.h"
 
 #include <QCloseEvent>
@@ -57,7 +58,7 @@ bool TextEditorWindow::openFile(const QString& path, QString* error) {
         }
         bytes = std::move(*read);
     }
-    QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text = FromLatin1Text(bytes);
     lineEnd_ = (text.contains(u'\n') && !text.contains("\r\n")) ? "\n" : "\r\n";
     text.replace("\r\n", "\n");
     editor_->setPlainText(text);
