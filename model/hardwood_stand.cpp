@@ -163,15 +163,6 @@ double DbhDistribution::QmdOfLargest(double count) const {
     return std::max(qmd_, std::sqrt(meanSquare));
 }
 
-double DbhDistribution::BasalAreaShareAboveQmd() const {
-    return scale_ <= 0 ? 0 : ShapeTable().basalAreaShareAboveQmd;
-}
-
-double DbhDistribution::DbhWithShareAbove(double share) const {
-    if (share <= 0 || share >= 1) return share >= 1 ? 0 : scale_ * 10;
-    return scale_ * std::pow(-std::log(share), 1 / kWeibullShape);
-}
-
 StandHeightCurve::StandHeightCurve(double topHeight, double dominantDbh, double ht2)
     : topHeight_(topHeight), ht2_(ht2),
       scale_((topHeight - kBreastHeightFt) * std::exp(-ht2 / (dominantDbh + 1))) {}

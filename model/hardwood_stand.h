@@ -35,10 +35,6 @@ public:
     double BasalAreaAbove(double d) const;
     // Quadratic mean DBH of the `count` largest trees (the stand's when count >= stems).
     double QmdOfLargest(double count) const;
-    // The share of the basal area in trees larger than the quadratic mean tree.
-    double BasalAreaShareAboveQmd() const;
-    // The DBH at or above which a share `share` of the stems lies.
-    double DbhWithShareAbove(double share) const;
 
 private:
     double stems_;
