@@ -63,16 +63,23 @@ constexpr double kTabulatedLogRatio = 12.0;
 constexpr int kShareSteps = 1024;
 constexpr double kTabulatedLimit = 4.0;
 
+// The cubic Hermite polynomial through points i and i + 1, a step h apart, with their values
+// and slopes, at t (0 to 1) of the way from i to i + 1.
+template <std::size_t N>
+double HermiteStep(const std::array<double, N>& value, const std::array<double, N>& slope, std::size_t i, double t,
+                   double h) {
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * value[i] + (t3 - 2 * t2 + t) * h * slope[i] +
+           (-2 * t3 + 3 * t2) * value[i + 1] + (t3 - t2) * h * slope[i + 1];
+}
+
 // Cubic Hermite interpolation at `position` (in steps of width h) from tabulated values and
 // slopes.
 template <std::size_t N>
 double Hermite(const std::array<double, N>& value, const std::array<double, N>& slope, double position, double h) {
     const auto i = static_cast<std::size_t>(position);
-    const double t = position - static_cast<double>(i);
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * value[i] + (t3 - 2 * t2 + t) * h * slope[i] +
-           (-2 * t3 + 3 * t2) * value[i + 1] + (t3 - t2) * h * slope[i + 1];
+    return HermiteStep(value, slope, i, position - static_cast<double>(i), h);
 }
 
 // What depends only on the Weibull shape, the same for every stand, computed once: the scale
@@ -216,11 +223,7 @@ struct DominanceTable {
         const std::size_t upper = std::max<std::size_t>(1, static_cast<std::size_t>(at - dominance.begin()));
         const std::size_t i = upper - 1;
         const double h = dominance[upper] - dominance[i];
-        const double t = (g - dominance[i]) / h;
-        const double t2 = t * t;
-        const double t3 = t2 * t;
-        return (2 * t3 - 3 * t2 + 1) * logRatio[i] + (t3 - 2 * t2 + t) * h * inverseSlope[i] +
-               (-2 * t3 + 3 * t2) * logRatio[upper] + (t3 - t2) * h * inverseSlope[upper];
+        return HermiteStep(logRatio, inverseSlope, i, (g - dominance[i]) / h, h);
     }
 };
 
