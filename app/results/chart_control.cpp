@@ -61,10 +61,6 @@ QString ColumnLabel(const ChartDescription& chart, int column) {
     return Text(chart.data.columnLabels[static_cast<std::size_t>(column)]);
 }
 
-int SeriesCount(const ChartDescription& chart) {
-    return chart.LineMode() ? chart.data.ColumnCount() / 2 : chart.data.ColumnCount();
-}
-
 // The range an axis is drawn over: the scale's, made usable.
 std::pair<double, double> DrawnRange(const ValueScale& scale) {
     const double low = std::isfinite(scale.minimum) ? scale.minimum : 0;
@@ -206,7 +202,7 @@ BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
     ApplyScale(yAxis, description.yAxis.scale, upright, false);
     ApplyAxis(yAxis, description.yAxis, upright);
     chart->addAxis(yAxis, Qt::AlignLeft);
-    const int seriesCount = SeriesCount(description);
+    const int seriesCount = description.SeriesCount();
 
     if (description.LineMode()) {
         auto* xAxis = new QValueAxis;
@@ -215,10 +211,11 @@ BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
         chart->addAxis(xAxis, Qt::AlignBottom);
         for (int s = 0; s < seriesCount; ++s) {
             auto* line = new QLineSeries;
-            line->setName(ColumnLabel(description, 2 * s + 1));
+            line->setName(ColumnLabel(description, description.YColumnOf(s)));
             line->setPointsVisible(true);
             for (int row = 0; row < description.data.RowCount(); ++row) {
-                line->append(Value(description, row, 2 * s), Value(description, row, 2 * s + 1));
+                line->append(Value(description, row, description.XColumnOf(s)),
+                             Value(description, row, description.YColumnOf(s)));
             }
             chart->addSeries(line);
             // Only now: adding a series gives it the theme's colour, which fills its points.
@@ -237,8 +234,10 @@ BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
         auto* bars = new QBarSeries;
         bars->setBarWidth(kBarGroupWidth);
         for (int s = 0; s < seriesCount; ++s) {
-            auto* set = new QBarSet(ColumnLabel(description, s));
-            for (int row = 0; row < description.data.RowCount(); ++row) set->append(Value(description, row, s));
+            auto* set = new QBarSet(ColumnLabel(description, description.YColumnOf(s)));
+            for (int row = 0; row < description.data.RowCount(); ++row) {
+                set->append(Value(description, row, description.YColumnOf(s)));
+            }
             bars->append(set);
         }
         chart->addSeries(bars);

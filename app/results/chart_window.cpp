@@ -75,15 +75,15 @@ QString DataPointMessage(const ChartDescription& chart, int series, int row) {
     };
     QString key, x, y;
     if (chart.LineMode()) {
-        key = label(2 * series);
-        x = value(2 * series);
-        y = value(2 * series + 1);
+        key = label(chart.XColumnOf(series));
+        x = value(chart.XColumnOf(series));
+        y = value(chart.YColumnOf(series));
     } else {
-        key = label(series);
+        key = label(chart.YColumnOf(series));
         if (row >= 0 && row < static_cast<int>(chart.data.rowLabels.size())) {
             x = QString::fromStdString(chart.data.rowLabels[static_cast<std::size_t>(row)]);
         }
-        y = value(series);
+        y = value(chart.YColumnOf(series));
     }
     return "Series: " + key + "\nYear: " + x + "\nValue: " + y;
 }
