@@ -153,19 +153,13 @@ std::string GetGroupTitle(const std::vector<int>& yCols, Units unitSystem) {
 }
 
 void Reset_Graph(const GraphContext& graph) {
+    // A new description is an XY chart on white without a plot frame, black point edges and an
+    // Arial 14 title at the top left.
     ChartDescription& chart = graph.chart;
     chart = ChartDescription{};
-    chart.type = ChartType::XYLine;
-    chart.data.columnLabels.assign(static_cast<std::size_t>(std::max(0, graph.grid.Cols())), std::string());
-    chart.pointEdge = ChartColour{0, 0, 0};
     chart.xAxis.majorGrid = GridPen::Dotted;
     chart.yAxis.majorGrid = GridPen::Dotted;
-    chart.plotWallPen = false;
-    chart.backdrop = ChartColour{255, 255, 255};
     chart.title.text = graph.run.title;
-    chart.title.fontName = "Arial";
-    chart.title.fontSize = 14;
-    chart.title.location = TitleLocation::TopLeft;
 }
 
 GraphOutcome GraphCustom(GraphContext& graph, const std::string& cols, std::string& title) {
@@ -194,7 +188,6 @@ GraphOutcome GraphCustom(GraphContext& graph, const std::string& cols, std::stri
     state.MaxY = 0;
     Reset_Graph(graph);
     ChartDescription& chart = graph.chart;
-    chart.type = ChartType::XYLine;
 
     const int seriesCount = static_cast<int>(state.YCols.size());
     const int rowCount = std::max(0, grid.Rows() - 2);
