@@ -9,6 +9,7 @@
 
 #include "batch_panel.h"
 #include "batch_run_host.h"
+#include "latin1_text.h"
 #include "main_window_link.h"
 #include "model_run.h"
 #include "report_stamp.h"
@@ -22,8 +23,6 @@ constexpr const char* kBrowserNotFoundTitle = "Browser Not Found";
 constexpr const char* kUrlFailedText = "Web Page not Opened";
 constexpr const char* kUrlFailedTitle = "URL Failed";
 
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
 void Tell(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
     ShowMessage(parent, {text, title, icon, MessageButtons::Ok});
 }
@@ -33,7 +32,8 @@ void TellEnd(BatchPanel& panel, const BatchRunResult& result, const QString& rep
         case BatchRunEnd::Completed:
             return;
         case BatchRunEnd::InputError:
-            Tell(&panel, Latin1(result.message), QString::fromLatin1(kBatchInputErrorTitle), MessageIcon::Exclamation);
+            Tell(&panel, FromLatin1Text(result.message), QString::fromLatin1(kBatchInputErrorTitle),
+                 MessageIcon::Exclamation);
             return;
         case BatchRunEnd::ModelError:
             Tell(&panel, QString::fromStdString(result.message), {}, MessageIcon::Exclamation);
@@ -43,7 +43,7 @@ void TellEnd(BatchPanel& panel, const BatchRunResult& result, const QString& rep
             Tell(&panel, QString::fromLatin1(BatchFileErrorMessage("")) + reportPath, {}, MessageIcon::None);
             return;
         case BatchRunEnd::OtherError:
-            Tell(&panel, Latin1(result.message), {}, MessageIcon::None);
+            Tell(&panel, FromLatin1Text(result.message), {}, MessageIcon::None);
             return;
     }
 }

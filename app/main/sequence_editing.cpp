@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "kvrn_swd.h"
+#include "latin1_text.h"
 #include "main_window_run.h"
 #include "model_run.h"
 #include "number_text.h"
@@ -20,8 +21,6 @@ constexpr const char* kFormatErrorText =
 constexpr const char* kSpeciesErrorText =
     "Invalid tree species input detected.  This may be the result of a corrupt or outdated batch file.  "
     "Please re-select species.";
-
-QString Q(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -129,8 +128,8 @@ void KvrnSwd::FillStepsFromSequence(int position) {
     // Step 2
     if (edit->plantation) {
         chkPlant->setValue(true);
-        spac1->setText(Q(edit->spacingX));
-        spac2->setText(Q(edit->spacingY));
+        spac1->setText(FromLatin1Text(edit->spacingX));
+        spac2->setText(FromLatin1Text(edit->spacingY));
     } else {
         chkNat->setValue(true);
     }
@@ -138,7 +137,7 @@ void KvrnSwd::FillStepsFromSequence(int position) {
     GetStep2();
 
     // Step 3
-    const QString species = Q(Species(edit->speciesCode));
+    const QString species = FromLatin1Text(Species(edit->speciesCode));
     const int speciesEntry = species.isEmpty() ? -1 : SpeciesEntryOf(species);
     Validation.ErrFlag = false;
     if (speciesEntry >= 0) {
@@ -150,7 +149,7 @@ void KvrnSwd::FillStepsFromSequence(int position) {
     // Step 4: the class list now holds the classes of the chosen species.
     if (edit->bySiteIndex) {
         choose_Site->setValue(true);
-        Site->setText(Q(edit->siteIndex));
+        Site->setText(FromLatin1Text(edit->siteIndex));
     } else {
         choose_Land->setValue(true);
         const int classEntry = LandCapEntryOf(edit->landCapClass);
@@ -166,17 +165,17 @@ void KvrnSwd::FillStepsFromSequence(int position) {
     GetStep4();
 
     // Step 5
-    Stocking_Index->setText(Q(edit->stocking));
+    Stocking_Index->setText(FromLatin1Text(edit->stocking));
     RefreshStep5();
     GetStep5();
 
     // Step 6
     if (edit->byRotationDBH) {
         Step6_opt2->setValue(true);
-        txtRotDBH->setText(Q(edit->rotationDBH));
+        txtRotDBH->setText(FromLatin1Text(edit->rotationDBH));
     } else {
         Step6_opt1->setValue(true);
-        txtRotAge->setText(Q(edit->rotationAge));
+        txtRotAge->setText(FromLatin1Text(edit->rotationAge));
     }
     RefreshStep6();
     GetStep6();
@@ -184,27 +183,27 @@ void KvrnSwd::FillStepsFromSequence(int position) {
     // Step 7: each value only where the pre-run of the values before it allows it.
     if (edit->treatment1 == EditTreatmentTime::ByAge) {
         Step7_T1Age->setValue(true);
-        Age1->setText(Q(edit->age1));
+        Age1->setText(FromLatin1Text(edit->age1));
     } else if (edit->treatment1 == EditTreatmentTime::ByDBH) {
         Step7_T1DBH->setValue(true);
-        DBH1->setText(Q(edit->dbh1));
+        DBH1->setText(FromLatin1Text(edit->dbh1));
     }
     UpdateTreatmentOptions();
     if (BA1->isEnabled()) {
-        BA1->setText(Q(edit->reduction1));
+        BA1->setText(FromLatin1Text(edit->reduction1));
     } else if (Spacing->isEnabled()) {
-        Spacing->setText(Q(edit->spacing1));
+        Spacing->setText(FromLatin1Text(edit->spacing1));
     } else {
         Age1->setText(QString());
         DBH1->setText(QString());
     }
     UpdateTreatmentOptions();
-    if (edit->treatment2 && Age2->isEnabled()) Age2->setText(Q(edit->age2));
+    if (edit->treatment2 && Age2->isEnabled()) Age2->setText(FromLatin1Text(edit->age2));
     // The reduction goes wherever the options now offer it (advanced mode always does), and a
     // second age whose thinning the pre-run refuses is taken out again.
     UpdateTreatmentOptions();
     if (BA2->isEnabled()) {
-        BA2->setText(Q(edit->reduction2));
+        BA2->setText(FromLatin1Text(edit->reduction2));
     } else {
         Age2->setText(QString());
     }
