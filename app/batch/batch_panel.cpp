@@ -154,6 +154,10 @@ private:
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString PathOf(const std::string& bytes) { return QFile::decodeName(bytes.c_str()); }
 
+QString ListText(const std::string& sequence) {
+    return FromLatin1Text(FormatSequenceForList(sequence).value_or(std::string()));
+}
+
 bool IsPlaceholder(const QString& text) {
     return text == QLatin1String(kNoOutputSelected) || text == QLatin1String(kOutputError);
 }
@@ -430,7 +434,7 @@ void BatchPanel::AppendRunToBatchFile(const QString& path) {
     host_.ShowBatchPanel();
     const std::string sequence = SequenceLineText({" ", woodType, host_.StandRecord()});
     state.Append(sequence, " ", std::string());
-    Batch_Seq->addItem(FromLatin1Text(FormatSequenceForList(sequence).value_or(std::string())));
+    Batch_Seq->addItem(ListText(sequence));
     UpdateBatchButtons();
 }
 
@@ -458,6 +462,10 @@ QString BatchPanel::InputPath() const { return batch_in->text(); }
 bool BatchPanel::StartEnabled() const { return StartBtn_Bat->isEnabled(); }
 
 bool BatchPanel::Gridlines() const { return chkBorder->value(); }
+
+void BatchPanel::ShowSequenceText(int position) {
+    Batch_Seq->item(position)->setText(ListText(state.Seqs[static_cast<std::size_t>(position)]));
+}
 
 // ---- Buttons ------------------------------------------------------------------------------
 
@@ -579,7 +587,7 @@ void BatchPanel::Copy_Seq_Btn_Click() {
         return;
     }
     const std::size_t copy = state.Count - 1;
-    Batch_Seq->addItem(FromLatin1Text(FormatSequenceForList(state.Seqs[copy]).value_or(std::string())));
+    Batch_Seq->addItem(ListText(state.Seqs[copy]));
     Batch_Seq->setListIndex(static_cast<int>(copy));
     state.BatchModified = true;
 }
@@ -621,8 +629,7 @@ void BatchPanel::ok_btn_Click() {
     state.BatchModified = true;
     const std::size_t position = static_cast<std::size_t>(index);
     state.SetPlotLabel(position, *label);
-    Batch_Seq->item(index)->setText(
-        FromLatin1Text(FormatSequenceForList(state.Seqs[position]).value_or(std::string())));
+    ShowSequenceText(index);
     plotn->setText(QString());
     ShowPlotLabelEditor(false);
     Batch_Seq->setListIndex(index);

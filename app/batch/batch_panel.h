@@ -75,6 +75,8 @@ public:
     QString InputPath() const;
     bool StartEnabled() const;
     bool Gridlines() const;
+    // The list entry at `position` shows its stored sequence again, after the line changed.
+    void ShowSequenceText(int position);
 
     // ---- Buttons and handlers ----
     void UpdateBatchButtons();

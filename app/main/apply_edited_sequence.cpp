@@ -8,7 +8,6 @@
 #include "main_window_run.h"
 #include "run_record.h"
 #include "sequence_line.h"
-#include "sequence_list_text.h"
 
 namespace kvr {
 
@@ -22,8 +21,7 @@ void ApplyEditedSequence(KvrnSwd& w) {
     stored = SequenceLineText({std::string(SequenceField(stored, kSequencePlotField)),
                                std::string(WoodTypeOf(w.Run_Definition.ModelType)),
                                BuildRunRecord(w.Run_Definition, w.UnitSystem)});
-    const std::string text = FormatSequenceForList(stored).value_or(std::string());
-    panel.Batch_Seq->item(position)->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    panel.ShowSequenceText(position);
 
     w.EndSequenceEdit();
     w.ResetRunDefinition();
