@@ -397,7 +397,7 @@ bool BatchPanel::SaveBatchFile(const QString& path) {
 
 void BatchPanel::AppendRunToBatchFile(const QString& path) {
     const std::string woodType = host_.StandWoodType();
-    const std::string record = host_.StandRecord().Text();
+    const PlotRecord record = host_.StandRecord();
     const bool exists = QFileInfo::exists(path);
     // Loading the extended file would replace list changes not yet saved; the stand then
     // joins the list as it stands, which keeps them.
@@ -421,7 +421,7 @@ void BatchPanel::AppendRunToBatchFile(const QString& path) {
         }
         bytes = *old;
     }
-    bytes += AppendedSequenceBytes(bytes, woodType, record);
+    bytes += AppendedSequenceBytes(bytes, woodType, record.Text());
     if (!SaveFileBytes(path, bytes)) {
         Tell(QLatin1String(kAppendFailedText));
         return;
@@ -432,7 +432,7 @@ void BatchPanel::AppendRunToBatchFile(const QString& path) {
         return;
     }
     host_.ShowBatchPanel();
-    const std::string sequence = SequenceLineText({" ", woodType, host_.StandRecord()});
+    const std::string sequence = SequenceLineText({" ", woodType, record});
     state.Append(sequence, " ", std::string());
     Batch_Seq->addItem(ListText(sequence));
     UpdateBatchButtons();
