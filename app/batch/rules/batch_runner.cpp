@@ -9,32 +9,19 @@
 #include "number_text.h"
 #include "report_lines.h"
 #include "sequence_edit.h"
+#include "sequence_line.h"
 #include "yield_table_reader.h"
 
 namespace kvr {
 namespace {
 
-// Plot, wood type and the 18 plot record fields.
-constexpr std::size_t kSequenceFields = 20;
-constexpr std::size_t kWoodTypeField = 1;
-
 // The names the text report gives the fields behind the plot label.
-constexpr std::array<std::string_view, kSequenceFields - 1> kFieldNames = {
+constexpr std::array<std::string_view, kSequenceFieldCount - 1> kFieldNames = {
     "WOOD", "UNIT", "NAT", "SPEC", "LC", "SI", "FREQ", "XSPC", "YSPC", "RAGE",
     "RDBH", "T1AGE", "T2AGE", "T1DBH", "T2DBH", "IBA1", "IBA2", "ISD", "STK%"};
 
 // Plot numbers stay whole numbers that a double and the report's number texts hold exactly.
 constexpr double kLargestPlotNumber = 1e15;
-
-std::vector<std::string_view> SplitAtTabs(std::string_view text) {
-    std::vector<std::string_view> fields;
-    for (;;) {
-        const std::size_t tab = text.find('\t');
-        fields.push_back(text.substr(0, tab));
-        if (tab == std::string_view::npos) return fields;
-        text.remove_prefix(tab + 1);
-    }
-}
 
 bool IsSoftwood(std::string_view woodType) { return woodType == "S" || woodType == "s"; }
 bool IsHardwood(std::string_view woodType) { return woodType == "H" || woodType == "h"; }
@@ -81,14 +68,14 @@ void Runner::NumberPlots() {
     result_.plotNums.assign(seqs.size(), std::string());
     result_.woodTypes.assign(seqs.size(), std::string());
     for (std::size_t i = 0; i < seqs.size(); ++i) {
-        const std::vector<std::string_view> fields = SplitAtTabs(seqs[i]);
+        const std::vector<std::string_view> fields = SplitSequenceFields(seqs[i]);
         if (IsLabelledPlot(fields[0])) {
             result_.plotNums[i] = std::string(fields[0]);
             if (LabelNumber(fields[0]) > largest) largest = LabelNumber(fields[0]);
         } else {
             result_.plotNums[i] = " ";
         }
-        result_.woodTypes[i] = std::string(fields[kWoodTypeField]);
+        result_.woodTypes[i] = std::string(fields[kSequenceWoodTypeField]);
     }
     double next = largest;
     for (std::size_t i = 0; i < seqs.size(); ++i) {
@@ -187,7 +174,7 @@ BatchRunResult Runner::Run() {
         if (!request_.html) {
             ReportWrite(report_, BatchTextHeadLine());
             for (std::size_t i = 0; i < request_.sequences.size(); ++i) {
-                const bool labelled = IsLabelledPlot(SplitAtTabs(request_.sequences[i])[0]);
+                const bool labelled = IsLabelledPlot(SplitSequenceFields(request_.sequences[i])[0]);
                 ReportWrite(report_, BatchParameterLine(request_.sequences[i], labelled,
                                                         result_.plotNums[i]));
             }
@@ -253,19 +240,19 @@ std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequ
     std::size_t unlabelled = 0;
     std::size_t largestAt = 0;
     for (std::size_t i = 0; i < sequences.size(); ++i) {
-        const std::vector<std::string_view> fields = SplitAtTabs(sequences[i]);
+        const std::vector<std::string_view> fields = SplitSequenceFields(sequences[i]);
         const std::string name = SequenceName(i, fields[0]);
-        if (fields.size() < kSequenceFields) {
+        if (fields.size() < kSequenceFieldCount) {
             return name + " cannot be run: it has " + std::to_string(fields.size()) + " of its " +
-                   std::to_string(kSequenceFields) + " fields.";
+                   std::to_string(kSequenceFieldCount) + " fields.";
         }
-        for (std::size_t f = 1; f < kSequenceFields; ++f) {
+        for (std::size_t f = 1; f < kSequenceFieldCount; ++f) {
             if (fields[f].find_first_not_of(' ') == std::string_view::npos) {
                 return name + " cannot be run: its field " + std::string(kFieldNames[f - 1]) +
                        " is empty.";
             }
         }
-        const std::string_view wood = fields[kWoodTypeField];
+        const std::string_view wood = fields[kSequenceWoodTypeField];
         if (!IsSoftwood(wood) && !IsHardwood(wood)) {
             return name + " cannot be run: its wood type \"" + std::string(wood) +
                    "\" is neither S (softwood) nor H (hardwood).";
@@ -281,7 +268,7 @@ std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequ
         }
     }
     if (unlabelled > 0 && largest + static_cast<double>(unlabelled) > kLargestPlotNumber) {
-        return SequenceName(largestAt, SplitAtTabs(sequences[largestAt])[0]) +
+        return SequenceName(largestAt, SplitSequenceFields(sequences[largestAt])[0]) +
                " has a plot number too large to number the plots without a label after it.";
     }
     return std::nullopt;
