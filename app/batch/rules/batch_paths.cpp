@@ -11,6 +11,12 @@ std::size_t FileNameStart(std::string_view path) {
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
+// Where the extension's point stands in the file name; npos when the file name has none.
+std::size_t ExtensionPoint(std::string_view path) {
+    const std::size_t point = path.find_last_of('.');
+    return point != std::string_view::npos && point >= FileNameStart(path) ? point : std::string_view::npos;
+}
+
 std::size_t CharacterCount(std::string_view utf8) {
     std::size_t count = 0;
     for (const char c : utf8)
@@ -50,17 +56,15 @@ BatchButtons BatchButtonsFor(std::string_view batchIn, std::string_view batchOut
 }
 
 std::string ReportExtension(std::string_view path) {
-    const std::size_t point = path.find_last_of('.');
-    if (point == std::string_view::npos || point < FileNameStart(path)) return {};
+    const std::size_t point = ExtensionPoint(path);
+    if (point == std::string_view::npos) return {};
     return std::string(path.substr(point + 1));
 }
 
 bool IsHtmlExtension(std::string_view extension) { return extension == "html" || extension == "htm"; }
 
 std::string WithReportExtension(std::string_view path, bool html) {
-    const std::size_t point = path.find_last_of('.');
-    std::string result(point != std::string_view::npos && point >= FileNameStart(path) ? path.substr(0, point)
-                                                                                        : path);
+    std::string result(path.substr(0, ExtensionPoint(path)));
     result += html ? ".html" : ".txt";
     return result;
 }
