@@ -174,7 +174,7 @@ BatchRunResult Runner::Run() {
         if (!request_.html) {
             ReportWrite(report_, BatchTextHeadLine());
             for (std::size_t i = 0; i < request_.sequences.size(); ++i) {
-                const bool labelled = IsLabelledPlot(SplitSequenceFields(request_.sequences[i])[0]);
+                const bool labelled = IsLabelledPlot(SequenceField(request_.sequences[i], kSequencePlotField));
                 ReportWrite(report_, BatchParameterLine(request_.sequences[i], labelled,
                                                         result_.plotNums[i]));
             }
@@ -268,7 +268,7 @@ std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequ
         }
     }
     if (unlabelled > 0 && largest + static_cast<double>(unlabelled) > kLargestPlotNumber) {
-        return SequenceName(largestAt, SplitSequenceFields(sequences[largestAt])[0]) +
+        return SequenceName(largestAt, SequenceField(sequences[largestAt], kSequencePlotField)) +
                " has a plot number too large to number the plots without a label after it.";
     }
     return std::nullopt;
