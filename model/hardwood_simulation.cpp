@@ -188,11 +188,10 @@ private:
 };
 
 // The row of a stand described at stump age `age`: its parts and the volumes `now` (net, per
-// area, stocked) with those removed so far, in the record's units. `previous` is the row
-// before it in imperial units (none for the first row); the row's own imperial values are
-// left in `imperial`.
+// area, stocked) with those removed so far, in the record's units. `previous` holds the row
+// before it in imperial units (all 0 before the first row) and is left holding this row's.
 HardwoodRow DescribeRow(double age, const StandDescription& d, const Volumes& now, const Volumes& removed,
-                        double stocking, bool metric, const HardwoodRow* previous, HardwoodRow& imperial) {
+                        double stocking, bool metric, HardwoodRow& previous) {
     HardwoodRow row{};
     row[kSage] = age;
     row[kTdbh] = d.total.dbh;
@@ -210,10 +209,8 @@ HardwoodRow DescribeRow(double age, const StandDescription& d, const Volumes& no
     // Mean heights of the parts never fall from one row to the next, also not across a
     // thinning: one from below removes the smaller, shorter trees, while the distribution
     // refitted to the residual stand would shift its height curve down.
-    if (previous) {
-        if (row[kMh] > 0) row[kMh] = std::max(row[kMh], (*previous)[kMh]);
-        if (row[kSh] > 0) row[kSh] = std::max(row[kSh], (*previous)[kSh]);
-    }
+    if (row[kMh] > 0) row[kMh] = std::max(row[kMh], previous[kMh]);
+    if (row[kSh] > 0) row[kSh] = std::max(row[kSh], previous[kSh]);
     row[kTvol] = now.total;
     row[kMvol] = now.merchantable;
     row[kSvol] = now.sawlog;
@@ -226,7 +223,7 @@ HardwoodRow DescribeRow(double age, const StandDescription& d, const Volumes& no
     row[kCtmai] = row[kCtvol] / age;
     row[kCmmai] = row[kCmvol] / age;
     row[kCsmai] = row[kCsvol] / age;
-    imperial = row;
+    previous = row;
 
     if (metric) {
         for (std::size_t c : {kTdbh, kMdbh, kSdbh}) row[c] *= kCmPerIn;
@@ -301,8 +298,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
             removed.sawlog += std::max(0.0, beforeThinning.sawlog - now.sawlog);
             removalPending = false;
         }
-        table.rows.push_back(DescribeRow(age, d, now, removed, in.stocking, in.metric,
-                                         table.rows.empty() ? nullptr : &previous, previous));
+        table.rows.push_back(DescribeRow(age, d, now, removed, in.stocking, in.metric, previous));
 
         if (age >= in.rotationAge || (in.byDbh && in.rotationDbh > 0 && d.total.dbh >= in.rotationDbh)) break;
 
