@@ -382,9 +382,7 @@ bool BatchPanel::SaveBatchFile(const QString& path) {
         }
         outputLine = "output " + *report;
     }
-    const std::vector<std::string> sequences(state.Seqs.begin(),
-                                             state.Seqs.begin() + static_cast<std::ptrdiff_t>(state.Count));
-    if (!SaveFileBytes(path, BatchFileText(outputLine, sequences))) {
+    if (!SaveFileBytes(path, BatchFileText(outputLine, state.Sequences()))) {
         Tell(QLatin1String(kSaveFailedText));
         return false;
     }

@@ -90,8 +90,7 @@ void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
         return;
     }
     BatchRunRequest request;
-    request.sequences.assign(panel.state.Seqs.begin(),
-                             panel.state.Seqs.begin() + static_cast<std::ptrdiff_t>(panel.state.Count));
+    request.sequences = panel.state.Sequences();
     const QString reportPath = panel.batch_out->text();
     request.reportPath = QFile::encodeName(reportPath).toStdString();
     request.html = panel.batchHTML->value();

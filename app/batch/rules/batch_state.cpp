@@ -15,6 +15,10 @@ void BatchState::ClearSequences() {
     Count = 0;
 }
 
+std::vector<std::string> BatchState::Sequences() const {
+    return {Seqs.begin(), Seqs.begin() + static_cast<std::ptrdiff_t>(Count)};
+}
+
 bool BatchState::Append(std::string sequence, std::string plotLabel, std::string woodType) {
     if (Count == kMaxSequences) return false;
     Seqs[Count] = std::move(sequence);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "batch_file.h"
 
@@ -27,6 +28,9 @@ struct BatchState {
 
     // No sequences; `PlotNums` all a single blank, `Seqs` and `WoodTypes` empty.
     void ClearSequences();
+
+    // The stored lines of the list's entries, in list order.
+    std::vector<std::string> Sequences() const;
 
     // Adds a sequence at the end; false (nothing stored) when the list is full.
     bool Append(std::string sequence, std::string plotLabel, std::string woodType);
