@@ -72,9 +72,13 @@ void OpenReport(BatchPanel& panel, const QString& path, bool html) {
     }
 }
 
-// Whatever edits the list (the list, its buttons, the plot-label editor) stays locked while
-// the batch runs, so the report's plots are those of the list when the run started.
-void SetListEnabled(BatchPanel& panel, bool enabled) { panel.Batch_Sequence->setEnabled(enabled); }
+// The file and start controls, and whatever edits the list (the list, its buttons, the
+// plot-label editor), stay locked while the batch runs, so the report's plots are those of the
+// list when the run started.
+void SetControlsEnabled(BatchPanel& panel, bool enabled) {
+    panel.SetBatchControlsEnabled(enabled);
+    panel.Batch_Sequence->setEnabled(enabled);
+}
 
 void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
     auto hold = std::make_unique<ModelRunHold>();
@@ -82,8 +86,7 @@ void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
         // The run waits for the model run in progress. The list and the start controls are
         // locked from now on, as for the run itself: the run is of the list as it was when
         // it was asked for, and a second Start cannot queue a second run.
-        panel.SetBatchControlsEnabled(false);
-        SetListEnabled(panel, false);
+        SetControlsEnabled(panel, false);
         QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &panel,
                          [&panel, programFolder] { RunWhenIdle(panel, programFolder); },
                          Qt::SingleShotConnection);
@@ -98,8 +101,7 @@ void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
     request.stamp = TodayReportStamp();
     request.advancedMode = panel.AdvancedMode();
 
-    panel.SetBatchControlsEnabled(false);
-    SetListEnabled(panel, false);
+    SetControlsEnabled(panel, false);
     BatchRunResult result;
     {
         ModelRunService service(programFolder);
@@ -121,8 +123,7 @@ void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
     // wait was cut off for it. Nothing is shown over a window that is gone.
     const bool ending = !panel.window()->isVisible();
     if (!ending) TellEnd(panel, result, reportPath);
-    panel.SetBatchControlsEnabled(true);
-    SetListEnabled(panel, true);
+    SetControlsEnabled(panel, true);
     if (!ending && result.end == BatchRunEnd::Completed) OpenReport(panel, reportPath, request.html);
 }
 
