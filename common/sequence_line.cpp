@@ -59,6 +59,10 @@ std::string_view WoodTypeOf(std::optional<ModelKind> modelType) {
     return modelType == ModelKind::Softwood ? "S" : "H";
 }
 
+bool IsSoftwoodType(std::string_view woodType) { return woodType == "S" || woodType == "s"; }
+
+bool IsHardwoodType(std::string_view woodType) { return woodType == "H" || woodType == "h"; }
+
 std::string SequenceFieldHead() {
     std::string head = "#PLOT\tWDTYPE";
     for (std::size_t i = 0; i < kPlotFieldCount; ++i) {

@@ -53,6 +53,10 @@ std::string WithSequencePlot(std::string_view text, std::string_view plot);
 // "S" for the softwood model, "H" for any other.
 std::string_view WoodTypeOf(std::optional<ModelKind> modelType);
 
+// The wood types a line may hold, in either letter case: "S" or "s" softwood, "H" or "h" hardwood.
+bool IsSoftwoodType(std::string_view woodType);
+bool IsHardwoodType(std::string_view woodType);
+
 // "#PLOT", then TAB and each field name from "WDTYPE" to "STK%", with no TAB at the end.
 std::string SequenceFieldHead();
 

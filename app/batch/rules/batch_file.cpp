@@ -44,7 +44,7 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-bool IsWoodType(std::string_view field) { return field == "S" || field == "s" || field == "H" || field == "h"; }
+bool IsWoodType(std::string_view field) { return IsSoftwoodType(field) || IsHardwoodType(field); }
 
 }  // namespace
 

@@ -23,9 +23,6 @@ constexpr std::array<std::string_view, kSequenceFieldCount - 1> kFieldNames = {
 // Plot numbers stay whole numbers that a double and the report's number texts hold exactly.
 constexpr double kLargestPlotNumber = 1e15;
 
-bool IsSoftwood(std::string_view woodType) { return woodType == "S" || woodType == "s"; }
-bool IsHardwood(std::string_view woodType) { return woodType == "H" || woodType == "h"; }
-
 double LabelNumber(std::string_view plot) { return WholePart(LeadingNumber(plot)); }
 
 std::string SequenceName(std::size_t position, std::string_view plot) {
@@ -187,7 +184,7 @@ BatchRunResult Runner::Run() {
         for (std::size_t i = 0; i < request_.sequences.size(); ++i) {
             const std::string_view seq = request_.sequences[i];
             const std::size_t recordStart = seq.find('\t', seq.find('\t') + 1);
-            const bool soft = IsSoftwood(result_.woodTypes[i]);
+            const bool soft = IsSoftwoodType(result_.woodTypes[i]);
             std::string& input = soft ? softInput : hardInput;
             input += std::to_string(i);
             input += seq.substr(recordStart);
@@ -253,7 +250,7 @@ std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequ
             }
         }
         const std::string_view wood = fields[kSequenceWoodTypeField];
-        if (!IsSoftwood(wood) && !IsHardwood(wood)) {
+        if (!IsSoftwoodType(wood) && !IsHardwoodType(wood)) {
             return name + " cannot be run: its wood type \"" + std::string(wood) +
                    "\" is neither S (softwood) nor H (hardwood).";
         }
