@@ -49,17 +49,11 @@ QFont ChartFont(const std::string& family, int points) {
 }
 
 double Value(const ChartDescription& chart, int row, int column) {
-    if (row < 0 || row >= chart.data.RowCount() || column < 0) return 0;
-    const std::vector<double>& cells = chart.data.values[static_cast<std::size_t>(row)];
-    if (column >= static_cast<int>(cells.size())) return 0;
-    const double value = cells[static_cast<std::size_t>(column)];
-    return std::isfinite(value) ? value : 0;
+    const double* value = chart.data.Cell(row, column);
+    return value && std::isfinite(*value) ? *value : 0;
 }
 
-QString ColumnLabel(const ChartDescription& chart, int column) {
-    if (column < 0 || column >= chart.data.ColumnCount()) return {};
-    return Text(chart.data.columnLabels[static_cast<std::size_t>(column)]);
-}
+QString ColumnLabel(const ChartDescription& chart, int column) { return Text(chart.data.ColumnLabel(column)); }
 
 // The range an axis is drawn over: the scale's, made usable.
 std::pair<double, double> DrawnRange(const ValueScale& scale) {
@@ -141,9 +135,7 @@ QStringList UniqueLabels(const ChartDescription& chart) {
     QStringList labels;
     QHash<QString, qsizetype> earlier;
     for (int row = 0; row < chart.data.RowCount(); ++row) {
-        const QString label = row < static_cast<int>(chart.data.rowLabels.size())
-                                  ? Text(chart.data.rowLabels[static_cast<std::size_t>(row)])
-                                  : QString();
+        const QString label = Text(chart.data.RowLabel(row));
         labels << label + QString(earlier[label]++, QChar(0x200B));
     }
     return labels;
@@ -430,11 +422,7 @@ QString ChartDataText(const ChartDescription& chart) {
     lines << header.join('\t');
     for (int row = 0; row < chart.data.RowCount(); ++row) {
         QStringList cells;
-        if (rowLabels) {
-            cells << (row < static_cast<int>(chart.data.rowLabels.size())
-                          ? Text(chart.data.rowLabels[static_cast<std::size_t>(row)])
-                          : QString());
-        }
+        if (rowLabels) cells << Text(chart.data.RowLabel(row));
         for (int column = 0; column < chart.data.ColumnCount(); ++column) {
             cells << Text(GeneralForm(Value(chart, row, column)));
         }

@@ -62,16 +62,10 @@ void CalcRes(int& width, int& height) {
 }
 
 QString DataPointMessage(const ChartDescription& chart, int series, int row) {
-    const auto label = [&](int column) {
-        return column >= 0 && column < chart.data.ColumnCount()
-                   ? QString::fromStdString(chart.data.columnLabels[static_cast<std::size_t>(column)])
-                   : QString();
-    };
+    const auto label = [&](int column) { return QString::fromStdString(chart.data.ColumnLabel(column)); };
     const auto value = [&](int column) {
-        if (row < 0 || row >= chart.data.RowCount() || column < 0) return QString();
-        const std::vector<double>& cells = chart.data.values[static_cast<std::size_t>(row)];
-        if (column >= static_cast<int>(cells.size())) return QString();
-        return QString::fromStdString(GeneralForm(cells[static_cast<std::size_t>(column)]));
+        const double* cell = chart.data.Cell(row, column);
+        return cell ? QString::fromStdString(GeneralForm(*cell)) : QString();
     };
     QString key, x, y;
     if (chart.LineMode()) {
@@ -80,9 +74,7 @@ QString DataPointMessage(const ChartDescription& chart, int series, int row) {
         y = value(chart.YColumnOf(series));
     } else {
         key = label(chart.YColumnOf(series));
-        if (row >= 0 && row < static_cast<int>(chart.data.rowLabels.size())) {
-            x = QString::fromStdString(chart.data.rowLabels[static_cast<std::size_t>(row)]);
-        }
+        x = QString::fromStdString(chart.data.RowLabel(row));
         y = value(chart.YColumnOf(series));
     }
     return "Series: " + key + "\nYear: " + x + "\nValue: " + y;

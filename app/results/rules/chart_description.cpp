@@ -5,6 +5,25 @@
 #include "number_text.h"
 
 namespace kvr {
+namespace {
+
+const std::string& LabelAt(const std::vector<std::string>& labels, int index) {
+    static const std::string kNone;
+    return index >= 0 && index < static_cast<int>(labels.size()) ? labels[static_cast<std::size_t>(index)] : kNone;
+}
+
+}  // namespace
+
+const std::string& ChartData::ColumnLabel(int column) const { return LabelAt(columnLabels, column); }
+
+const std::string& ChartData::RowLabel(int row) const { return LabelAt(rowLabels, row); }
+
+const double* ChartData::Cell(int row, int column) const {
+    if (row < 0 || row >= RowCount() || column < 0) return nullptr;
+    const std::vector<double>& cells = values[static_cast<std::size_t>(row)];
+    if (column >= static_cast<int>(cells.size())) return nullptr;
+    return &cells[static_cast<std::size_t>(column)];
+}
 
 int ChartDescription::SeriesCount() const {
     return LineMode() ? data.ColumnCount() / 2 : data.ColumnCount();

@@ -45,6 +45,12 @@ struct ChartData {
 
     int RowCount() const { return static_cast<int>(values.size()); }
     int ColumnCount() const { return static_cast<int>(columnLabels.size()); }
+
+    // The label of a column or row, "" where there is none.
+    const std::string& ColumnLabel(int column) const;
+    const std::string& RowLabel(int row) const;
+    // The value at [row][column], null where the grid has none.
+    const double* Cell(int row, int column) const;
 };
 
 // One value axis's scale.
