@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "number_text.h"
@@ -385,6 +386,24 @@ TEST(ChartDescriptionScale, AutomaticRangeOverTheData) {
     chart.data.rowLabels = {"10", "20"};
     EXPECT_EQ(AutomaticRange(chart, true).maximum, 30);
     EXPECT_EQ(AutomaticRange(chart, false).maximum, 2);
+}
+
+// Labels and cells outside the grid, also past the end of a short row, are absent.
+TEST(ChartDescriptionData, LabelsAndCellsOnlyInsideTheGrid) {
+    ChartData data;
+    data.columnLabels = {"TDBH", "MDBH"};
+    data.rowLabels = {"10"};
+    data.values = {{1.5, 2.5}, {3.5}};
+    EXPECT_EQ(data.ColumnLabel(1), "MDBH");
+    EXPECT_EQ(data.RowLabel(0), "10");
+    for (const int index : {-1, 2}) EXPECT_EQ(data.ColumnLabel(index), "") << index;
+    for (const int index : {-1, 1}) EXPECT_EQ(data.RowLabel(index), "") << index;
+    ASSERT_NE(data.Cell(1, 0), nullptr);
+    EXPECT_EQ(*data.Cell(1, 0), 3.5);
+    const std::pair<int, int> outside[] = {{-1, 0}, {0, -1}, {2, 0}, {1, 1}, {0, 2}};
+    for (const auto& [row, column] : outside) {
+        EXPECT_EQ(data.Cell(row, column), nullptr) << row << "," << column;
+    }
 }
 
 }  // namespace
