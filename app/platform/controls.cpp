@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -250,8 +251,16 @@ void TextBox::pasteAsTyped(const QString& text) {
     }
     const QString before = QLineEdit::text();
     ++pasting_;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (IsControlCharacter(c)) continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            // One character (an emoji, say) is one key, whose code is its first half.
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, 2));
+            keyPressEvent(&key);
+            ++i;
+            continue;
+        }
         QKeyEvent key = TypedKey(c);
         keyPressEvent(&key);
     }
@@ -346,6 +355,23 @@ void TextBox::dropEvent(QDropEvent* event) {
     deselect();
     setCursorPosition(cursorPositionAt(event->position().toPoint()));
     pasteAsTyped(event->mimeData()->text());
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+    if (!onKeyPress || event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The text being composed is shown as the input method has it; the committed text is typed
+    // through the key rules, over the part of the text the input method replaces.
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&composing);
+    event->accept();
+    if (isReadOnly()) return;
+    if (event->replacementLength() > 0) {
+        setSelection(cursorPosition() + event->replacementStart(), event->replacementLength());
+    }
+    pasteAsTyped(event->commitString());
 }
 
 void TextBox::focusInEvent(QFocusEvent* event) {

@@ -124,7 +124,8 @@ public:
     void selectAllText();
 
     // Every way of pasting (Shift+Insert, the context menu, the mouse's selection paste, a
-    // drop) types the text into a box with a key handler character by character through it,
+    // drop, and the text an input method or an emoji picker commits) types the text into a
+    // box with a key handler character by character through it,
     // so a paste obeys the same key rules as typing; `onChange` then runs once. Line ends
     // and other control characters of the text are left out. Boxes without a key handler
     // paste as usual.
@@ -149,6 +150,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     class LengthLimit;

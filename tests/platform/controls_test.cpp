@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -272,6 +273,45 @@ TEST(TextBoxTest, EveryWayOfPastingObeysTheKeyRules) {
         EXPECT_EQ(fakes.bell.rings, 1);
         EXPECT_EQ(changes, 1);
     }
+}
+
+// The text an input method or an emoji picker commits is typed through the key rules as a
+// paste is: a digit box never takes a letter or an emoji that way, and its change runs once.
+// Over the part the input method replaces, and in a box without key rules, as usual.
+TEST(TextBoxTest, AnInputMethodCommitObeysTheKeyRules) {
+    FakePlatform fakes;
+    auto commit = [](QWidget& box, const QString& text, int replaceFrom = 0, int replaceLength = 0) {
+        QInputMethodEvent event;
+        event.setCommitString(text, replaceFrom, replaceLength);
+        QApplication::sendEvent(&box, &event);
+    };
+    TextBox box;
+    box.setText("7");
+    box.end(false);
+    int changes = 0;
+    box.onChange = [&] { ++changes; };
+    box.onKeyPress = [](int& key) {
+        if (key < '0' || key > '9') {
+            key = 0;
+            Beep();
+        }
+    };
+    commit(box, QString::fromUtf8("12a\U0001F600\n3"));
+    EXPECT_EQ(box.text(), "7123");
+    EXPECT_EQ(fakes.bell.rings, 2) << "one beep for the letter, one for the emoji";
+    EXPECT_EQ(changes, 1);
+
+    commit(box, "x9", -1, 1);  // the last digit replaced by "x9"
+    EXPECT_EQ(box.text(), "7129");
+
+    // Text being composed is no input yet.
+    QInputMethodEvent composing(QStringLiteral("5"), {});
+    QApplication::sendEvent(&box, &composing);
+    EXPECT_EQ(box.text(), "7129");
+
+    TextBox free;
+    commit(free, QString::fromUtf8("a\U0001F600"));
+    EXPECT_EQ(free.text(), QString::fromUtf8("a\U0001F600"));
 }
 
 // The context menu of a box with key rules offers Paste only for text the box takes, and
