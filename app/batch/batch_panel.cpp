@@ -306,7 +306,7 @@ void BatchPanel::NewBatch() {
         Tell(QLatin1String(kSaveFailedText));
         return;
     }
-    if (!EditTextFileAndWait(chosen.path, &error)) {
+    if (EditTextFileAndWait(chosen.path, &error) == EditResult::Failed) {
         Tell(QLatin1String(kNewBatchFailedText));
         return;
     }
@@ -515,11 +515,16 @@ void BatchPanel::editBatBtn_Click() {
         return;
     }
     QString error;
-    if (!EditTextFileAndWait(path, &error)) {
-        Tell(QLatin1String(kEditorMissingText));
-        return;
+    switch (EditTextFileAndWait(path, &error)) {
+        case EditResult::Closed:
+            LoadBatchFile(batch_in->text());
+            return;
+        case EditResult::AlreadyOpen:
+            return;  // the Edit that opened that editor reloads the file when it closes
+        case EditResult::Failed:
+            Tell(QLatin1String(kEditorMissingText));
+            return;
     }
-    LoadBatchFile(batch_in->text());
 }
 
 void BatchPanel::outFileBtn_Click() {
@@ -542,7 +547,7 @@ void BatchPanel::viewBatBtn_Click() {
         return;
     }
     QString error;
-    if (!EditTextFileAndWait(path, &error)) Tell(QLatin1String(kEditorMissingText));
+    if (EditTextFileAndWait(path, &error) == EditResult::Failed) Tell(QLatin1String(kEditorMissingText));
 }
 
 void BatchPanel::batchHTML_Click() {

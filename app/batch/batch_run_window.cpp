@@ -53,7 +53,7 @@ void OpenReport(BatchPanel& panel, const QString& path, bool html) {
     if (!html) {
         QTimer::singleShot(0, &panel, [panel = QPointer<BatchPanel>(&panel), path] {
             QString error;
-            if (!CurrentServices().editor->EditAndWait(path, &error) && panel) {
+            if (CurrentServices().editor->EditAndWait(path, &error) == EditResult::Failed && panel) {
                 Tell(panel, error, {}, MessageIcon::Exclamation);
             }
         });

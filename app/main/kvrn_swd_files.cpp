@@ -21,6 +21,7 @@
 #include "run_file.h"
 #include "services.h"
 #include "start_position.h"
+#include "text_editor_window.h"
 #include "twips.h"
 
 namespace kvr {
@@ -373,6 +374,9 @@ bool KvrnSwd::SaveBatchFileAs() {
 // ---- Closing ------------------------------------------------------------------------------
 
 bool KvrnSwd::Form_Unload() {
+    // The program ends with this window: each text editor holding unsaved text asks first,
+    // and its Cancel keeps the program open.
+    if (!TextEditorsLetTheProgramEnd()) return false;
     CloseState state;
     state.batchPanelShown = BatchMode();
     state.runReadsApply = ApplyMode();

@@ -128,12 +128,20 @@ public:
 
 // ---- Text editor ("notepad") ---------------------------------------------------------------
 
+enum class EditResult {
+    Closed,       // the file was shown in an editor window, which has been closed since
+    AlreadyOpen,  // an editor window already shows the file: it was brought forward, and the
+                  // caller that opened it acts when it closes
+    Failed,       // the file could not be read (the reason in `error`)
+};
+
 class TextEditorService {
 public:
     virtual ~TextEditorService() = default;
     // Shows the file in the text editor window and returns when that window closes; window
-    // events keep running meanwhile. False (with a reason) when the file cannot be read.
-    virtual bool EditAndWait(const QString& path, QString* error) = 0;
+    // events keep running meanwhile. A file that an editor window already shows gets no second
+    // window, which would save over the first one's changes.
+    virtual EditResult EditAndWait(const QString& path, QString* error) = 0;
 };
 
 // ---- Bell ----------------------------------------------------------------------------------

@@ -17,6 +17,16 @@
 #include <QVBoxLayout>
 
 namespace kvr {
+namespace {
+
+QList<TextEditorWindow*>& EditorWindows() {
+    static QList<TextEditorWindow*> windows;
+    return windows;
+}
+
+}  // namespace
+
+TextEditorWindow::~TextEditorWindow() { EditorWindows().removeOne(this); }
 
 TextEditorWindow::TextEditorWindow(QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -44,6 +54,7 @@ TextEditorWindow::TextEditorWindow(QWidget* parent)
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
     connect(editor_->document(), &QTextDocument::modificationChanged, this,
             &TextEditorWindow::updateTitle);
+    EditorWindows().append(this);
 }
 
 bool TextEditorWindow::openFile(const QString& path, QString* error) {
@@ -116,29 +127,57 @@ void TextEditorWindow::updateTitle() {
                    QCoreApplication::applicationName());
 }
 
+bool TextEditorWindow::askToSave() {
+    if (!isModified()) return true;
+    const MessageAnswer answer =
+        ShowMessage(this, {"Do you want to save the changes to \"" + QFileInfo(path_).fileName() + "\"?", {},
+                           MessageIcon::Question, MessageButtons::YesNoCancel});
+    if (answer == MessageAnswer::Cancel) return false;
+    return answer != MessageAnswer::Yes || saveAndReport();
+}
+
 void TextEditorWindow::closeEvent(QCloseEvent* event) {
-    if (isModified()) {
-        const MessageAnswer answer = ShowMessage(
-            this, {"Do you want to save the changes to \"" + QFileInfo(path_).fileName() + "\"?",
-                   {}, MessageIcon::Question, MessageButtons::YesNoCancel});
-        if (answer == MessageAnswer::Cancel) {
-            event->ignore();
-            return;
-        }
-        if (answer == MessageAnswer::Yes && !saveAndReport()) {
-            event->ignore();
-            return;
-        }
+    if (!askToSave()) {
+        event->ignore();
+        return;
     }
     event->accept();
     emit closed();
 }
 
-bool QtTextEditorService::EditAndWait(const QString& path, QString* error) {
+namespace {
+
+// The editor windows in the order they were opened.
+QList<TextEditorWindow*> OpenEditors() {
+    QList<TextEditorWindow*> editors;
+    for (TextEditorWindow* editor : std::as_const(EditorWindows())) {
+        if (editor->isVisible()) editors.append(editor);
+    }
+    return editors;
+}
+
+bool IsSameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists()) return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+}  // namespace
+
+EditResult QtTextEditorService::EditAndWait(const QString& path, QString* error) {
+    for (TextEditorWindow* open : OpenEditors()) {
+        if (!IsSameFile(open->path(), path)) continue;
+        // Without changes of its own the window shows the file as it is now (a report written
+        // again, say); its unsaved text is never replaced.
+        if (!open->isModified()) open->openFile(open->path(), nullptr);
+        BringToTop(open);
+        return EditResult::AlreadyOpen;
+    }
     QPointer<TextEditorWindow> window = new TextEditorWindow;
     if (!window->openFile(path, error)) {
         delete window;
-        return false;
+        return EditResult::Failed;
     }
     QEventLoop loop;
     QObject::connect(window, &TextEditorWindow::closed, &loop, &QEventLoop::quit);
@@ -147,11 +186,20 @@ bool QtTextEditorService::EditAndWait(const QString& path, QString* error) {
     loop.exec();
     // The program may be ending while the editor is open; the window goes either way.
     delete window;
-    return true;
+    return EditResult::Closed;
 }
 
-bool EditTextFileAndWait(const QString& path, QString* error) {
+EditResult EditTextFileAndWait(const QString& path, QString* error) {
     return CurrentServices().editor->EditAndWait(path, error);
+}
+
+bool TextEditorsLetTheProgramEnd() {
+    for (TextEditorWindow* editor : OpenEditors()) {
+        if (!editor->isModified()) continue;
+        BringToTop(editor);
+        if (!editor->askToSave()) return false;
+    }
+    return true;
 }
 
 }  // namespace kvr

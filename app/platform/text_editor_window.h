@@ -17,6 +17,7 @@ class TextEditorWindow : public QWidget {
     Q_OBJECT
 public:
     explicit TextEditorWindow(QWidget* parent = nullptr);
+    ~TextEditorWindow() override;
 
     // Loads `path`; a file that does not exist yet starts empty and is created by Save.
     bool openFile(const QString& path, QString* error);
@@ -26,6 +27,9 @@ public:
     QString text() const;
     void setText(const QString& text);
     bool isModified() const;
+    // Asks whether to save the unsaved text, as closing does: true when the window may go
+    // (saved, or the user gave the text up), false on Cancel or a failed save.
+    bool askToSave();
 
 signals:
     void closed();
@@ -47,10 +51,15 @@ private:
 // Edits a file in a TextEditorWindow of its own and waits until that window closes.
 class QtTextEditorService : public TextEditorService {
 public:
-    bool EditAndWait(const QString& path, QString* error) override;
+    EditResult EditAndWait(const QString& path, QString* error) override;
 };
 
 // Edits `path` through the current text editor service and waits.
-bool EditTextFileAndWait(const QString& path, QString* error);
+EditResult EditTextFileAndWait(const QString& path, QString* error);
+
+// Before the program ends: each editor window with unsaved text, brought forward, asks its
+// own question. True when the program may end; false at the first Cancel or failed save,
+// and then every editor stays open with its text.
+bool TextEditorsLetTheProgramEnd();
 
 }  // namespace kvr

@@ -84,10 +84,10 @@ PrintResult FakePrinterService::Print(const QString& documentName, const PagePai
     return result;
 }
 
-bool FakeTextEditorService::EditAndWait(const QString& path, QString*) {
+EditResult FakeTextEditorService::EditAndWait(const QString& path, QString*) {
     edited.push_back(path);
     if (edit) edit(path);
-    return true;
+    return EditResult::Closed;
 }
 
 WaitResult FakeProgramLauncher::RunAndWait(const ProgramCommand& command, WindowMode mode) {

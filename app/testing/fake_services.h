@@ -78,7 +78,7 @@ public:
 
 class FakeTextEditorService : public TextEditorService {
 public:
-    bool EditAndWait(const QString& path, QString* error) override;
+    EditResult EditAndWait(const QString& path, QString* error) override;
     std::vector<QString> edited;
     // Runs in place of the editor (e.g. to change the file as a user would); may be empty.
     std::function<void(const QString& path)> edit;

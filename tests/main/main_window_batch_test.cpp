@@ -2,15 +2,21 @@
 // file on the command line, the closing question, and the report's gridlines option.
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "fake_services.h"
 #include "file_bytes.h"
 #include "kvrn_swd.h"
 #include "main_window_link.h"
+#include "results_window.h"
+#include "text_editor_window.h"
 #include "run_file.h"
 
 namespace kvr {
@@ -124,6 +130,86 @@ TEST_F(MainWindowBatch, SaveWritesTheLoadedFileButAsksForANameAfterADamagedOne) 
     EXPECT_EQ(ReadFileBytes(repaired), BatchFileText("output " + dir.filePath("damaged.txt").toStdString(),
                                                      {kPlot7, kRedOak}));
     EXPECT_EQ(w.BatchInputPath(), repaired);
+}
+
+TextEditorWindow* OpenEditor() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* editor = qobject_cast<TextEditorWindow*>(window);
+        if (editor && editor->isVisible()) return editor;
+    }
+    return nullptr;
+}
+
+int OpenEditorCount() {
+    int count = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* editor = qobject_cast<TextEditorWindow*>(window);
+        if (editor && editor->isVisible()) ++count;
+    }
+    return count;
+}
+
+// Text typed into the text editor survives the end of the program: the main window's close
+// box, File > Exit and the results window's Exit each let the editor ask its own question
+// first. Cancel keeps the program and the text; Yes writes it and the program ends. Edit
+// pressed meanwhile brings the same editor forward.
+TEST_F(MainWindowBatch, TypedEditorTextSurvivesClosingTheProgram) {
+    QtTextEditorService realEditor;
+    ScopedServices editorService({.editor = &realEditor});
+    const QString path = TwoStands();
+    const std::string before = *ReadFileBytes(path);
+    w.LoadBatchFile(path);
+    const std::string typed = std::string("P9") + (kPlot7 + 5);
+    struct Seen {
+        int editorsAfterSecondEdit = 0;
+        bool closedOnCancel = true;
+        bool exitedOnCancel = true;
+        bool textKept = false;
+        bool fileKept = false;
+        std::size_t questions = 0;
+        QString question;
+    } seen;
+    QObject context;
+    // Once Edit has opened the editor, with the program's event loop running.
+    QTimer::singleShot(50, &context, [&] {
+        TextEditorWindow* editor = OpenEditor();
+        if (!editor) return;
+        auto* text = editor->findChild<QPlainTextEdit*>();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, QString::fromLatin1(typed.c_str()));
+        QTest::keyClick(text, Qt::Key_Return);
+
+        w.Batch->editBatBtn->click();
+        seen.editorsAfterSecondEdit = OpenEditorCount();
+
+        fakes.messages.answers = {MessageAnswer::Cancel, MessageAnswer::Cancel};
+        seen.closedOnCancel = w.close();
+        w.show();
+        ResultsWindow().Close_Program_Mnu_Click();
+        seen.exitedOnCancel = !w.isVisible();
+        seen.textKept = editor->isVisible() && editor->text().contains(QString::fromLatin1(typed.c_str()));
+        seen.fileKept = ReadFileBytes(path) == before;
+        seen.questions = fakes.messages.shown.size();
+        seen.question = fakes.messages.shown.empty() ? QString() : fakes.messages.shown[0].text;
+
+        fakes.messages.answers = {MessageAnswer::Yes};
+        w.Exit_Program_Click();
+    });
+    QTimer::singleShot(0, &context, [this] { w.Batch->editBatBtn->click(); });
+    QTimer::singleShot(10000, &context, [] { QCoreApplication::exit(3); });  // the program stayed
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(ReadFileBytes(path), before + typed + "\r\n");
+    EXPECT_EQ(seen.editorsAfterSecondEdit, 1);
+    EXPECT_FALSE(seen.closedOnCancel);
+    EXPECT_FALSE(seen.exitedOnCancel);
+    EXPECT_TRUE(seen.textKept);
+    EXPECT_TRUE(seen.fileKept);
+    EXPECT_EQ(seen.questions, 2u);
+    EXPECT_EQ(seen.question, "Do you want to save the changes to \"two.kvb\"?");
+    // The Edit that opened the editor loads the file as it was saved.
+    EXPECT_EQ(w.Batch->Batch_Seq->count(), 3);
+    EXPECT_EQ(w.Batch->state.PlotNums[2], "P9");
+    w.show();
 }
 
 TEST_F(MainWindowBatch, ClosingAsksAboutChangedSequencesWhileTheBatchCanStart) {

@@ -6,11 +6,15 @@
 #include "text_editor_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
 
 namespace kvr {
 namespace {
@@ -143,7 +147,7 @@ TEST(TextEditorWindowTest, WaitedEditReturnsWhenTheWindowClosesWhileTimersRun) {
     });
     ticker.start(10);
     QString error;
-    EXPECT_TRUE(QtTextEditorService().EditAndWait(path, &error));
+    EXPECT_EQ(QtTextEditorService().EditAndWait(path, &error), EditResult::Closed);
     EXPECT_TRUE(edited);
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(ReadBytes(path), "line\r\nmore");
@@ -189,6 +193,97 @@ TEST(TextEditorWindowTest, AnEndRefusedInTheEditorEndsTheProgramWhenTheEditorClo
     EXPECT_TRUE(returned);
     EXPECT_TRUE(openAfterRefusedEnd);
     EXPECT_EQ(ReadBytes(path), "old");
+}
+
+std::vector<TextEditorWindow*> OpenEditors() {
+    std::vector<TextEditorWindow*> editors;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* editor = qobject_cast<TextEditorWindow*>(window);
+        if (editor && editor->isVisible()) editors.push_back(editor);
+    }
+    return editors;
+}
+
+// Before the program ends, each editor holding unsaved text asks its own question: Yes saves,
+// No gives the text up, and Cancel keeps the program, with every editor open and its text.
+TEST(TextEditorWindowTest, BeforeTheEndEachEditorWithUnsavedTextAsksItsOwnQuestion) {
+    struct Case {
+        std::deque<MessageAnswer> answers;
+        bool ends;
+        std::size_t asked;
+        std::string first;
+        std::string second;
+    };
+    const Case cases[] = {
+        {{MessageAnswer::Cancel}, false, 1, "old", "old"},
+        {{MessageAnswer::Yes, MessageAnswer::Cancel}, false, 2, "typed 1", "old"},
+        {{MessageAnswer::No, MessageAnswer::Yes}, true, 2, "old", "typed 2"},
+        {{MessageAnswer::Yes, MessageAnswer::Yes}, true, 2, "typed 1", "typed 2"},
+    };
+    for (const Case& c : cases) {
+        FakePlatform fakes;
+        fakes.messages.answers = c.answers;
+        QTemporaryDir dir;
+        TextEditorWindow editors[3];
+        for (int i = 0; i < 3; ++i) {
+            const QString path = dir.filePath(QString("f%1.txt").arg(i + 1));
+            WriteBytes(path, "old");
+            QString error;
+            ASSERT_TRUE(editors[i].openFile(path, &error));
+            editors[i].show();
+            if (i < 2) editors[i].setText(QString("typed %1").arg(i + 1));  // the third is unchanged
+        }
+        EXPECT_EQ(TextEditorsLetTheProgramEnd(), c.ends);
+        EXPECT_EQ(fakes.messages.shown.size(), c.asked);
+        EXPECT_EQ(ReadBytes(dir.filePath("f1.txt")), c.first);
+        EXPECT_EQ(ReadBytes(dir.filePath("f2.txt")), c.second);
+        EXPECT_EQ(ReadBytes(dir.filePath("f3.txt")), "old");
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(editors[i].isVisible()) << "nothing closes before the program ends";
+            EXPECT_EQ(editors[i].text(), QString("typed %1").arg(i + 1));
+        }
+    }
+}
+
+// A file that an editor already shows gets no second editor, whose save would overwrite the
+// first one's: that editor comes forward, with the file as it is now unless it holds typed text.
+TEST(TextEditorWindowTest, EditingAFileAlreadyOpenBringsThatEditorForward) {
+    FakePlatform fakes;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("seq.kvb");
+    WriteBytes(path, "old");
+    QtTextEditorService service;
+    EditResult second = EditResult::Failed;
+    EditResult third = EditResult::Failed;
+    std::size_t editorsOpen = 0;
+    QString shownAfterSecond;
+    QString shownAfterThird;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        WriteBytes(path, "written meanwhile");
+        QString error;
+        second = service.EditAndWait(dir.path() + "/./seq.kvb", &error);
+        editorsOpen = OpenEditors().size();
+        if (editorsOpen != 1) return;
+        TextEditorWindow* editor = OpenEditors().front();
+        shownAfterSecond = editor->text();
+        editor->setText("typed");
+        third = service.EditAndWait(path, &error);
+        shownAfterThird = editor->text();
+        fakes.messages.answers = {MessageAnswer::Yes};
+        editor->close();
+    });
+    QTimer::singleShot(5000, &context, [] {
+        for (TextEditorWindow* editor : OpenEditors()) delete editor;  // never left waiting
+    });
+    QString error;
+    EXPECT_EQ(service.EditAndWait(path, &error), EditResult::Closed);
+    EXPECT_EQ(second, EditResult::AlreadyOpen);
+    EXPECT_EQ(third, EditResult::AlreadyOpen);
+    EXPECT_EQ(editorsOpen, 1u);
+    EXPECT_EQ(shownAfterSecond, "written meanwhile");
+    EXPECT_EQ(shownAfterThird, "typed");
+    EXPECT_EQ(ReadBytes(path), "typed");
 }
 
 }  // namespace
