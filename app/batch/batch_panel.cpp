@@ -14,11 +14,14 @@
 #include <QStyledItemDelegate>
 #include <QTextOption>
 
+#include <algorithm>
+
 #include "batch_file.h"
 #include "batch_paths.h"
 #include "file_bytes.h"
 #include "latin1_text.h"
 #include "program_folder.h"
+#include "report_target.h"
 #include "sequence_line.h"
 #include "sequence_list_text.h"
 #include "services.h"
@@ -62,6 +65,12 @@ constexpr const char* kNotLatin1ReportText =
 constexpr const char* kCommaReportText =
     "The report path %1 holds a comma, which the batch file would read as the end of the path: "
     "choose another report path before saving.";
+constexpr const char* kControlReportText =
+    "The report path %1 holds a line break or another control character, which the batch file cannot keep "
+    "on the line of the path: choose another report path%2.";
+constexpr const char* kControlReadText =
+    "The report path in the batch file %1 holds a control character, so it was not taken: choose a report "
+    "path with Select File.";
 constexpr const char* kNoBatchFileText = "The batch file %1 does not exist.  Select a file or create one with New.";
 constexpr const char* kNoReportText = "The report %1 does not exist yet.  Start the batch run to write it.";
 
@@ -163,6 +172,10 @@ bool IsPlaceholder(const QString& text) {
 }
 
 }  // namespace
+
+bool ReportPathHoldsControl(const QString& path) {
+    return std::any_of(path.cbegin(), path.cend(), [](QChar c) { return IsControlCharacter(c.unicode()); });
+}
 
 BatchPanel::BatchPanel(BatchPanelHost& host, QWidget* parent)
     : QGroupBox(QStringLiteral("Batch Run"), parent), host_(host) {
@@ -334,11 +347,20 @@ void BatchPanel::LoadBatchFile(const QString& path) {
     }
     const BatchFileContents contents = ReadBatchFile(*bytes);
 
+    bool reportRefused = false;
     if (contents.output) {
         // A default report is made from the batch file's path; any other is the file's text.
         const ReportSetting setting = ReportSettingOf(*contents.output, PathBytes(path));
-        batch_out->setText(setting.derived ? PathOf(setting.path) : FromLatin1Text(setting.path));
-        if (setting.html) batchHTML->setValue(*setting.html);
+        if (!setting.derived && HoldsControlCharacter(setting.path)) {
+            // Not the report path of this batch: Start, and autorun, wait for one the user chooses.
+            reportRefused = true;
+            batch_out->setText(QLatin1String(kOutputError));
+            Tell(QString::fromLatin1(kControlReadText).arg(QFileInfo(path).fileName()),
+                 QLatin1String(kBatchInputErrorTitle));
+        } else {
+            batch_out->setText(setting.derived ? PathOf(setting.path) : FromLatin1Text(setting.path));
+            if (setting.html) batchHTML->setValue(*setting.html);
+        }
     }
     for (std::size_t i = 0; i < contents.sequences.size(); ++i) {
         state.Append(contents.sequences[i], contents.plotLabels[i], std::string());
@@ -363,7 +385,7 @@ void BatchPanel::LoadBatchFile(const QString& path) {
     }
     state.BatchModified = false;
     state.BatchSavePath = PathBytes(path);
-    if (contents.autorun && RunBatch) RunBatch(*this);
+    if (contents.autorun && !reportRefused && RunBatch) RunBatch(*this);
 }
 
 bool BatchPanel::SaveBatchFile(const QString& path) {
@@ -378,6 +400,11 @@ bool BatchPanel::SaveBatchFile(const QString& path) {
         }
         if (report->find(',') != std::string::npos) {
             Tell(QString::fromLatin1(kCommaReportText).arg(batch_out->text()), QStringLiteral("Save Error"));
+            return false;
+        }
+        if (HoldsControlCharacter(*report)) {
+            Tell(QString::fromLatin1(kControlReportText).arg(batch_out->text(), QStringLiteral(" before saving")),
+                 QStringLiteral("Save Error"));
             return false;
         }
         outputLine = "output " + *report;
@@ -534,6 +561,10 @@ void BatchPanel::outFileBtn_Click() {
     request.confirmOverwrite = true;
     const FileDialogResult chosen = CurrentServices().files->Save(this, request);
     if (chosen.cancelled()) return;
+    if (ReportPathHoldsControl(chosen.path)) {
+        Tell(QString::fromLatin1(kControlReportText).arg(chosen.path, QString()), QLatin1String(kBatchInputErrorTitle));
+        return;
+    }
     batch_out->setText(chosen.path);
     batchHTML->setValue(IsHtmlExtension(ReportExtension(PathBytes(chosen.path))));
     state.BatchModified = true;

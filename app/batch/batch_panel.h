@@ -26,6 +26,10 @@ namespace kvr {
 
 class BatchPanel;
 
+// Whether a report path holds a line break or another control character, which the batch
+// file cannot keep on the line of its report path.
+bool ReportPathHoldsControl(const QString& path);
+
 // What the batch panel needs of the main window.
 class BatchPanelHost {
 public:

@@ -8,11 +8,13 @@
 #include <memory>
 
 #include "batch_panel.h"
+#include "batch_paths.h"
 #include "batch_run_host.h"
 #include "latin1_text.h"
 #include "main_window_link.h"
 #include "model_run.h"
 #include "report_stamp.h"
+#include "report_target.h"
 #include "services.h"
 
 namespace kvr {
@@ -22,6 +24,15 @@ constexpr const char* kBrowserNotFoundText = "Could not find associated Browser"
 constexpr const char* kBrowserNotFoundTitle = "Browser Not Found";
 constexpr const char* kUrlFailedText = "Web Page not Opened";
 constexpr const char* kUrlFailedTitle = "URL Failed";
+constexpr const char* kNoOutputText = "Please select an output file. ";
+constexpr const char* kReportIsBatchFileText =
+    "The report path %1 is the batch file itself: the report would replace its sequences. "
+    "Choose another report path before starting the run.";
+constexpr const char* kControlInReportText =
+    "The report path %1 holds a line break or another control character: "
+    "choose another report path before starting the run.";
+constexpr const char* kReplaceOtherFileQuestion =
+    "The file %1 is not a batch report.  Do you wish to replace it with the report of this batch run?";
 
 void Tell(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
     ShowMessage(parent, {text, title, icon, MessageButtons::Ok});
@@ -70,6 +81,38 @@ void OpenReport(BatchPanel& panel, const QString& path, bool html) {
             Tell(&panel, kUrlFailedText, kUrlFailedTitle, MessageIcon::Exclamation);
             return;
     }
+}
+
+// The report goes neither over the batch file nor, unless the user says so, over a file that
+// is not an earlier batch report. False, with the reason shown, when the run must not start;
+// nothing has been written then.
+bool ReportMayBeWritten(BatchPanel& panel) {
+    const QString report = panel.batch_out->text();
+    // Autorun comes without Start's checks: a placeholder or a folder is no report path.
+    if (!IsValidFileName(report.toStdString())) {
+        Tell(&panel, QString::fromLatin1(kNoOutputText), {}, MessageIcon::None);
+        return false;
+    }
+    if (ReportPathHoldsControl(report)) {
+        Tell(&panel, QString::fromLatin1(kControlInReportText).arg(report), QString::fromLatin1(kBatchInputErrorTitle),
+             MessageIcon::Exclamation);
+        return false;
+    }
+    const std::vector<std::string> batchFiles = {QFile::encodeName(panel.InputPath()).toStdString(),
+                                                 panel.state.BatchSavePath};
+    switch (ReportTargetOf(QFile::encodeName(report).toStdString(), batchFiles)) {
+        case ReportTarget::NewFile:
+        case ReportTarget::BatchReport:
+            return true;
+        case ReportTarget::BatchFile:
+            Tell(&panel, QString::fromLatin1(kReportIsBatchFileText).arg(report),
+                 QString::fromLatin1(kBatchInputErrorTitle), MessageIcon::Exclamation);
+            return false;
+        case ReportTarget::OtherFile:
+            return ShowMessage(&panel, {QString::fromLatin1(kReplaceOtherFileQuestion).arg(report), {},
+                                        MessageIcon::Question, MessageButtons::YesNo}) == MessageAnswer::Yes;
+    }
+    return false;
 }
 
 // The file and start controls, and whatever edits the list (the list, its buttons, the
@@ -134,10 +177,12 @@ void RunBatchOnPanel(BatchPanel& panel, const QString& programFolder) {
     // autorun starts once the window is on the screen, so its messages have a window to
     // stand over and the bars can be seen moving.
     if (!panel.window()->isVisible()) {
-        QTimer::singleShot(0, &panel, [&panel, programFolder] { RunWhenIdle(panel, programFolder); });
+        QTimer::singleShot(0, &panel, [&panel, programFolder] {
+            if (ReportMayBeWritten(panel)) RunWhenIdle(panel, programFolder);
+        });
         return;
     }
-    RunWhenIdle(panel, programFolder);
+    if (ReportMayBeWritten(panel)) RunWhenIdle(panel, programFolder);
 }
 
 void ConnectBatchRunner(BatchPanel& panel) {

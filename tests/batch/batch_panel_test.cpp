@@ -251,6 +251,57 @@ TEST_F(BatchPanelTest, SavingWritesTheListAsStoredAndAFailedSaveKeepsTheOldFileA
     }
 }
 
+// A report path holding a line break or another control character is refused wherever it
+// comes from: Save never writes it (a path across two lines comes back cut, and Start then
+// writes somewhere else), the dialog's choice is not taken, and a file holding one gives the
+// panel no report path.
+TEST_F(BatchPanelTest, AReportPathWithAControlCharacterIsRefusedTypedChosenOrRead) {
+    const QString path = LoadThree();
+    const std::string before = *ReadFileBytes(path);
+    const QString reports[] = {
+        QStringLiteral("/reports/north\nsouth.txt"), QStringLiteral("/reports/north\r\nsouth.txt"),
+        QStringLiteral("/reports/north\rsouth.txt"), QStringLiteral("/reports/a\tb.txt"),
+        QStringLiteral("/reports/a\x01.txt"),        QStringLiteral("/reports/a\u0085.txt"),
+    };
+    for (const QString& report : reports) {
+        SCOPED_TRACE(report.toStdString());
+        fakes.messages.shown.clear();
+        panel.batch_out->setText(report);
+        panel.state.BatchModified = true;
+        EXPECT_FALSE(panel.SaveBatchFile(path));
+        EXPECT_EQ(ReadFileBytes(path), before);
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].title, "Save Error");
+        EXPECT_TRUE(fakes.messages.shown[0].text.contains("control character"));
+        EXPECT_TRUE(panel.state.BatchModified);
+
+        fakes.messages.shown.clear();
+        panel.batch_out->setText("/reports/kept.txt");
+        fakes.files.results = {{report, 0}};
+        panel.outFileBtn_Click();
+        EXPECT_EQ(panel.batch_out->text(), "/reports/kept.txt");
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_TRUE(fakes.messages.shown[0].text.contains("control character"));
+    }
+
+    for (const std::string line : {"output /reports/a\tb.txt", "output /reports/a\x01.txt", "output /reports/a\x85.txt",
+                                   "output /reports/ab.txt\t"}) {
+        SCOPED_TRACE(line);
+        fakes.messages.shown.clear();
+        const QString read = Write("read.kvb", BatchFileText(line, {kPlot7}));
+        panel.batch_out->setText("/reports/of another batch.txt");
+        panel.LoadBatchFile(read);
+        EXPECT_EQ(panel.batch_out->text(), kOutputError);
+        EXPECT_FALSE(panel.StartBtn_Bat->isEnabled());
+        EXPECT_EQ(panel.Batch_Seq->count(), 1);
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+        EXPECT_EQ(fakes.messages.shown[0].text,
+                  "The report path in the batch file read.kvb holds a control character, so it was not taken: "
+                  "choose a report path with Select File.");
+    }
+}
+
 // The default report is made from the batch file's own path, whatever characters its folder
 // has; only a report path that the file must hold as text needs Latin-1.
 TEST_F(BatchPanelTest, ABatchFileInAFolderOfAnyNameKeepsItsDefaultReport) {

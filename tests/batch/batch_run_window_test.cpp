@@ -20,6 +20,7 @@
 #include "fake_services.h"
 #include "file_bytes.h"
 #include "model_run.h"
+#include "report_lines.h"
 #include "shell_and_wait.h"
 
 namespace kvr {
@@ -266,6 +267,121 @@ TEST_F(BatchRunWindowTest, AutorunWaitsForTheWindowAndForAModelRunInProgress) {
     EXPECT_TRUE(fakes.messages.shown.empty());
     WaitForTheViewer();
     EXPECT_EQ(fakes.editor.edited.size(), 1u);
+}
+
+// A batch file whose report path is the file itself ("plots.txt" with "output default txt")
+// keeps its sequences: Start and autorun refuse that path before anything is written, however
+// the path names the file.
+TEST_F(BatchRunWindowTest, ABatchFileSurvivesItsOwnStartAndItsOwnAutorun) {
+    InstallRealModels();
+    std::string text = BatchFileText("output default txt", {ThinnedRedSpruce("1")});
+    ASSERT_TRUE(SaveFileBytes(Path("plots.txt"), text));
+    ASSERT_TRUE(QFile::link(Path("plots.txt"), Path("link.txt")));
+    auto expectRefused = [&](const QString& report) {
+        SCOPED_TRACE(report.toStdString());
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+        EXPECT_EQ(fakes.messages.shown[0].text,
+                  "The report path " + report +
+                      " is the batch file itself: the report would replace its sequences. Choose another "
+                      "report path before starting the run.");
+        EXPECT_EQ(ReadFileBytes(Path("plots.txt")).value_or(""), text);
+        EXPECT_FALSE(QFile::exists(Path(std::string(kSoftInputName).c_str()))) << "nothing written";
+        EXPECT_TRUE(fakes.editor.edited.empty());
+        EXPECT_TRUE(ControlsEnabled());
+        fakes.messages.shown.clear();
+    };
+
+    // Loaded (Select File): the default report of plots.txt is plots.txt.
+    panel.LoadBatchFile(Path("plots.txt"));
+    ASSERT_EQ(panel.batch_out->text(), Path("plots.txt"));
+    panel.StartBtn_Bat_Click();
+    expectRefused(Path("plots.txt"));
+    for (const QString& report : {dir.path() + "/./plots.txt", Path("link.txt")}) {
+        panel.batch_out->setText(report);
+        panel.StartBtn_Bat_Click();
+        expectRefused(report);
+    }
+
+    // Its own autorun, loaded while the window is shown and before (the command line).
+    text.replace(text.find("autorun false"), 13, "autorun true");
+    ASSERT_TRUE(SaveFileBytes(Path("plots.txt"), text));
+    panel.LoadBatchFile(Path("plots.txt"));
+    expectRefused(Path("plots.txt"));
+    panel.hide();
+    panel.LoadBatchFile(Path("plots.txt"));
+    panel.show();
+    for (int i = 0; i < 100 && fakes.messages.shown.empty(); ++i) QTest::qWait(5);
+    expectRefused(Path("plots.txt"));
+
+    // Made with New, a sequence typed into the new file in the editor.
+    fakes.files.results = {{Path("new.txt"), 0}};
+    fakes.editor.edit = [](const QString& path) {
+        std::string bytes = *ReadFileBytes(path);
+        SaveFileBytes(path, bytes + ThinnedRedSpruce("1") + "\r\n");
+    };
+    panel.newBatBtn_Click();
+    fakes.editor.edit = nullptr;
+    fakes.editor.edited.clear();
+    ASSERT_EQ(panel.batch_out->text(), Path("new.txt"));
+    const std::string made = *ReadFileBytes(Path("new.txt"));
+    panel.StartBtn_Bat_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+    EXPECT_EQ(ReadFileBytes(Path("new.txt")).value_or(""), made);
+}
+
+// A file at the report path that is not a batch report (a report path left from another
+// batch, say) is replaced only when the user says Yes; on No nothing is written. An earlier
+// batch report is replaced without a question.
+TEST_F(BatchRunWindowTest, AFileOfTheUsersAtTheReportPathSurvivesUnlessTheUserSaysYes) {
+    InstallRealModels();
+    Load({ThinnedRedSpruce("1"), RedOak("2")});
+    const std::string notes = "Notes on the stands of the north block\r\n";
+    ASSERT_TRUE(SaveFileBytes(Path("notes.txt"), notes));
+    panel.batch_out->setText(Path("notes.txt"));
+
+    fakes.messages.answers = {MessageAnswer::No};
+    panel.StartBtn_Bat_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    const MessageRequest& question = fakes.messages.shown[0];
+    EXPECT_EQ(question.text, "The file " + Path("notes.txt") +
+                                 " is not a batch report.  Do you wish to replace it with the report of this batch run?");
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.icon, MessageIcon::Question);
+    EXPECT_EQ(ReadFileBytes(Path("notes.txt")).value_or(""), notes);
+    EXPECT_FALSE(QFile::exists(Path(std::string(kSoftInputName).c_str()))) << "nothing written";
+    EXPECT_TRUE(ControlsEnabled());
+
+    fakes.messages.shown.clear();
+    fakes.messages.answers = {MessageAnswer::Yes};
+    panel.StartBtn_Bat_Click();
+    EXPECT_EQ(fakes.messages.shown.size(), 1u);
+    const std::string report = ReadFileBytes(Path("notes.txt")).value_or("");
+    EXPECT_TRUE(report.starts_with(BatchTextHeadLine() + "\r\n")) << report.substr(0, 80);
+
+    // Now an earlier batch report: replaced without a question, also as HTML.
+    fakes.messages.shown.clear();
+    panel.StartBtn_Bat_Click();
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+    panel.batchHTML->setValue(true);
+    panel.StartBtn_Bat_Click();
+    ASSERT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+    ASSERT_TRUE(ReadFileBytes(Path("notes.html")).value_or("").starts_with("<!DOCTYPE HTML"));
+    panel.StartBtn_Bat_Click();
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+}
+
+// A report path that the panel could not save is not written either.
+TEST_F(BatchRunWindowTest, StartRefusesAReportPathWithAControlCharacter) {
+    InstallRealModels();
+    Load({ThinnedRedSpruce("1")});
+    panel.batch_out->setText(Path("north\nsouth.txt"));
+    panel.StartBtn_Bat_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(fakes.messages.shown[0].text.contains("control character"));
+    EXPECT_FALSE(QFile::exists(Path("north\nsouth.txt")));
+    EXPECT_FALSE(QFile::exists(Path(std::string(kSoftInputName).c_str())));
 }
 
 }  // namespace

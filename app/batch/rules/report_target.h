@@ -1,0 +1,36 @@
+#pragma once
+
+// Where a batch run may write its report. The report never goes over the batch file that is
+// run (whatever way the path names it: "./x", a symbolic or a hard link), and it replaces an
+// existing file without asking only when that file is an earlier batch report, whose first
+// line is the head that the text or the HTML report writer puts there. A report path holding
+// a control character (a line break, a TAB, ...) is refused as well: the batch file keeps the
+// path on one line of its own, and reading it back would cut it there. Paths are the file
+// system's bytes.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvr {
+
+enum class ReportTarget {
+    NewFile,      // no file at the path yet, an empty file, or something that is no file
+    BatchReport,  // an earlier batch report: replaced without asking
+    BatchFile,    // one of the batch files of the run itself: refused
+    OtherFile,    // a file of the user's: replaced only when the user says so
+};
+
+// `batchFiles` are the paths of the batch sequence file (as the panel shows it and as last
+// loaded or saved); empty paths are left out.
+ReportTarget ReportTargetOf(const std::string& reportPath, const std::vector<std::string>& batchFiles);
+
+// Whether `firstLine` (without its line end) is the first line of a batch report, text or HTML.
+bool IsBatchReportHead(std::string_view firstLine);
+
+// A control character: below a blank, DEL, or one of the Latin-1 controls 0x80 to 0x9F.
+bool IsControlCharacter(unsigned int code);
+// Whether a Latin-1 text holds a control character.
+bool HoldsControlCharacter(std::string_view latin1);
+
+}  // namespace kvr
