@@ -86,8 +86,7 @@ void OpenReport(BatchPanel& panel, const QString& path, bool html) {
 // The report goes neither over the batch file nor, unless the user says so, over a file that
 // is not an earlier batch report. False, with the reason shown, when the run must not start;
 // nothing has been written then.
-bool ReportMayBeWritten(BatchPanel& panel) {
-    const QString report = panel.batch_out->text();
+bool ReportMayBeWritten(BatchPanel& panel, const QString& report) {
     // Autorun comes without Start's checks: a placeholder or a folder is no report path.
     if (!IsValidFileName(report.toStdString())) {
         Tell(&panel, QString::fromLatin1(kNoOutputText), {}, MessageIcon::None);
@@ -123,7 +122,8 @@ void SetControlsEnabled(BatchPanel& panel, bool enabled) {
     panel.Batch_Sequence->setEnabled(enabled);
 }
 
-void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
+// `reportPath` is the path that was checked: a path typed while the run waits does not reach it.
+void RunWhenIdle(BatchPanel& panel, const QString& programFolder, const QString& reportPath) {
     auto hold = std::make_unique<ModelRunHold>();
     if (!hold->granted()) {
         // The run waits for the model run in progress. The list and the start controls are
@@ -131,13 +131,12 @@ void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
         // it was asked for, and a second Start cannot queue a second run.
         SetControlsEnabled(panel, false);
         QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &panel,
-                         [&panel, programFolder] { RunWhenIdle(panel, programFolder); },
+                         [&panel, programFolder, reportPath] { RunWhenIdle(panel, programFolder, reportPath); },
                          Qt::SingleShotConnection);
         return;
     }
     BatchRunRequest request;
     request.sequences = panel.state.Sequences();
-    const QString reportPath = panel.batch_out->text();
     request.reportPath = QFile::encodeName(reportPath).toStdString();
     request.html = panel.batchHTML->value();
     request.loadedSpeciesTable = LoadedSpeciesTable();
@@ -170,6 +169,11 @@ void RunWhenIdle(BatchPanel& panel, const QString& programFolder) {
     if (!ending && result.end == BatchRunEnd::Completed) OpenReport(panel, reportPath, request.html);
 }
 
+void RunReportChecked(BatchPanel& panel, const QString& programFolder) {
+    const QString report = panel.batch_out->text();
+    if (ReportMayBeWritten(panel, report)) RunWhenIdle(panel, programFolder, report);
+}
+
 }  // namespace
 
 void RunBatchOnPanel(BatchPanel& panel, const QString& programFolder) {
@@ -177,12 +181,10 @@ void RunBatchOnPanel(BatchPanel& panel, const QString& programFolder) {
     // autorun starts once the window is on the screen, so its messages have a window to
     // stand over and the bars can be seen moving.
     if (!panel.window()->isVisible()) {
-        QTimer::singleShot(0, &panel, [&panel, programFolder] {
-            if (ReportMayBeWritten(panel)) RunWhenIdle(panel, programFolder);
-        });
+        QTimer::singleShot(0, &panel, [&panel, programFolder] { RunReportChecked(panel, programFolder); });
         return;
     }
-    if (ReportMayBeWritten(panel)) RunWhenIdle(panel, programFolder);
+    RunReportChecked(panel, programFolder);
 }
 
 void ConnectBatchRunner(BatchPanel& panel) {

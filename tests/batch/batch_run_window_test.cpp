@@ -384,5 +384,22 @@ TEST_F(BatchRunWindowTest, StartRefusesAReportPathWithAControlCharacter) {
     EXPECT_FALSE(QFile::exists(Path(std::string(kSoftInputName).c_str())));
 }
 
+// The path checked when Start was pressed is the one written: a path typed while the run
+// waits for a model run in progress, a file of the user's say, is not written over unasked.
+TEST_F(BatchRunWindowTest, APathTypedWhileTheRunWaitsIsNotWritten) {
+    InstallRealModels();
+    Load({ThinnedRedSpruce("1")});
+    const std::string notes = "Notes\r\n";
+    ASSERT_TRUE(SaveFileBytes(Path("notes.txt"), notes));
+    auto hold = std::make_unique<ModelRunHold>();
+    panel.StartBtn_Bat_Click();
+    panel.batch_out->setText(Path("notes.txt"));
+    hold.reset();
+    for (int i = 0; i < 200 && !QFile::exists(Path("stands.txt")); ++i) QTest::qWait(5);
+    EXPECT_TRUE(QFile::exists(Path("stands.txt")));
+    EXPECT_EQ(ReadFileBytes(Path("notes.txt")).value_or(""), notes);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
 }  // namespace
 }  // namespace kvr
