@@ -13,17 +13,16 @@ double PublishedSiteHeight(const HardwoodSpecies& s, double siteIndex, double ag
 }
 
 SiteCurve::SiteCurve(const HardwoodSpecies& s, double siteIndex)
-    : siteIndex_(siteIndex), b3_(s.siteB3),
+    : siteIndex_(siteIndex), indexAge_(50 + YearsToBreastHeight(s, siteIndex)), b3_(s.siteB3),
       shape_(siteIndex > 0 ? s.siteB4 * std::pow(siteIndex, s.siteB5) : 0) {
-    const double at50 = PublishedSiteHeight(s, siteIndex, 50);
-    if (at50 > 0)
-        factor_ = (siteIndex - kBreastHeightFt) / at50 * s.siteB1 * std::pow(siteIndex, s.siteB2);
+    const double atIndexAge = PublishedSiteHeight(s, siteIndex, indexAge_);
+    if (atIndexAge > 0) factor_ = siteIndex / atIndexAge * s.siteB1 * std::pow(siteIndex, s.siteB2);
 }
 
 double SiteCurve::TopHeight(double age) const {
-    if (age <= 0 || factor_ == 0) return kBreastHeightFt;
-    if (age == 50) return siteIndex_;
-    return kBreastHeightFt + factor_ * std::pow(1 - std::exp(b3_ * age), shape_);
+    if (age <= 0 || factor_ == 0) return 0;
+    if (age == indexAge_) return siteIndex_;
+    return factor_ * std::pow(1 - std::exp(b3_ * age), shape_);
 }
 
 double TopHeight(const HardwoodSpecies& s, double siteIndex, double age) {
@@ -57,12 +56,19 @@ double RegionalDbhForHeight(const HardwoodSpecies& s, double height) {
 
 double SelfThinningStems(const HardwoodSpecies& s, double dbh) {
     if (dbh <= 0) return 0;
-    return kSelfThinningShare * s.sdiMax * std::pow(dbh / 10, kReinekeSlope);
+    const DensityLine line = dbh < kYoungLineDbh ? YoungStandLine(s) : ReinekeLine(s);
+    return std::exp(line.logStemsAtOneInch + line.slope * std::log(dbh));
 }
 
-double SelfThinningLogStemsAtOneInch(const HardwoodSpecies& s) {
+DensityLine ReinekeLine(const HardwoodSpecies& s) {
     constexpr double kLn10 = 2.302585092994046;
-    return std::log(kSelfThinningShare * s.sdiMax) - kReinekeSlope * kLn10;
+    return {std::log(kSelfThinningShare * s.sdiMax) - kReinekeSlope * kLn10, kReinekeSlope};
+}
+
+DensityLine YoungStandLine(const HardwoodSpecies& s) {
+    // Through Reineke's line at kYoungLineDbh.
+    const double logDbh = std::log(kYoungLineDbh);
+    return {ReinekeLine(s).logStemsAtOneInch + (kReinekeSlope - kYoungLineSlope) * logDbh, kYoungLineSlope};
 }
 
 double AnnualBasalAreaGrowth(const HardwoodSpecies& s, double siteIndex, double dbh,

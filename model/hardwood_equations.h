@@ -16,31 +16,37 @@ inline constexpr double kSelfThinningShare = 0.55;
 // Basal area (ft2) of a tree of 1 in DBH.
 inline constexpr double kBasalAreaFactor = 0.005454154;
 
-// The published site curve: top height (ft) at breast-height age A for site index SI (ft).
+// The published site curve: top height (ft) at total (stump) age A for site index SI (ft),
+// 0 at age 0.
 double PublishedSiteHeight(const HardwoodSpecies& species, double siteIndex, double age);
-
-// The site curve anchored at the site index: breast height at breast-height age 0, exactly
-// SI at age 50, the published curve's shape in between and beyond. Breast height for A <= 0.
-// What depends only on the species and the site index is computed once per curve.
-class SiteCurve {
-public:
-    SiteCurve(const HardwoodSpecies& species, double siteIndex);
-    double TopHeight(double age) const;
-
-private:
-    double siteIndex_ = 0;
-    double b3_ = 0;
-    double shape_ = 0;
-    // (SI - 4.5) / C(50) times b1 SI^b2; 0 where the curve gives nothing.
-    double factor_ = 0;
-};
-double TopHeight(const HardwoodSpecies& species, double siteIndex, double age);
 
 // Years from stump to breast height: 4 for the aspens on every site (Carmean, Hahn & Jacobs
 // 1989); for the other species (assumed) inversely proportional to the site index, from the
 // species' years on a site index of 60 ft, between 1 and 15 years.
 inline constexpr double kAspenYearsToBreastHeight = 4;
 double YearsToBreastHeight(const HardwoodSpecies& species, double siteIndex);
+
+// The site curve on its own age axis, total (stump) age, anchored at the site index: 0 at age
+// 0, exactly SI at breast-height age 50 (total age 50 + the years to breast height), the
+// published curve's shape in between and beyond. 0 for A <= 0. What depends only on the
+// species and the site index is computed once per curve.
+class SiteCurve {
+public:
+    SiteCurve(const HardwoodSpecies& species, double siteIndex);
+    double TopHeight(double age) const;
+    // The total age at which the curve passes the site index.
+    double IndexAge() const { return indexAge_; }
+
+private:
+    double siteIndex_ = 0;
+    double indexAge_ = 50;
+    double b3_ = 0;
+    double shape_ = 0;
+    // SI / C(50 + YTBH) times b1 SI^b2; 0 where the curve gives nothing.
+    double factor_ = 0;
+};
+// Top height (ft) at total age A.
+double TopHeight(const HardwoodSpecies& species, double siteIndex, double age);
 
 // Aspen stands mature at 60 to 80 years and break up. From stump age 50 decay cull takes 0.5 %
 // of the gross volume a year (Hinds & Wengert 1977): the share of the volume left net of cull
@@ -61,10 +67,27 @@ double BreakupMortality(const HardwoodSpecies& species, double age);
 // breast height, and at most 40 in where the curve's asymptote is approached.
 double RegionalDbhForHeight(const HardwoodSpecies& species, double height);
 
-// Stems per acre on the self-thinning line at quadratic mean DBH D (in) ...
+// Below a quadratic mean DBH of 2 in (5 cm) Reineke's line is no ceiling for young stands:
+// extended to 2 cm it allows 53,000 to 82,000 stems/ha. There the self-thinning line goes on
+// from the point it reaches at 2 in with this flatter slope (assumed: it puts 9,000 to 24,000
+// stems/ha in the first rows, as published for stands of 7 to 13 years, and keeps the losses
+// of the first periods within a half).
+inline constexpr double kYoungLineDbh = 2;
+inline constexpr double kYoungLineSlope = -0.3;
+
+// A straight self-thinning line in logarithms, N = A D^slope: ln A (stems at a DBH of 1 in)
+// and the slope.
+struct DensityLine {
+    double logStemsAtOneInch;
+    double slope;
+};
+
+// Stems per acre on the self-thinning line at quadratic mean DBH D (in): Reineke's line from
+// kYoungLineDbh on, the young stands' line below it ...
 double SelfThinningStems(const HardwoodSpecies& species, double dbh);
-// ... and the logarithm of the line's stems at a DBH of 1 in, ln A in N = A D^slope.
-double SelfThinningLogStemsAtOneInch(const HardwoodSpecies& species);
+// ... and the two lines.
+DensityLine ReinekeLine(const HardwoodSpecies& species);
+DensityLine YoungStandLine(const HardwoodSpecies& species);
 
 // Annual basal-area growth (ft2) of a tree of DBH D with BAL ft2/acre in larger trees.
 double AnnualBasalAreaGrowth(const HardwoodSpecies& species, double siteIndex, double dbh,

@@ -119,7 +119,8 @@ public:
           site_(species_, in.siteIndex), growth_(species_, in.siteIndex) {}
 
     double BreastHeightYears() const { return yearsToBreastHeight_; }
-    double TopHeight(double age) const { return site_.TopHeight(age - yearsToBreastHeight_); }
+    // Top height at stump (total) age `age`: the site curves are read on their own age axis.
+    double TopHeight(double age) const { return site_.TopHeight(age); }
 
     // The first stump age from `age` on, in steps of five years, at which the stand can be
     // described (breast-height age 1 and a quadratic mean DBH of 0.5 in), and the stand the

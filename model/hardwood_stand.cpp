@@ -191,27 +191,25 @@ namespace {
 // the quadratic mean DBH D: with L = ln(N / kTopHeightStems) their mean square is q^2 R2(L),
 // so ln D = (L - c) / b + ln R2(L) / 2 with c = ln(A / kTopHeightStems). The part that does
 // not depend on the species, G(L) = L / b + ln R2(L) / 2, falls steadily with L; it is
-// tabulated once and inverted by cubic Hermite interpolation in G from exact values and
-// slopes dL/dG = 1 / G'(L).
+// tabulated once for each of the two lines' slopes and inverted by cubic Hermite
+// interpolation in G from exact values and slopes dL/dG = 1 / G'(L).
 // G is tabulated at the points of the table of the largest trees' mean square ratio R2 and
 // taken from its values and slopes.
 constexpr int kDominanceSteps = kLogRatioSteps;
 constexpr double kTabulatedDominance = kTabulatedLogRatio;
 
-double DominanceLog(double logRatio, double ratio) { return logRatio / kReinekeSlope + 0.5 * std::log(ratio); }
-double DominanceLogSlope(double ratio, double ratioSlope) { return 1 / kReinekeSlope + 0.5 * ratioSlope / ratio; }
-
 struct DominanceTable {
+    double slope;
     std::array<double, kDominanceSteps + 1> logRatio{};
     std::array<double, kDominanceSteps + 1> dominance{};   // G, falling
     std::array<double, kDominanceSteps + 1> inverseSlope{};  // dL/dG
 
-    DominanceTable() {
+    explicit DominanceTable(double lineSlope) : slope(lineSlope) {
         for (int i = 0; i <= kDominanceSteps; ++i) {
             logRatio[i] = kTabulatedDominance * i / kDominanceSteps;
             const double ratio = ShapeTable().largest[i];
-            dominance[i] = DominanceLog(logRatio[i], ratio);
-            inverseSlope[i] = 1 / DominanceLogSlope(ratio, ShapeTable().largestSlope[i]);
+            dominance[i] = logRatio[i] / slope + 0.5 * std::log(ratio);
+            inverseSlope[i] = 1 / (1 / slope + 0.5 * ShapeTable().largestSlope[i] / ratio);
         }
     }
 
@@ -227,7 +225,8 @@ struct DominanceTable {
     }
 };
 
-const DominanceTable kDominance;
+const DominanceTable kReinekeDominance(kReinekeSlope);
+const DominanceTable kYoungDominance(kYoungLineSlope);
 
 // The qmd of a stand on the line whose dominant trees have DBH `dominant`, by secant steps on
 // q R(q) = dominant (for stands beyond the table: more than e^12 times the dominant stems).
@@ -252,21 +251,29 @@ double QmdForDominantBySecant(const HardwoodSpecies& species, double dominant) {
 
 }  // namespace
 
+namespace {
+
+// The qmd of a stand on one straight density line whose dominant trees have DBH `dominant`.
+double QmdOnLine(const HardwoodSpecies& species, const DensityLine& line, const DominanceTable& table,
+                 double dominant) {
+    const double c = line.logStemsAtOneInch - std::log(kTopHeightStemsPerAcre);
+    const double g = std::log(dominant) + c / line.slope;
+    if (g >= 0) return dominant;  // no more stems than the dominant trees: they are the stand
+    const double logRatio = table.LogRatioAt(g);
+    return std::isnan(logRatio) ? QmdForDominantBySecant(species, dominant) : std::exp((logRatio - c) / line.slope);
+}
+
+}  // namespace
+
 HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double topHeight) {
     const double dominant = RegionalDbhForHeight(species, topHeight);
     if (dominant <= 0) return {};
     // The stems follow from the qmd and the qmd from the dominant trees' share of the
-    // distribution, which depends on the stems: solved once for all species (above).
-    const double c = SelfThinningLogStemsAtOneInch(species) - std::log(kTopHeightStemsPerAcre);
-    const double g = std::log(dominant) + c / kReinekeSlope;
-    double qmd = 0;
-    if (g >= 0) {
-        qmd = dominant;  // no more stems than the dominant trees: they are the stand
-    } else {
-        const double logRatio = kDominance.LogRatioAt(g);
-        qmd = std::isnan(logRatio) ? QmdForDominantBySecant(species, dominant)
-                                   : std::exp((logRatio - c) / kReinekeSlope);
-    }
+    // distribution, which depends on the stems: solved once for all species (above), on
+    // Reineke's line, or on the young stands' line where the stand lies below its start (both
+    // lines meet there and the qmd grows with the dominant DBH on either).
+    double qmd = QmdOnLine(species, ReinekeLine(species), kReinekeDominance, dominant);
+    if (qmd < kYoungLineDbh) qmd = QmdOnLine(species, YoungStandLine(species), kYoungDominance, dominant);
     return {SelfThinningStems(species, qmd), qmd};
 }
 
@@ -278,61 +285,66 @@ namespace {
 // sigma of N gives them q^2 = m (1 - r^2 + r^2 sigma) / sigma, and lying on the line means
 // g(sigma) = (1 + b/2) ln sigma - (b/2) ln(1 - r^2 + r^2 sigma) = -delta, where
 // delta = ln(N / A m^(b/2)) is how far above the line the stand lies. sigma depends on
-// delta alone: it is tabulated once over delta and interpolated by cubic Hermite
-// polynomials from exact values and slopes; beyond the table Newton's method finds it.
-constexpr double kHalfSlope = kReinekeSlope / 2;
+// delta and the slope alone: it is tabulated once over delta for each of the two lines and
+// interpolated by cubic Hermite polynomials from exact values and slopes; beyond the table
+// Newton's method finds it.
 constexpr double kDeadSquare = kMortalityDiameterRatio * kMortalityDiameterRatio;
 constexpr int kExcessSteps = 512;
 constexpr double kTabulatedExcess = 1.0;
 
-double SurvivorShareLog(double share) {
-    return (1 + kHalfSlope) * std::log(share) - kHalfSlope * std::log(1 - kDeadSquare + kDeadSquare * share);
-}
-double SurvivorShareLogSlope(double share) {
-    return (1 + kHalfSlope) / share - kHalfSlope * kDeadSquare / (1 - kDeadSquare + kDeadSquare * share);
-}
-
-// The survivors' share at an excess delta >= 0, by Newton's method on ln sigma: g is
-// increasing and concave in sigma, and convex in ln sigma, so steps from ln sigma = 0
-// (where g = 0 >= -delta) approach the root from above without passing it.
-double ExactSurvivorShare(double excess) {
-    double logShare = 0;
-    for (int i = 0; i < 100; ++i) {
-        const double share = std::exp(logShare);
-        const double step = (SurvivorShareLog(share) + excess) / (share * SurvivorShareLogSlope(share));
-        logShare -= step;
-        if (std::fabs(step) < 1e-14) break;
-    }
-    return std::exp(logShare);
-}
-
 struct SurvivorTable {
+    double halfSlope;
     std::array<double, kExcessSteps + 1> share{};
     std::array<double, kExcessSteps + 1> slope{};  // d sigma / d delta = -1 / g'(sigma)
 
-    SurvivorTable() {
+    explicit SurvivorTable(double lineSlope) : halfSlope(lineSlope / 2) {
         for (int i = 0; i <= kExcessSteps; ++i) {
-            share[i] = ExactSurvivorShare(kTabulatedExcess * i / kExcessSteps);
-            slope[i] = -1 / SurvivorShareLogSlope(share[i]);
+            share[i] = ExactShare(kTabulatedExcess * i / kExcessSteps);
+            slope[i] = -1 / ShareLogSlope(share[i]);
         }
+    }
+
+    double ShareLog(double sigma) const {
+        return (1 + halfSlope) * std::log(sigma) - halfSlope * std::log(1 - kDeadSquare + kDeadSquare * sigma);
+    }
+    double ShareLogSlope(double sigma) const {
+        return (1 + halfSlope) / sigma - halfSlope * kDeadSquare / (1 - kDeadSquare + kDeadSquare * sigma);
+    }
+
+    // The survivors' share at an excess delta >= 0, by Newton's method on ln sigma: g is
+    // increasing and concave in sigma, and convex in ln sigma, so steps from ln sigma = 0
+    // (where g = 0 >= -delta) approach the root from above without passing it.
+    double ExactShare(double excess) const {
+        double logShare = 0;
+        for (int i = 0; i < 100; ++i) {
+            const double sigma = std::exp(logShare);
+            const double step = (ShareLog(sigma) + excess) / (sigma * ShareLogSlope(sigma));
+            logShare -= step;
+            if (std::fabs(step) < 1e-14) break;
+        }
+        return std::exp(logShare);
     }
 
     double ShareAt(double excess) const {
         const double position = excess * (kExcessSteps / kTabulatedExcess);
-        if (!(position < kExcessSteps)) return ExactSurvivorShare(excess);
+        if (!(position < kExcessSteps)) return ExactShare(excess);
         return Hermite(share, slope, position, kTabulatedExcess / kExcessSteps);
     }
 };
 
-const SurvivorTable& Survivors() {
-    static const SurvivorTable table;
+const SurvivorTable& ReinekeSurvivors() {
+    static const SurvivorTable table(kReinekeSlope);
+    return table;
+}
+const SurvivorTable& YoungSurvivors() {
+    static const SurvivorTable table(kYoungLineSlope);
     return table;
 }
 
 }  // namespace
 
 StandGrowth::StandGrowth(const HardwoodSpecies& species, double siteIndex)
-    : species_(&species), siteIndex_(siteIndex), lineLogAtOneInch_(SelfThinningLogStemsAtOneInch(species)) {}
+    : species_(&species), siteIndex_(siteIndex), reineke_(ReinekeLine(species)), young_(YoungStandLine(species)) {}
 
 HardwoodStand GrowOneYear(const HardwoodSpecies& species, double siteIndex, const HardwoodStand& stand) {
     return StandGrowth(species, siteIndex).GrowOneYear(stand);
@@ -343,10 +355,13 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
     const double larger = stand.BasalArea() * ShapeTable().basalAreaShareAboveQmd;
     const double growth = AnnualBasalAreaGrowth(*species_, siteIndex_, stand.qmd, larger);
     const double meanSquare = stand.qmd * stand.qmd + growth / kBasalAreaFactor;
-    // How far above its density line N = A q^b the grown stand lies, in logarithms.
-    const double excess = std::log(stand.stems) - (lineLogAtOneInch_ + kHalfSlope * std::log(meanSquare));
+    // How far above its density line N = A q^b the grown stand lies, in logarithms: the line
+    // of the grown stand's size.
+    const bool young = meanSquare < kYoungLineDbh * kYoungLineDbh;
+    const DensityLine& line = young ? young_ : reineke_;
+    const double excess = std::log(stand.stems) - (line.logStemsAtOneInch + line.slope / 2 * std::log(meanSquare));
     if (!(excess > 0)) return {stand.stems, std::sqrt(meanSquare)};
-    const double share = std::min(1.0, Survivors().ShareAt(excess));
+    const double share = std::min(1.0, (young ? YoungSurvivors() : ReinekeSurvivors()).ShareAt(excess));
     return {stand.stems * share, std::sqrt(meanSquare * (1 - kDeadSquare + kDeadSquare * share) / share)};
 }
 

@@ -5,6 +5,7 @@
 // thinning and the description of the whole stand and its merchantable and sawlog parts.
 // Imperial units (in, ft, ft2 and stems per acre) except where a name says otherwise.
 
+#include "hardwood_equations.h"
 #include "hardwood_species.h"
 
 namespace kvr {
@@ -21,8 +22,10 @@ inline constexpr double kStemsPerHaPerAcre = 2.47105;
 inline constexpr double kTopHeightStemsPerAcre = 100 / kStemsPerHaPerAcre;
 // A commercial thinning removes trees whose quadratic mean DBH is this share of the stand's.
 inline constexpr double kThinningDiameterRatio = 0.85;
-// Trees that die in self-thinning have this share of the stand's quadratic mean DBH.
-inline constexpr double kMortalityDiameterRatio = 0.75;
+// Trees that die in self-thinning have this share of the stand's quadratic mean DBH (assumed:
+// the suppressed trees, a little smaller than the mean; the smaller they are assumed, the
+// more stems a period's growth kills).
+inline constexpr double kMortalityDiameterRatio = 0.9;
 
 // Two-parameter Weibull distribution of DBH of `stems` trees with quadratic mean `qmd`.
 class DbhDistribution {
@@ -79,7 +82,7 @@ struct HardwoodStand {
     double BasalArea() const;
 };
 
-// The stand at breast-height age `age` as the site curve and the regional height-diameter
+// The stand at total age `age` as the site curve and the regional height-diameter
 // curve describe it: dominant DBH from the top height, stems on the self-thinning line.
 HardwoodStand InitialStand(const HardwoodSpecies& species, double siteIndex, double age);
 // The same from the top height (ft).
@@ -95,7 +98,8 @@ public:
 private:
     const HardwoodSpecies* species_;
     double siteIndex_;
-    double lineLogAtOneInch_;
+    DensityLine reineke_;
+    DensityLine young_;
 };
 HardwoodStand GrowOneYear(const HardwoodSpecies& species, double siteIndex, const HardwoodStand& stand);
 
