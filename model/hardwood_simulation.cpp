@@ -20,6 +20,10 @@ constexpr double kSmallestDescribedQmd = 0.5;
 // these and by the growth equation from the second on, passing gradually between them.
 constexpr double kSmallestGrowthEquationQmd = 0.5;
 constexpr double kFullGrowthEquationQmd = 2;
+// The site indices (ft) the site curves cover: the species groups' classes (30.5 to 92.8 ft)
+// and KVR's site index range (26.2 to 78.7 ft) with a margin.
+constexpr double kLowestSiteIndexFt = 20;
+constexpr double kHighestSiteIndexFt = 100;
 // A stand that cannot be described this many years after the first possible age never will.
 constexpr double kLatestStartAge = 400;
 
@@ -85,11 +89,16 @@ std::string ReadInputs(const HardwoodRecord& record, StandInputs& in) {
         return "site index must be above 0";
     }
     in.siteIndex = in.metric ? siteIndexInUnits * kFtPerM : siteIndexInUnits;
-    if (in.siteIndex <= 1.5 * kBreastHeightFt) return "site index too low for a hardwood stand";
+    // Beyond the site indices the site curves were made for, a table would show impossible
+    // figures (a stand at breast height for centuries, or one hundreds of metres tall).
+    if (in.siteIndex < kLowestSiteIndexFt || in.siteIndex > kHighestSiteIndexFt)
+        return "site index outside the 20 to 100 ft (6.1 to 30.4 m) the site curves cover";
+    const double stocking = Finite(record.stockingPercent);
+    if (!(stocking > 0 && stocking <= 100)) return "stocking outside 0 to 100 %";
 
     const double lengthToFt = in.metric ? kFtPerM : 1;
     const double dbhToIn = in.metric ? 1 / kCmPerIn : 1;
-    in.stocking = std::max(0.0, Finite(record.stockingPercent)) / 100;
+    in.stocking = stocking / 100;
     in.rotationAge = std::max(0.0, Finite(record.rotationAge));
     in.byDbh = in.rotationAge == 0;
     if (in.byDbh) in.rotationAge = 120;

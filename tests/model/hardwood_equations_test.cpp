@@ -16,16 +16,21 @@ namespace {
 
 const char* const kCodes[] = {"RO", "RM", "SM", "YB", "WB", "AB", "LA", "TA", "WA"};
 
-TEST(HardwoodEquations, SiteCurvePassesTheSiteIndexAtFiftyAndRisesFromBreastHeight) {
+TEST(HardwoodEquations, SiteCurveRisesFromTheGroundAtTotalAgeAndPassesTheSiteIndexAtBreastHeightAgeFifty) {
     for (const char* code : kCodes) {
         const HardwoodSpecies& s = *FindHardwoodSpecies(code);
         for (double siteIndexM = 8; siteIndexM <= 24; siteIndexM += 0.5) {
             const double si = siteIndexM * 3.28084;
             SCOPED_TRACE(std::string(code) + " SI " + std::to_string(siteIndexM));
-            EXPECT_NEAR(TopHeight(s, si, 50), si, 1e-9);
-            EXPECT_NEAR(TopHeight(s, si, 49.999), si, 0.01);
-            EXPECT_DOUBLE_EQ(TopHeight(s, si, 0), kBreastHeightFt);
-            double previous = kBreastHeightFt;
+            const double indexAge = 50 + YearsToBreastHeight(s, si);
+            EXPECT_EQ(SiteCurve(s, si).IndexAge(), indexAge);
+            EXPECT_NEAR(TopHeight(s, si, indexAge), si, 1e-9);
+            EXPECT_NEAR(TopHeight(s, si, indexAge - 0.001), si, 0.01);
+            // The published curve's shape on its own (total) age axis, scaled to the site index.
+            EXPECT_NEAR(TopHeight(s, si, 20) / TopHeight(s, si, 80),
+                        PublishedSiteHeight(s, si, 20) / PublishedSiteHeight(s, si, 80), 1e-12);
+            EXPECT_DOUBLE_EQ(TopHeight(s, si, 0), 0);
+            double previous = 0;
             for (double age = 1; age <= 150; age += 1) {
                 const double h = TopHeight(s, si, age);
                 EXPECT_GT(h, previous);
@@ -36,9 +41,10 @@ TEST(HardwoodEquations, SiteCurvePassesTheSiteIndexAtFiftyAndRisesFromBreastHeig
 }
 
 TEST(HardwoodEquations, PublishedCurvesMissTheSiteIndexWhereTheAnchorMatters) {
-    // Beech on a good site and the aspens on a poor one: the raw curve is off by over 1 ft.
-    EXPECT_GT(std::fabs(PublishedSiteHeight(*FindHardwoodSpecies("AB"), 80, 50) - 80), 1.0);
-    EXPECT_GT(std::fabs(PublishedSiteHeight(*FindHardwoodSpecies("TA"), 30, 50) - 30), 1.0);
+    // Beech on a good site and the aspens on a good one (at breast-height age 50, total age
+    // 54): the raw curve is off by over 1 ft.
+    EXPECT_GT(std::fabs(PublishedSiteHeight(*FindHardwoodSpecies("AB"), 80, 50 + YearsToBreastHeight(*FindHardwoodSpecies("AB"), 80)) - 80), 1.0);
+    EXPECT_GT(std::fabs(PublishedSiteHeight(*FindHardwoodSpecies("TA"), 67.3, 54) - 67.3), 1.0);
 }
 
 TEST(HardwoodEquations, YearsToBreastHeightFallWithTheSite) {
@@ -221,7 +227,7 @@ TEST(HardwoodStandParts, GrowthKeepsTheStandUnderItsDensityLine) {
 TEST(HardwoodStandParts, SelfThinningLeavesTheStandOnItsLineAndKeepsTheSurvivorsBasalArea) {
     // A year's growth of stands on, a little above and far above their density line: the
     // survivors lie on the line, and the grown basal area is theirs plus that of the dead,
-    // each of 0.75 of the grown quadratic mean DBH.
+    // each of kMortalityDiameterRatio of the grown quadratic mean DBH.
     const HardwoodSpecies& s = *FindHardwoodSpecies("SM");
     for (double excess : {1.0, 1.02, 1.5, 4.0, 40.0}) {
         SCOPED_TRACE(excess);
@@ -234,7 +240,7 @@ TEST(HardwoodStandParts, SelfThinningLeavesTheStandOnItsLineAndKeepsTheSurvivors
         ASSERT_LT(grown.stems, stand.stems);
         EXPECT_NEAR(grown.stems, SelfThinningStems(s, grown.qmd), 1e-9 * grown.stems);
         const double dead = stand.stems - grown.stems;
-        EXPECT_NEAR(grown.stems * grown.qmd * grown.qmd + dead * 0.5625 * meanSquare, stand.stems * meanSquare,
+        EXPECT_NEAR(grown.stems * grown.qmd * grown.qmd + dead * kMortalityDiameterRatio * kMortalityDiameterRatio * meanSquare, stand.stems * meanSquare,
                     1e-9 * stand.stems * meanSquare);
     }
 }

@@ -94,8 +94,8 @@ void ExpectSoundTable(const HardwoodRecord& r, const HardwoodTable& t) {
 }
 
 // An untreated stand's periodic increments of mean DBH and volume change gradually: no
-// period grows more than about twice as much as the one before it (the sapling stage passes
-// smoothly to the growth equation's).
+// period grows more than about three times as much as the one before it (the sapling stage
+// passes smoothly to the growth equation's; a young stand's first periods start from little).
 void ExpectSmoothGrowth(const HardwoodRecord& r, const HardwoodTable& t) {
     SCOPED_TRACE(Describe(r));
     for (std::size_t i = 2; i < t.rows.size(); ++i) {
@@ -103,7 +103,7 @@ void ExpectSmoothGrowth(const HardwoodRecord& r, const HardwoodTable& t) {
         for (std::size_t c : {kTdbh, kTvol}) {
             const double earlier = t.rows[i - 1][c] - t.rows[i - 2][c];
             const double later = t.rows[i][c] - t.rows[i - 1][c];
-            if (earlier > 0) { EXPECT_LE(later, 2.2 * earlier) << c; }
+            if (earlier > 0) { EXPECT_LE(later, 3.5 * earlier) << c; }
         }
     }
 }
@@ -146,6 +146,54 @@ TEST(HardwoodSimulation, EverySpeciesUnitClassAndSiteGivesASoundTable) {
                 EXPECT_EQ(t.rows.back()[kSage], 63);
                 EXPECT_EQ(std::fmod(t.rows.front()[kSage], 5.0), 3);
             }
+        }
+    }
+}
+
+TEST(HardwoodSimulation, YoungStandsHoldPublishedStemNumbersAndThinGradually) {
+    // Every untreated table of every species and class of its group's table (imperial and
+    // metric alike): the row nearest 20 years holds 2,000 to 20,000 stems/ha (young hardwood
+    // stands hold about 4,500 to 9,000 at 20 to 25 years), and no five-year period from age 10
+    // on loses more than half the stems (published: 14 to 25 %). The best class of the
+    // tolerant group is left out: see the README's known limits.
+    for (const SpeciesClasses& s : kSpecies) {
+        const int classes = std::string(s.code) == "RM" || std::string(s.code) == "WB" ? 4 : s.classes;
+        for (int c = 1; c <= classes; ++c) {
+            for (bool metric : {true, false}) {
+                const HardwoodRecord r = Stand(s.code, metric, 0, c);
+                SCOPED_TRACE(Describe(r));
+                const HardwoodTable t = SimulateHardwoodStand(r);
+                ASSERT_TRUE(t.error.empty()) << t.error;
+                const double perHa = metric ? 1 : 2.47105;
+                const HardwoodRow* nearest = &t.rows.front();
+                for (const HardwoodRow& row : t.rows)
+                    if (std::fabs(row[kSage] - 20) < std::fabs((*nearest)[kSage] - 20)) nearest = &row;
+                EXPECT_GE((*nearest)[kTf] * perHa, 2000);
+                EXPECT_LE((*nearest)[kTf] * perHa, 20000);
+                for (std::size_t i = 1; i < t.rows.size(); ++i) {
+                    if (t.rows[i - 1][kSage] < 10) continue;
+                    EXPECT_GE(t.rows[i][kTf], 0.5 * t.rows[i - 1][kTf]) << "from age " << t.rows[i - 1][kSage];
+                }
+            }
+        }
+    }
+}
+
+TEST(HardwoodSimulation, AspensCulminateAtThirtyFiveToFortyFiveYearsAndDeclineBefore120) {
+    // Total MAI of trembling and largetooth aspen on classes 3 to 5 culminates at 35 to 45
+    // years (MacLeod 1952; rotations of 35 to 45 years, Ek & Brodie 1975), and has fallen by 120.
+    for (const char* code : {"TA", "LA"}) {
+        for (int c = 3; c <= 5; ++c) {
+            const HardwoodRecord r = Stand(code, true, 0, c);
+            SCOPED_TRACE(Describe(r));
+            const HardwoodTable t = SimulateHardwoodStand(r);
+            const auto peak = std::max_element(t.rows.begin(), t.rows.end(), [](const HardwoodRow& a, const HardwoodRow& b) {
+                return a[kTmai] < b[kTmai];
+            });
+            EXPECT_GE((*peak)[kSage], 35);
+            EXPECT_LE((*peak)[kSage], 45);
+            EXPECT_EQ(t.rows.back()[kSage], 120);
+            EXPECT_LT(t.rows.back()[kTmai], (*peak)[kTmai]);
         }
     }
 }
@@ -202,10 +250,10 @@ TEST(HardwoodSimulation, TablesRunFiveYearlyToTheRotationAgeInAtMost25Rows) {
     t = SimulateHardwoodStand(r);
     ASSERT_EQ(t.rows.size(), 25u);
     EXPECT_EQ(t.rows.front()[kSage], 480);
-    r.rotationAge = 10;  // before the stand can be described: one row at its first age
+    r.rotationAge = 5;  // before the stand can be described: one row at its first age
     t = SimulateHardwoodStand(r);
     ASSERT_EQ(t.rows.size(), 1u);
-    EXPECT_GT(t.rows[0][kSage], 10);
+    EXPECT_GT(t.rows[0][kSage], 5);
     r.rotationAge = 0;  // by DBH: ends at the first row reaching it, at 120 at the latest
     r.rotationDbh = 20;
     t = SimulateHardwoodStand(r);
@@ -445,8 +493,9 @@ TEST(HardwoodSimulation, RecordsItCannotSimulateGiveOneEmptyRowAndAReason) {
         int siteClass;
         double siteIndex;
     };
-    const Case cases[] = {{"XX", 2, 0}, {"WP", 0, 15}, {"RM", 5, 0}, {"SM", 0, 0}, {"SM", 9, 0},
-                          {"TA", 0, -7}, {"RO", 0, 1}, {"RO", 0, double(NAN)}};
+    const Case cases[] = {{"XX", 2, 0},  {"WP", 0, 15},   {"RM", 5, 0},    {"SM", 0, 0},
+                          {"SM", 9, 0},  {"TA", 0, -7},   {"RO", 0, 1},    {"RO", 0, double(NAN)},
+                          {"RO", 0, 6},  {"TA", 0, 31},   {"SM", 0, 500},  {"WA", 0, 1e30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.siteClass) + " " + std::to_string(c.siteIndex));
         const HardwoodTable t = SimulateHardwoodStand(Stand(c.code, true, c.siteIndex, c.siteClass));
@@ -454,6 +503,22 @@ TEST(HardwoodSimulation, RecordsItCannotSimulateGiveOneEmptyRowAndAReason) {
         ASSERT_EQ(t.rows.size(), 1u);
         for (double value : t.rows[0]) EXPECT_EQ(value, 0);
         EXPECT_EQ(t.yearsToBreastHeight, 0);
+    }
+    // Stockings outside 0 to 100 % are refused the same way; the ends of the ranges are not.
+    for (double stocking : {0.0, -5.0, 100.5, 1e9, double(NAN)}) {
+        HardwoodRecord r = Stand("SM", true, 18);
+        r.stockingPercent = stocking;
+        const HardwoodTable t = SimulateHardwoodStand(r);
+        EXPECT_FALSE(t.error.empty()) << stocking;
+        ASSERT_EQ(t.rows.size(), 1u);
+        EXPECT_EQ(t.rows[0][kSage], 0);
+    }
+    for (const HardwoodRecord& r : {Stand("SM", true, 6.1), Stand("SM", true, 30.4), Stand("TA", false, 20),
+                                    Stand("TA", false, 100)}) {
+        HardwoodRecord least = r;
+        least.stockingPercent = 0.5;
+        ExpectSoundTable(r, SimulateHardwoodStand(r));
+        ExpectSoundTable(least, SimulateHardwoodStand(least));
     }
 }
 
@@ -476,20 +541,20 @@ TEST(HardwoodSimulation, OddValuesNeverGiveNaNOrEndlessRuns) {
                 for (double v : row) ASSERT_TRUE(std::isfinite(v)) << Describe(r);
         }
     }
-    r = Stand("TA", true, 500);  // far beyond any real site
+    r = Stand("TA", true, 30.4);  // the best site the curves cover
     r.rotationAge = 120;
     for (const HardwoodRow& row : SimulateHardwoodStand(r).rows)
         for (double v : row) ASSERT_TRUE(std::isfinite(v));
     // Rotation ages so large that five more years do not change them (the largest a record
     // can hold among them) end, on a site the stand never grows on as on a real one.
     for (double rotation : {1e17, 1e30, 3.4e38}) {
-        for (double siteIndex : {2.1, 18.0}) {
+        for (double siteIndex : {6.1, 18.0}) {
             r = Stand("SM", true, siteIndex);
             r.rotationAge = rotation;
             const HardwoodTable t = SimulateHardwoodStand(r);
             ASSERT_GE(t.rows.size(), 1u);
             ASSERT_LE(t.rows.size(), 25u);
-            EXPECT_EQ(t.error.empty(), siteIndex > 2.1) << t.error;
+            EXPECT_TRUE(t.error.empty()) << t.error;
             for (const HardwoodRow& row : t.rows)
                 for (double v : row) ASSERT_TRUE(std::isfinite(v));
         }

@@ -107,11 +107,12 @@ TEST(HardwoodValidation, TheModelBesidePublishedYields) {
             ages += (c > 1 ? ", " : "") + Fixed(culmination.back(), 0);
         }
         const HardwoodTable la = Simulate("LA", true, 3);
-        lines.push_back({"TA, LA", "total MAI culminates at 20 to 30 years (Jones & Shepperd 1985, citing Perala 1973, "
-                                    "Benson & Einspahr 1972, Ek & Brodie 1975)",
+        lines.push_back({"TA, LA", "total stem MAI culminates at about 40 years on medium sites (MacLeod 1952); rotations "
+                                    "35 to 45 years (Ek & Brodie 1975)",
                           "classes 1 to 5", "TA " + ages + " years; LA " + Fixed(PeakAge(la, kTmai), 0) + " on class 3",
-                          Fixed(culmination[2] / 25, 2) + " (class 3)",
-                          "total stem volume inside bark against the sources' totals; stump age"});
+                          Fixed(culmination[2] / 40, 2) + " (class 3)",
+                          "total stem volume inside bark; stump age (the 20 to 30 years of Jones & Shepperd 1985 are "
+                          "bole-and-branch pulpwood)"});
         std::string peakList;
         std::string within;
         for (std::size_t c = 0; c < peaks.size(); ++c) {
@@ -140,11 +141,11 @@ TEST(HardwoodValidation, TheModelBesidePublishedYields) {
         EXPECT_GE(PeakAge(t3, kTvol), 60);
         EXPECT_LE(PeakAge(t3, kTvol), 85);
         EXPECT_LT(At(t3, 120, kTvol), 0.9 * PeakValue(t3, kTvol));
-        // Cull, breakup and sucker stands growing by the growth equation from their first row
-        // bring the culmination to 50 to 65 years (it was 50 to 100); earlier than that the
-        // published site curve's slow start does not allow.
-        for (double age : culmination) EXPECT_LE(age, 65);
-        EXPECT_LE(culmination[2], 55);
+        // The quaking aspen curve at total age: 35 to 45 years on classes 3 to 5.
+        for (int c = 2; c < 5; ++c) {
+            EXPECT_GE(culmination[c], 35);
+            EXPECT_LE(culmination[c], 45);
+        }
     }
 
     // Beech-birch-maple in Pennsylvania: 23, 45 and 79 stacked cords per acre at 25, 45, 80.
