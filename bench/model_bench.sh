@@ -2,8 +2,9 @@
 # Times the growth models SWKVR and HWKVR side by side as KVR runs them (a process in a folder
 # with its own paths file) on 1 and on 1025 stands, and for each copies a file the size of its
 # 1025-stand output with cp as the floor that the file system sets. Prints the best of several
-# runs of each, in milliseconds (the 1025 stands and their copy taking turns), and each
-# model's ratio of 1025 stands to the copy.
+# runs of each, in milliseconds (the 1025 stands and their copy taking turns), each model's
+# ratio of 1025 stands to the copy, and HWKVR's 1025 stands against SWKVR's, the two taking
+# turns in one loop; it fails when that ratio exceeds 2.5.
 #
 # usage: bench/model_bench.sh [folder of SWKVR and HWKVR, default build/bin] [runs]
 set -eu
@@ -97,3 +98,22 @@ for model in SWKVR HWKVR; do
     awk -v us="$copy" 'BEGIN { printf "cp of the same size:  %.2f ms\n", us / 1000 }'
     awk -v m="$many" -v c="$copy" -v n="$model" 'BEGIN { printf "%s ratio 1025 stands / cp: %.2f\n", n, m / c }'
 done
+
+# The two models' 1025 stands in turns, so that other work on the machine weighs on both alike.
+paths SWKVR.in SWKVR.out
+cp "$work/_PATHINF.TMP" "$work/paths.sw"
+paths HWKVR.in HWKVR.out
+cp "$work/_PATHINF.TMP" "$work/paths.hw"
+sw=""
+hw=""
+i=0
+while [ "$i" -lt "$runs" ]; do
+    cp "$work/paths.sw" "$work/_PATHINF.TMP"
+    t=$(time_us "$bin/SWKVR")
+    if [ -z "$sw" ] || [ "$t" -lt "$sw" ]; then sw=$t; fi
+    cp "$work/paths.hw" "$work/_PATHINF.TMP"
+    t=$(time_us "$bin/HWKVR")
+    if [ -z "$hw" ] || [ "$t" -lt "$hw" ]; then hw=$t; fi
+    i=$((i + 1))
+done
+awk -v h="$hw" -v s="$sw" 'BEGIN { printf "HWKVR / SWKVR, 1025 stands in turns: %.2f / %.2f ms = %.2f\n", h / 1000, s / 1000, h / s; exit (h / s > 2.5) }'
