@@ -239,6 +239,10 @@ private:
     // Ends an edit of a batch sequence without Apply: Run reads "Run" again, so no later
     // Apply writes the steps into a sequence.
     void EndSequenceEdit();
+    // What Run checks before a model starts, before a stand joins a batch file: the treatment
+    // pre-run, then steps 1 to 7. False, with the "Input Error" message shown and the failing
+    // step brought up, when the stand fails one.
+    bool CheckStandAsRunDoes();
     // A batch sequence is edited in the steps: Run reads "Apply" and writes them back to it.
     bool ApplyMode() const;
     void ReportCorruptRunFile();

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "kvrn_swd.h"
+#include "model_run.h"
 #include "run_definition.h"
 #include "run_record.h"
 #include "sequence_line.h"
@@ -57,7 +58,16 @@ bool KvrnSwd::BatchStartEnabled() const { return Batch->StartEnabled(); }
 
 QString KvrnSwd::BatchInputPath() const { return Batch->InputPath(); }
 
-void KvrnSwd::AppendToBatch_Mnu_Click() { Batch->AppendToBatch_Mnu_Click(); }
+void KvrnSwd::AppendToBatch_Mnu_Click() {
+    // The check needs the pre-run of the stand as it stands now: wait for a model that runs.
+    if (ModelRunService::IsBusy()) {
+        connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this] { AppendToBatch_Mnu_Click(); },
+                Qt::SingleShotConnection);
+        return;
+    }
+    // A stand joins a batch file only as Run would run it.
+    if (CheckStandAsRunDoes()) Batch->AppendToBatch_Mnu_Click();
+}
 
 void KvrnSwd::Batch_Mnu_Click() {
     EndSequenceEdit();

@@ -50,22 +50,25 @@ void KvrnSwd::Append_Btn_Click() {
                 Qt::SingleShotConnection);
         return;
     }
-    RefreshStep7();
-    Validation.ErrFlag = false;
-    UpdateTreatmentOptions();
-    ValidateStep7(0);
-    if (Validation.ErrFlag) {
-        ShowErrorStep();
-        ShowMessage(this, {QString::fromStdString(Validation.ErrMsg), QStringLiteral("Input Error"),
-                           MessageIcon::Exclamation, MessageButtons::Ok});
-        return;
-    }
+    if (!CheckStandAsRunDoes()) return;
     EnableSteps(8);
     GetStep7();
     Batch->AppendRunToBatchFile(Batch->InputPath());
     Append_Btn->hide();
     CancelAppend->hide();
     Run->show();
+}
+
+bool KvrnSwd::CheckStandAsRunDoes() {
+    RefreshStep7();
+    Validation.ErrFlag = false;
+    UpdateTreatmentOptions();
+    ValidateSteps(7);
+    if (!Validation.ErrFlag) return true;
+    ShowErrorStep();
+    ShowMessage(this, {QString::fromStdString(Validation.ErrMsg), QStringLiteral("Input Error"),
+                       MessageIcon::Exclamation, MessageButtons::Ok});
+    return false;
 }
 
 void KvrnSwd::CancelAppend_Click() {

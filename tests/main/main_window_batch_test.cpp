@@ -242,6 +242,47 @@ TEST_F(MainWindowBatch, AppendToBatchAddsTheStandOfTheStepsAndShowsTheFile) {
     EXPECT_EQ(fakes.messages.shown.back().text, "Run was appended to batch file: " + path);
 }
 
+// Append To Batch checks the stand as Run does, from the menu and from append mode alike: a
+// stand the steps refuse joins no batch file, and the failing step opens with its message.
+TEST_F(MainWindowBatch, AppendToBatchRefusesAStandRunWouldRefuse) {
+    const std::string before = BatchFileText("output default txt", {kPlot7});
+    const QString path = Write("stands.kvb", before);
+
+    // The empty definition of a reset, from the menu: no dialog, nothing appended.
+    w.ResetRunDefinition();
+    fakes.files.results = {{path, 0}};
+    w.AppendToBatch_Mnu->trigger();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Input Error");
+    EXPECT_TRUE(fakes.files.calls.empty());
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_FALSE(BatchShown());
+
+    // A stand whose stocking was typed out of range after the steps were passed.
+    w.LoadRunFile(Write("red.kvn", RunFileBanner() +
+                                       "\r\nSoftwood,Metric\r\nYes,No,0.0,0.0,0\r\nRed Spruce\r\n0.0,6\r\n80\r\n70,0.0\r\n"
+                                       "0,0,0.0,0.0,0,0,0.0\r\n"));
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    w.Stocking_Index->setText("150");
+    w.AppendToBatch_Mnu->trigger();
+    ASSERT_EQ(fakes.messages.shown.size(), 2u);
+    EXPECT_EQ(fakes.messages.shown[1].text,
+              "The Stocking index is outside the valid range: Please enter a Stocking Index between 1% and 100%");
+    EXPECT_TRUE(fakes.files.calls.empty());
+    EXPECT_EQ(ReadFileBytes(path), before);
+
+    // Append mode's button on the empty steps it starts with: the same check, and append
+    // mode stays.
+    w.LoadBatchFile(path);
+    w.Batch->Append_Make_Btn->click();
+    w.Append_Btn_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 3u);
+    EXPECT_EQ(fakes.messages.shown[2].title, "Input Error");
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_FALSE(w.Append_Btn->isHidden());
+    w.CancelAppend_Click();
+}
+
 TEST_F(MainWindowBatch, FileNewInBatchModeStartsAnEmptyBatchFile) {
     w.LoadBatchFile(TwoStands());
     const QString path = dir.filePath("fresh.kvb");

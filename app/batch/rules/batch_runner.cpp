@@ -8,28 +8,17 @@
 #include "exchange_files.h"
 #include "number_text.h"
 #include "report_lines.h"
-#include "sequence_edit.h"
+#include "sequence_check.h"
 #include "sequence_line.h"
 #include "yield_table_reader.h"
 
 namespace kvr {
 namespace {
 
-// The names the text report gives the fields behind the plot label.
-constexpr std::array<std::string_view, kSequenceFieldCount - 1> kFieldNames = {
-    "WOOD", "UNIT", "NAT", "SPEC", "LC", "SI", "FREQ", "XSPC", "YSPC", "RAGE",
-    "RDBH", "T1AGE", "T2AGE", "T1DBH", "T2DBH", "IBA1", "IBA2", "ISD", "STK%"};
-
 // Plot numbers stay whole numbers that a double and the report's number texts hold exactly.
 constexpr double kLargestPlotNumber = 1e15;
 
 double LabelNumber(std::string_view plot) { return WholePart(LeadingNumber(plot)); }
-
-std::string SequenceName(std::size_t position, std::string_view plot) {
-    std::string name = "Sequence " + std::to_string(position + 1);
-    if (IsLabelledPlot(plot)) return name + " (plot " + std::string(plot) + ")";
-    return name + " (no plot label)";
-}
 
 // A failure that ends the run with its message.
 struct RunStop {
@@ -238,24 +227,8 @@ std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequ
     std::size_t largestAt = 0;
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         const std::vector<std::string_view> fields = SplitSequenceFields(sequences[i]);
-        const std::string name = SequenceName(i, fields[0]);
-        if (fields.size() < kSequenceFieldCount) {
-            return name + " cannot be run: it has " + std::to_string(fields.size()) + " of its " +
-                   std::to_string(kSequenceFieldCount) + " fields.";
-        }
-        for (std::size_t f = 1; f < kSequenceFieldCount; ++f) {
-            if (fields[f].find_first_not_of(' ') == std::string_view::npos) {
-                return name + " cannot be run: its field " + std::string(kFieldNames[f - 1]) +
-                       " is empty.";
-            }
-        }
-        const std::string_view wood = fields[kSequenceWoodTypeField];
-        if (!IsSoftwoodType(wood) && !IsHardwoodType(wood)) {
-            return name + " cannot be run: its wood type \"" + std::string(wood) +
-                   "\" is neither S (softwood) nor H (hardwood).";
-        }
-        if (std::optional<std::string> refused = SequenceStandProblem(sequences[i], advancedMode)) {
-            return name + " cannot be run: " + *refused;
+        if (std::optional<std::string> problem = SequenceRunProblem(sequences[i], advancedMode)) {
+            return SequenceName(i, fields[0]) + " cannot be run: " + *problem;
         }
         if (!IsLabelledPlot(fields[0])) {
             ++unlabelled;

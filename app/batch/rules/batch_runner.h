@@ -96,11 +96,11 @@ inline constexpr std::string_view kBatchUnknownErrorMessage =
 // A plot label counts when it is neither empty nor a single blank.
 bool IsLabelledPlot(std::string_view plot);
 
-// What keeps the list from running, naming the first sequence that cannot be run: fewer than
-// 20 fields, an empty field behind the plot label, a wood type other than S or H (either
-// case), a stand that steps 1 to 6 would refuse (outside advanced mode, with the step's own
-// message), or a numeric label too large to number the unlabelled plots after. Nothing when
-// every sequence can run.
+// What keeps the list from running, naming the first sequence that cannot be run
+// (SequenceRunProblem: a line the steps cannot read or a stand they would refuse, with the
+// step's own message; in advanced mode only a line that would shift the model's records), or
+// a numeric label too large to number the unlabelled plots after. Nothing when every sequence
+// can run.
 std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequences,
                                             bool advancedMode = false);
 

@@ -3,11 +3,7 @@
 #include <vector>
 
 #include "number_text.h"
-#include "run_definition.h"
 #include "sequence_line.h"
-#include "stand_kinds.h"
-#include "step_validation.h"
-#include "step_values.h"
 
 namespace kvr {
 namespace {
@@ -80,47 +76,6 @@ std::optional<SequenceEdit> ReadSequenceForEdit(std::string_view line) {
     // rotation DBH or a thinning by DBH would be dropped without a word, and lost on Apply.
     if (edit.hardwood && (edit.byRotationDBH || edit.treatment1 == EditTreatmentTime::ByDBH)) return std::nullopt;
     return edit;
-}
-
-std::optional<std::string> SequenceStandProblem(std::string_view line, bool advancedMode) {
-    if (advancedMode) return std::nullopt;
-    const std::optional<SequenceEdit> edit = ReadSequenceForEdit(line);
-    if (!edit) return std::nullopt;
-
-    RunDefinition definition;
-    definition.ModelType = edit->hardwood ? ModelKind::Hardwood : ModelKind::Softwood;
-    const Units unitSystem = edit->metric ? Units::Metric : Units::Imperial;
-    const std::string species = SpeciesLookup(SpeciesOf(definition.ModelType), edit->speciesCode);
-
-    StepInputs in;
-    in.softwood = !edit->hardwood;
-    in.hardwood = edit->hardwood;
-    in.metric = edit->metric;
-    in.imperial = !edit->metric;
-    in.plantation = edit->plantation;
-    in.natural = !edit->plantation;
-    in.spacingX = edit->spacingX;
-    in.spacingY = edit->spacingY;
-    in.speciesSelected = !species.empty();
-    in.selectedSpecies = species;
-    in.speciesCaption = species;
-    in.landCap = !edit->bySiteIndex;
-    in.siteIndex = edit->bySiteIndex;
-    in.classSelected = !species.empty() && edit->landCapClass >= 1 &&
-                       edit->landCapClass <= LandCapClassCount(in.softwood, species);
-    in.selectedClass = " " + std::to_string(edit->landCapClass);
-    in.site = edit->siteIndex;
-    in.stocking = edit->stocking;
-    in.byRotAge = !edit->byRotationDBH;
-    in.byRotDBH = edit->byRotationDBH;
-    in.rotAge = edit->rotationAge;
-    in.rotDBH = edit->rotationDBH;
-
-    const ValidationContext context{definition, unitSystem, false};
-    ValidationResult result;
-    ValidateSteps(6, in, context, result);
-    if (!result.ErrFlag) return std::nullopt;
-    return result.ErrMsg;
 }
 
 }  // namespace kvr

@@ -42,11 +42,4 @@ struct SequenceEdit {
 // Nothing when the line cannot be edited.
 std::optional<SequenceEdit> ReadSequenceForEdit(std::string_view line);
 
-// The message of the first of steps 1 to 6 that refuses the stand of a sequence line, as the
-// steps would show it (an unknown species code is refused by step 3, a class the species does
-// not offer by step 4); nothing when the steps take the stand or when the line cannot be
-// edited (so a hardwood stand run to a rotation DBH, which the hardwood model takes, runs). In
-// advanced mode the steps check nothing, and neither does this.
-std::optional<std::string> SequenceStandProblem(std::string_view line, bool advancedMode);
-
 }  // namespace kvr

@@ -4,6 +4,7 @@
 
 #include "number_text.h"
 #include "species_sites.h"
+#include "stand_checks.h"
 #include "step_values.h"
 
 namespace kvr {
@@ -17,11 +18,6 @@ double SmallestPassingSpacing(double area, double stems) {
     while (stems < area / ((cents / 100.0) * (cents / 100.0))) cents += 1.0;
     return cents / 100.0;
 }
-
-constexpr const char* kClearTimeHint =
-    "If you do not wish to specify a treatment, clear the time specified in Age or DBH.";
-constexpr const char* kBasalAreaRange = "Basal Area Reduction must be in the range of 10 to 60 percent.";
-constexpr const char* kBlackSpruceThinning = "Black Spruce Commercial Thinnings not simulated.";
 
 // Starts a check: clears the result; true when the rules are to be tried.
 bool Begin(const ValidationContext& ctx, ValidationResult& result) {
@@ -43,21 +39,10 @@ bool IsMetric(const ValidationContext& ctx) { return ctx.unitSystem == Units::Me
 bool IsSoftwood(const ValidationContext& ctx) { return ctx.definition.ModelType == ModelKind::Softwood; }
 bool IsHardwood(const ValidationContext& ctx) { return ctx.definition.ModelType == ModelKind::Hardwood; }
 
-bool OutOfRange(double value, double low, double high) { return value < low || value > high; }
-
-// The precommercial spacing range of treatment 1; empty when the spacing passes.
+// The precommercial spacing range of treatment 1 (by the wood type option); empty when the
+// spacing passes.
 std::string SpacingRangeMessage(const StepInputs& in, const ValidationContext& ctx, double s1) {
-    const bool metric = IsMetric(ctx);
-    if (in.softwood) {
-        if (metric ? OutOfRange(s1, 1.2, 3.0) : OutOfRange(s1, 4, 10))
-            return metric ? "Spacing for precommercial thinning must be in the range of 1.2 to 3.0 meters."
-                          : "Spacing for precommercial thinning must be in the range of 4 to 10 feet.";
-        return {};
-    }
-    if (metric ? OutOfRange(s1, 1.8, 3.0) : OutOfRange(s1, 6, 10))
-        return metric ? "Spacing for precommercial thinning must be in the range of 1.8 to 3.0 meters."
-                      : "Spacing for precommercial thinning must be in the range of 6 to 10 feet.";
-    return {};
+    return PrecommercialSpacingProblem(in.softwood, IsMetric(ctx), s1);
 }
 
 // Phase A: the timing of the treatments against the simulation length. True when it failed.
@@ -67,34 +52,32 @@ bool CheckTiming(const StepInputs& in, const ValidationContext& ctx, ValidationR
     if (IsSoftwood(ctx)) {
         if (a1 == 0 && d1 == 0) return false;
         if (a1 > def.RotAge || d1 > def.RotDBH) {
-            Fail(result, 7,
-                 "Age or DBH entered for treatment #1 must not exceed the length of the simulation specified in step 6.");
+            Fail(result, 7, std::string(kTreatment1BeyondRotationText));
             return true;
         }
     } else if (IsHardwood(ctx)) {
         if (a1 == 0) return false;
         if (a1 > def.RotAge) {
-            Fail(result, 7, "Age entered for treatment #1 must not exceed the length of the simulation specified in step 6.");
+            Fail(result, 7, std::string(kTreatment1AgeBeyondRotationText));
             return true;
         }
     } else {
         return false;
     }
     if (in.ba1.empty() && in.spacing.empty() && (in.ba1Enabled || in.spacingEnabled)) {
-        Fail(result, 7, "A B.A. Reduction or Spacing parameter is required for treatment #1.");
+        Fail(result, 7, std::string(kTreatment1NeedsKindText));
         return true;
     }
     if (!in.ba1Enabled && !in.spacingEnabled) {
-        Fail(result, 7,
-             "Treatment #1 parameters are not valid because neither treatment type is possible at the time specified.");
+        Fail(result, 7, std::string(kTreatment1NoKindText));
         return true;
     }
     if (!in.age2.empty() && a1 > a2) {
-        Fail(result, 7, "Age entered for treatment #2 must not be sooner than that specified in treatment #1.");
+        Fail(result, 7, std::string(kTreatment2BeforeTreatment1Text));
         return true;
     }
     if (!in.age2.empty() && a2 > def.RotAge) {
-        Fail(result, 7, "Age entered for treatment #2 must not exceed the length of the simulation specified in step 6.");
+        Fail(result, 7, std::string(kTreatment2BeyondRotationText));
         return true;
     }
     return false;
@@ -105,23 +88,23 @@ bool CheckTreatment1(const StepInputs& in, const ValidationContext& ctx, Validat
     const double b1 = ValueOf(in.ba1), s1 = ValueOf(in.spacing);
     if (in.ba1Enabled && !in.spacingEnabled) {
         if (in.ba1.empty()) {
-            Fail(result, 7,
-                 std::string("Please enter a % Basal Area Reduction for a commercial thinning treatment.  ") + kClearTimeHint);
+            Fail(result, 7, std::string(kReduction1MissingText) + std::string(kClearTimeHintText));
             return true;
         }
-        if (OutOfRange(b1, 10, 60)) {
-            Fail(result, 7, kBasalAreaRange);
+        if (std::string message = Reduction1Problem(b1); !message.empty()) {
+            Fail(result, 7, message);
             return true;
         }
-        if (in.speciesCaption == "Black Spruce") {
-            Fail(result, 7, kBlackSpruceThinning);
+        if (std::string message = CommercialThinningSpeciesProblem(in.speciesCaption); !message.empty()) {
+            Fail(result, 7, message);
             return true;
         }
         return false;
     }
     if (!in.ba1Enabled && in.spacingEnabled) {
         if (in.spacing.empty()) {
-            Fail(result, 7, std::string("Please enter a spacing for precommercial thinning treatment.  ") + kClearTimeHint);
+            Fail(result, 7, std::string("Please enter a spacing for precommercial thinning treatment.  ") +
+                                std::string(kClearTimeHintText));
             return true;
         }
         if (std::string message = SpacingRangeMessage(in, ctx, s1); !message.empty()) {
@@ -141,9 +124,7 @@ bool CheckTreatment1(const StepInputs& in, const ValidationContext& ctx, Validat
     }
     if (in.ba1Enabled && in.spacingEnabled) {
         if (in.spacing.empty() == in.ba1.empty()) {
-            Fail(result, 7,
-                 "This error should never occur, but if it has, ensure that exactly one of either a commercial "
-                 "thinning or a spacing is specified, not both.");
+            Fail(result, 7, std::string(kTreatment1BothKindsText));
             return true;
         }
         if (!in.spacing.empty()) {
@@ -152,16 +133,16 @@ bool CheckTreatment1(const StepInputs& in, const ValidationContext& ctx, Validat
                 return true;
             }
         }
-        if (!in.ba1.empty() && OutOfRange(b1, 10, 60)) {
-            Fail(result, 7, kBasalAreaRange);
-            return true;
+        if (!in.ba1.empty()) {
+            if (std::string message = Reduction1Problem(b1); !message.empty()) {
+                Fail(result, 7, message);
+                return true;
+            }
         }
         return false;
     }
     if (!in.age1.empty() || !in.dbh1.empty()) {
-        Fail(result, 7,
-             "No treatment can be made at time specified for optional treatment #1.  "
-             "Either clear the entry or specify a time that allows for one of the possible treatment types.");
+        Fail(result, 7, std::string(kNoTreatment1Text));
         return true;
     }
     return false;
@@ -170,20 +151,15 @@ bool CheckTreatment1(const StepInputs& in, const ValidationContext& ctx, Validat
 // Phase C: treatment 2, always a commercial thinning.
 void CheckTreatment2(const StepInputs& in, ValidationResult& result) {
     if (!in.ba2Enabled) {
-        if (!in.age2.empty())
-            Fail(result, 7,
-                 "No treatment can be made at time specified for optional treatment #2.  "
-                 "Either clear the entry or specify a time that allows for a commerical thinning (BA% reduction).");
+        if (!in.age2.empty()) Fail(result, 7, std::string(kNoTreatment2Text));
         return;
     }
     if (in.ba2.empty()) {
-        Fail(result, 7,
-             std::string("Please enter a % Basal Area Reduction for a commercial thinning in treatment #2.  ") +
-                 kClearTimeHint);
-    } else if (OutOfRange(ValueOf(in.ba2), 10, 60)) {
-        Fail(result, 7, "Basal Area Reduction for treatment #2 must be in the range of 10 to 60 percent.");
-    } else if (in.speciesCaption == "Black Spruce") {
-        Fail(result, 7, kBlackSpruceThinning);
+        Fail(result, 7, std::string(kReduction2MissingText) + std::string(kClearTimeHintText));
+    } else if (std::string message = Reduction2Problem(ValueOf(in.ba2)); !message.empty()) {
+        Fail(result, 7, message);
+    } else if (std::string species = CommercialThinningSpeciesProblem(in.speciesCaption); !species.empty()) {
+        Fail(result, 7, species);
     }
 }
 
@@ -215,30 +191,15 @@ RegenerationReset ValidateStep2(const StepInputs& in, const ValidationContext& c
         Fail(result, 2, "Please enter a spacing value for both dimensions");
         return reset;
     }
-    const double x = ValueOf(in.spacingX), y = ValueOf(in.spacingY);
-    if (IsMetric(ctx)) {
-        if (x < 1.2 || y < 1.2 || x > 3.0 || y > 3.0) {
-            Fail(result, 2, "Please ensure that both plantation spacing dimensions are within 1.2 to 3.0 meters");
-            return reset;
-        }
-    } else if (x < 4 || y < 4 || x > 10 || y > 10) {
-        Fail(result, 2, "Please ensure that both plantation spacing dimensions are within 4 to 10 feet");
-        return reset;
-    }
-    if (x / y > 2)
-        Fail(result, 2,
-             "The plantation X spacing is more than twice the size of the Y spacing: Please decrease X spacing or "
-             "increase Y spacing");
-    else if (y / x > 2)
-        Fail(result, 2,
-             "The plantation Y spacing is more than twice the size of the X spacing: Please decrease Y spacing or "
-             "increase X spacing");
+    if (std::string message = PlantationSpacingProblem(IsMetric(ctx), ValueOf(in.spacingX), ValueOf(in.spacingY));
+        !message.empty())
+        Fail(result, 2, message);
     return reset;
 }
 
 void ValidateStep3(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
     if (!Begin(ctx, result)) return;
-    if (!in.speciesSelected) Fail(result, 3, "Please select a tree species to model");
+    if (!in.speciesSelected) Fail(result, 3, std::string(kNoSpeciesText));
 }
 
 void ValidateStep4(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
@@ -255,22 +216,17 @@ void ValidateStep4(const StepInputs& in, const ValidationContext& ctx, Validatio
         Fail(result, 4, "Please enter a Site Index");
         return;
     }
-    const bool metric = IsMetric(ctx);
     const SpeciesSite& site = SiteOfCaption(IsSoftwood(ctx), in.speciesCaption);
-    const SiteIndexRange& range = metric ? site.metres : site.feet;
-    const char* const unit = metric ? " meters" : " feet";
-    if (OutOfRange(ValueOf(in.site), range.low, range.high))
-        Fail(result, 4, "Please enter a site index between " + GeneralForm(range.low) + unit + " and " +
-                            GeneralForm(range.high) + unit);
+    if (std::string message = SiteIndexProblem(site, IsMetric(ctx), ValueOf(in.site)); !message.empty())
+        Fail(result, 4, message);
 }
 
 void ValidateStep5(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
     if (!Begin(ctx, result)) return;
     if (in.stocking.empty())
         Fail(result, 5, "Please enter a Stocking Index between 1% and 100%");
-    else if (OutOfRange(ValueOf(in.stocking), 1, 100))
-        Fail(result, 5,
-             "The Stocking index is outside the valid range: Please enter a Stocking Index between 1% and 100%");
+    else if (std::string message = StockingProblem(ValueOf(in.stocking)); !message.empty())
+        Fail(result, 5, message);
 }
 
 void ValidateStep6(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
@@ -284,15 +240,12 @@ void ValidateStep6(const StepInputs& in, const ValidationContext& ctx, Validatio
     } else if (byAge) {
         if (in.rotAge.empty())
             Fail(result, 6, "Please enter a Rotation Age");
-        else if (OutOfRange(ValueOf(in.rotAge), 20, 120))
-            Fail(result, 6, "Please ensure that the Rotation Age is within 20 to 120 years");
+        else if (std::string message = RotationAgeProblem(ValueOf(in.rotAge)); !message.empty())
+            Fail(result, 6, message);
     } else if (in.rotDBH.empty()) {
         Fail(result, 6, "Please enter a Rotation DBH");
-    } else if (IsMetric(ctx)) {
-        if (OutOfRange(ValueOf(in.rotDBH), 10, 50))
-            Fail(result, 6, "Please ensure that the Rotation DBH entered is within 10 to 50 centimeters");
-    } else if (OutOfRange(ValueOf(in.rotDBH), 4, 20)) {
-        Fail(result, 6, "Please ensure that the Rotation DBH entered is within 4 to 20 inches");
+    } else if (std::string message = RotationDBHProblem(IsMetric(ctx), ValueOf(in.rotDBH)); !message.empty()) {
+        Fail(result, 6, message);
     }
 }
 

@@ -151,7 +151,10 @@ TEST(RunBatch, RunsEachModelOnItsStandsAndReportsTheHardwoodTablesFirst) {
     const std::vector<std::string> sequences = {ThinnedRedSpruce("12"), RedOak("A"),
                                                 Sequence("", "s", "Y|N|RS|6|0.0|3878|1.25|2.063|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
                                                 ThinnedSugarMaple(" ")};
-    const BatchRunResult result = RunBatch(Request(sequences), host);
+    // A lower-case wood type runs in advanced mode only, where the steps check nothing.
+    BatchRunRequest request = Request(sequences);
+    request.advancedMode = true;
+    const BatchRunResult result = RunBatch(request, host);
     ASSERT_EQ(result.end, BatchRunEnd::Completed) << result.message;
     EXPECT_EQ(result.woodTypes, (std::vector<std::string>{"S", "H", "s", "H"}));
 
@@ -276,36 +279,135 @@ TEST(RunBatch, ASequenceThatCannotRunIsNamedBeforeAnythingIsWritten) {
 }
 
 TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageBeforeAnyModelRuns) {
-    // A hand-edited batch file can hold values no step takes; the model would fail on them
-    // (taking every other stand's table with it) or print a table of nonsense.
+    // A hand-edited batch file can hold values no step takes, or write them in a way the steps
+    // cannot read; the model would fail on them (taking every other stand's table with it) or
+    // print a table of nonsense. Each is refused with the step's message, or with what cannot
+    // be read, before any model runs.
     struct Case {
         const char* what;
         std::string sequence;
-        const char* message;
+        const char* message;  // behind "Sequence 2 (plot S1) cannot be run: "
     };
+    auto soft = [](const char* record) { return Sequence("S1", "S", record); };
+    auto hard = [](const char* record) { return Sequence("S1", "H", record); };
     const Case cases[] = {
-        {"stocking 150", Sequence("S1", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|150|"),
-         "Sequence 2 (plot S1) cannot be run: The Stocking index is outside the valid range: Please enter a "
-         "Stocking Index between 1% and 100%"},
-        {"a site index of 1e308", Sequence("S1", "S", "Y|Y|RS|0|1e308|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
-         "Sequence 2 (plot S1) cannot be run: Please enter a site index between 6 meters and 30 meters"},
-        {"an unknown species code", Sequence("S1", "S", "Y|Y|ZZ|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
-         "Sequence 2 (plot S1) cannot be run: Please select a tree species to model"},
-        {"a hardwood code in a softwood stand", Sequence("S1", "S", "Y|Y|RO|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
-         "Sequence 2 (plot S1) cannot be run: Please select a tree species to model"},
-        {"a class the species does not offer", Sequence("H1", "H", "Y|Y|RO|9|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
-         "Sequence 2 (plot H1) cannot be run: Please select a Land Capability Index"},
-        {"rotation age 200", Sequence("H1", "H", "N|Y|RO|0|60|1|0.0|0.0|200|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|"),
-         "Sequence 2 (plot H1) cannot be run: Please ensure that the Rotation Age is within 20 to 120 years"},
-        {"a plantation spaced 5 m", Sequence("S1", "S", "Y|N|RS|6|0.0|800|5.0|2.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
-         "Sequence 2 (plot S1) cannot be run: Please ensure that both plantation spacing dimensions are within 1.2 "
-         "to 3.0 meters"},
+        // Lines the steps cannot read.
+        {"wood type s", Sequence("S1", "s", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its wood type \"s\" is neither S (softwood) nor H (hardwood)."},
+        {"wood type h", Sequence("S1", "h", "N|Y|RO|0|60|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|"),
+         "its wood type \"h\" is neither S (softwood) nor H (hardwood)."},
+        {"MET y", soft("y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its field UNIT \"y\" is neither Y (metric) nor N (imperial)."},
+        {"NAT Yes", soft("Y|Yes|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its field NAT \"Yes\" is neither Y (natural) nor N (plantation)."},
+        {"a hardwood plantation", hard("N|N|RO|0|60|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|"),
+         "its field NAT is N (plantation), but hardwood stands are always naturally regenerated."},
+        {"an unknown species code", soft("Y|Y|ZZ|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its species code \"ZZ\" is not one of the softwood species (WP, RP, BS, RS, WS, NS, BF, EH)."},
+        {"a hardwood code in a softwood stand", soft("Y|Y|RO|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its species code \"RO\" is not one of the softwood species (WP, RP, BS, RS, WS, NS, BF, EH)."},
+        {"a code in lower case", hard("N|Y|ro|0|60|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|"),
+         "its species code \"ro\" is not one of the hardwood species (RO, RM, SM, YB, WB, AB, LA, TA, WA)."},
+        {"SI 60 m beside class 6", soft("Y|Y|RS|6|60|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "it gives both a site index (SI 60) and a Land Capability class (LC 6)."},
+        {"a class with a decimal point", soft("Y|Y|RS|6.0|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its field LC \"6.0\" is not a whole number written in digits."},
+        {"a site index with an exponent", soft("Y|Y|RS|0|1e308|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its field SI \"1e308\" is not a number written in digits and a decimal point."},
+        {"a negative site index (a class to the model)", soft("Y|Y|RS|0|-6|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its field SI \"-6\" is not a number written in digits and a decimal point."},
+        {"a blank inside a number", soft("Y|Y|RS|6|0.0|1|0.0|0.0|7 0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its field RAGE \"7 0\" is not a number written in digits and a decimal point."},
+        {"a slash, which ends the model's record", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|/|80|"),
+         "its field ISD \"/\" is not a number written in digits and a decimal point."},
+        {"a repeat count", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|2*0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its field T1AGE \"2*0\" is not a number written in digits and a decimal point."},
+        {"a rotation age beside a rotation DBH", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|30|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "it gives both a rotation age (RAGE 70) and a rotation DBH (RDBH 30)."},
+        {"treatment 1 by age and by DBH", soft("Y|Y|RS|0|15|1|0.0|0.0|0|40|25|0.0|20|0.0|30|0.0|0.0|80|"),
+         "it times treatment 1 both by age (T1AGE 25) and by DBH (T1DBH 20)."},
+        // Values outside the steps' bounds, steps 2 to 6.
+        {"a plantation spaced 5 m", soft("Y|N|RS|6|0.0|800|5.0|2.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Please ensure that both plantation spacing dimensions are within 1.2 to 3.0 meters"},
+        {"a plantation spaced 1.2 by 3 m", soft("Y|N|RS|6|0.0|0|1.2|3.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "The plantation Y spacing is more than twice the size of the X spacing: Please decrease Y spacing or "
+         "increase X spacing"},
+        {"a frequency its spacings do not give", soft("Y|N|RS|6|0.0|9000|2.0|2.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "The plantation's tree frequency 9000 is not the one its spacings give (2500): Please correct the spacings "
+         "or the frequency"},
+        {"site index 60 m", soft("Y|Y|RS|0|60|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Please enter a site index between 6 meters and 30 meters"},
+        {"class 14", soft("Y|Y|RS|14|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Please select a Land Capability Index"},
+        {"a class the species does not offer", hard("Y|Y|RO|9|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Please select a Land Capability Index"},
+        {"no class and no site index", soft("Y|Y|RS|0|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Please select a Land Capability Index"},
+        {"stocking 150", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|150|"),
+         "The Stocking index is outside the valid range: Please enter a Stocking Index between 1% and 100%"},
+        {"stocking 0.5", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.5|"),
+         "The Stocking index is outside the valid range: Please enter a Stocking Index between 1% and 100%"},
+        {"rotation age 200", hard("N|Y|RO|0|60|1|0.0|0.0|200|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|"),
+         "Please ensure that the Rotation Age is within 20 to 120 years"},
+        {"rotation age 0.5", soft("Y|Y|RS|6|0.0|1|0.0|0.0|0.5|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Please ensure that the Rotation Age is within 20 to 120 years"},
+        {"no length at all", soft("Y|Y|RS|6|0.0|1|0.0|0.0|0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Please ensure that the Rotation DBH entered is within 10 to 50 centimeters"},
+        {"a hardwood rotation DBH of 60 cm", hard("Y|Y|SM|2|0.0|1|0.0|0.0|0|60|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "Please ensure that the Rotation DBH entered is within 10 to 50 centimeters"},
+        // Step 7's fixed bounds.
+        {"a commercial thinning of 99 %", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|0.0|0.0|0.0|99|0.0|0.0|80|"),
+         "Basal Area Reduction must be in the range of 10 to 60 percent."},
+        {"treatment 1 after the rotation age", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|75|0.0|0.0|0.0|30|0.0|0.0|80|"),
+         "Age or DBH entered for treatment #1 must not exceed the length of the simulation specified in step 6."},
+        {"a softwood treatment by age with a rotation DBH", soft("Y|Y|RS|6|0.0|1|0.0|0.0|0|30|25|0.0|0.0|0.0|30|0.0|0.0|80|"),
+         "Age or DBH entered for treatment #1 must not exceed the length of the simulation specified in step 6."},
+        {"a hardwood treatment 1 after the rotation age", hard("Y|Y|SM|2|0.0|1|0.0|0.0|90|0.0|95|0.0|0.0|0.0|30|0.0|0.0|80|"),
+         "Age entered for treatment #1 must not exceed the length of the simulation specified in step 6."},
+        {"a hardwood treatment by DBH beyond the rotation DBH", hard("Y|Y|SM|2|0.0|1|0.0|0.0|0|30|0.0|0.0|35|0.0|30|0.0|0.0|80|"),
+         "Age or DBH entered for treatment #1 must not exceed the length of the simulation specified in step 6."},
+        {"treatment 1 at age 0.5", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.5|0.0|0.0|0.0|30|0.0|0.0|80|"),
+         "Treatment #1 parameters are not valid because neither treatment type is possible at the time specified."},
+        {"treatment 1 without a removal", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "A B.A. Reduction or Spacing parameter is required for treatment #1."},
+        {"treatment 2 before treatment 1", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|40|30|0.0|0.0|30|30|0.0|80|"),
+         "Age entered for treatment #2 must not be sooner than that specified in treatment #1."},
+        {"treatment 2 after the rotation age", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|80|0.0|0.0|30|30|0.0|80|"),
+         "Age entered for treatment #2 must not exceed the length of the simulation specified in step 6."},
+        {"a treatment 2 age with a hardwood rotation DBH", hard("N|Y|RO|4|0|0|0|0|0|14|0|55|8|0.0|30|25|0|100|"),
+         "Age entered for treatment #2 must not exceed the length of the simulation specified in step 6."},
+        {"both a reduction and a spacing", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|0.0|0.0|0.0|30|0.0|2.0|80|"),
+         "This error should never occur, but if it has, ensure that exactly one of either a commercial thinning or "
+         "a spacing is specified, not both."},
+        {"a precommercial spacing of 5 m", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|15|0.0|0.0|0.0|0.0|0.0|5.0|80|"),
+         "Spacing for precommercial thinning must be in the range of 1.2 to 3.0 meters."},
+        {"a hardwood precommercial spacing of 5 ft", hard("N|Y|RO|0|60|1|0.0|0.0|80|0.0|15|0.0|0.0|0.0|0.0|0.0|5|75|"),
+         "Spacing for precommercial thinning must be in the range of 6 to 10 feet."},
+        {"a precommercial thinning of a plantation",
+         soft("Y|N|RS|6|0.0|3878|1.25|2.063|70|0.0|15|0.0|0.0|0.0|0.0|0.0|2.0|80|"),
+         "Please enter a % Basal Area Reduction for a commercial thinning treatment.  If you do not wish to specify a "
+         "treatment, clear the time specified in Age or DBH."},
+        {"a commercial thinning of Black Spruce", soft("Y|Y|BS|6|0.0|1|0.0|0.0|70|0.0|25|0.0|0.0|0.0|30|0.0|0.0|80|"),
+         "Black Spruce Commercial Thinnings not simulated."},
+        {"treatment 2 without treatment 1", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|40|0.0|0.0|0.0|30|0.0|80|"),
+         "No treatment can be made at time specified for optional treatment #2.  Either clear the entry or specify "
+         "a time that allows for a commerical thinning (BA% reduction)."},
+        {"treatment 2 within a period of treatment 1", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|28|0.0|0.0|30|30|0.0|80|"),
+         "No treatment can be made at time specified for optional treatment #2.  Either clear the entry or specify "
+         "a time that allows for a commerical thinning (BA% reduction)."},
+        {"treatment 2 without a reduction", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|40|0.0|0.0|30|0.0|0.0|80|"),
+         "Please enter a % Basal Area Reduction for a commercial thinning in treatment #2.  If you do not wish to "
+         "specify a treatment, clear the time specified in Age or DBH."},
+        {"treatment 2 of 99 %", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|40|0.0|0.0|30|99|0.0|80|"),
+         "Basal Area Reduction for treatment #2 must be in the range of 10 to 60 percent."},
+        {"treatment 2 by a DBH beyond the rotation DBH", soft("Y|Y|RS|6|0.0|1|0.0|0.0|0|30|0.0|0.0|20|35|30|30|0.0|80|"),
+         "DBH entered for treatment #2 must not exceed the length of the simulation specified in step 6."},
     };
     for (const Case& c : cases) {
         RecordingHost host;
         const BatchRunResult result = RunBatch(Request({ThinnedRedSpruce(""), c.sequence, RedOak("")}), host);
         EXPECT_EQ(result.end, BatchRunEnd::InputError) << c.what;
-        EXPECT_EQ(result.message, c.message) << c.what;
+        EXPECT_EQ(result.message, std::string("Sequence 2 (plot S1) cannot be run: ") + c.message) << c.what;
         EXPECT_TRUE(host.calls.empty()) << c.what;
 
         // In advanced mode the steps check nothing, and the run does not either.
@@ -314,12 +416,13 @@ TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageBeforeAnyModelRun
         RecordingHost advancedHost;
         EXPECT_EQ(RunBatch(advanced, advancedHost).end, BatchRunEnd::Completed) << c.what;
     }
-    // The stands of the tests' lists pass, and so does a hardwood stand run to a rotation DBH
-    // (which the hardwood model takes though the steps offer only an age).
-    const std::string hardwoodToDbh =
-        Sequence("H1", "H", "N|Y|RO|4|0|0|0|0|0|14|0|55|8|0.0|30|25|0|100|");
-    for (const std::string& sequence :
-         {ThinnedRedSpruce("1"), SprucePlantation("2"), RedOak("3"), ThinnedSugarMaple("4"), hardwoodToDbh}) {
+    // The stands of the tests' lists pass, and so do the stands the hardwood steps cannot show
+    // but the hardwood model takes: a rotation DBH and a thinning at a DBH, within the bounds.
+    const std::string hardwoodToDbh = Sequence("H1", "H", "N|Y|RO|4|0|0|0|0|0|14|0|0|8|0.0|30|0|0|100|");
+    const std::string softwoodBothByDbh = Sequence("S1", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|0|40|0.0|0.0|20|30|30|25|0.0|80|");
+    const std::string bounds = Sequence("S1", "S", "N|N|WS|0|98.4|871|5|10|120|0.0|1|60|0.0|0.0|10|60|0.0|1|");
+    for (const std::string& sequence : {ThinnedRedSpruce("1"), SprucePlantation("2"), RedOak("3"), ThinnedSugarMaple("4"),
+                                        hardwoodToDbh, softwoodBothByDbh, bounds}) {
         EXPECT_EQ(BatchListProblem({sequence}), std::nullopt) << sequence;
     }
 }

@@ -1,0 +1,163 @@
+#include "sequence_check.h"
+
+#include <array>
+#include <vector>
+
+#include "number_text.h"
+#include "run_definition.h"
+#include "sequence_line.h"
+#include "stand_checks.h"
+
+namespace kvr {
+namespace {
+
+// The names the text report and these messages give the fields behind the plot label.
+constexpr std::array<std::string_view, kSequenceFieldCount - 1> kFieldNames = {
+    "WOOD", "UNIT", "NAT", "SPEC", "LC", "SI", "FREQ", "XSPC", "YSPC", "RAGE",
+    "RDBH", "T1AGE", "T2AGE", "T1DBH", "T2DBH", "IBA1", "IBA2", "ISD", "STK%"};
+
+std::string_view NameOf(PlotField field) { return kFieldNames[SequenceFieldIndex(field) - 1]; }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with at most one decimal point (and a digit somewhere), as the program writes its
+// numbers: no sign, exponent, blank or separator that the model would read otherwise.
+bool IsPlainNumber(std::string_view text, bool whole) {
+    if (text.empty() || text.size() > 15) return false;
+    bool digit = false, point = false;
+    for (char c : text) {
+        if (IsDigit(c)) {
+            digit = true;
+        } else if (c == '.' && !point && !whole) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+std::string ModelName(ModelKind model) { return model == ModelKind::Softwood ? "softwood" : "hardwood"; }
+
+std::string SpeciesCodes(ModelKind model) {
+    std::string codes;
+    for (const SpeciesEntry& species : SpeciesOf(model)) {
+        if (!codes.empty()) codes += ", ";
+        codes += species.code;
+    }
+    return codes;
+}
+
+// The line read as the steps read it; the reason when they cannot.
+struct ReadStand {
+    StandValues values;
+    std::string refusal;
+};
+
+ReadStand ReadForCheck(const std::vector<std::string_view>& f) {
+    ReadStand read;
+    StandValues& s = read.values;
+    auto field = [&](PlotField p) { return f[SequenceFieldIndex(p)]; };
+    auto refuse = [&](std::string reason) {
+        read.refusal = std::move(reason);
+        return read;
+    };
+
+    const std::string_view wood = f[kSequenceWoodTypeField];
+    if (wood != "S" && wood != "H")
+        return refuse("its wood type " + Quoted(wood) + " is neither S (softwood) nor H (hardwood).");
+    s.model = wood == "S" ? ModelKind::Softwood : ModelKind::Hardwood;
+
+    const std::string_view met = field(PlotField::MET);
+    if (met != "Y" && met != "N")
+        return refuse("its field UNIT " + Quoted(met) + " is neither Y (metric) nor N (imperial).");
+    s.metric = met == "Y";
+
+    const std::string_view nat = field(PlotField::NAT);
+    if (nat != "Y" && nat != "N")
+        return refuse("its field NAT " + Quoted(nat) + " is neither Y (natural) nor N (plantation).");
+    if (nat == "N" && s.model == ModelKind::Hardwood)
+        return refuse("its field NAT is N (plantation), but hardwood stands are always naturally regenerated.");
+    s.plantation = nat == "N";
+
+    const std::string_view code = field(PlotField::SPEC);
+    for (const SpeciesEntry& species : SpeciesOf(s.model))
+        if (species.code == code) s.speciesName = species.name;
+    if (s.speciesName.empty())
+        return refuse("its species code " + Quoted(code) + " is not one of the " + ModelName(s.model) +
+                      " species (" + SpeciesCodes(s.model) + ").");
+
+    for (std::size_t i = SequenceFieldIndex(PlotField::LC); i < kSequenceFieldCount; ++i) {
+        const PlotField p = static_cast<PlotField>(i - 2);
+        if (!IsPlainNumber(f[i], p == PlotField::LC)) {
+            return refuse("its field " + std::string(NameOf(p)) + " " + Quoted(f[i]) + " is not a " +
+                          (p == PlotField::LC ? "whole number" : "number") + " written in digits" +
+                          (p == PlotField::LC ? "." : " and a decimal point."));
+        }
+    }
+    auto value = [&](PlotField p) { return LeadingNumber(field(p)); };
+
+    s.landCapClass = value(PlotField::LC);
+    s.siteIndex = value(PlotField::SIB);
+    s.bySiteIndex = s.siteIndex != 0;
+    if (s.bySiteIndex && s.landCapClass != 0)
+        return refuse("it gives both a site index (SI " + std::string(field(PlotField::SIB)) +
+                      ") and a Land Capability class (LC " + std::string(field(PlotField::LC)) + ").");
+    s.plantDensity = value(PlotField::FREQ);
+    s.spacingX = value(PlotField::SPX);
+    s.spacingY = value(PlotField::SPY);
+    s.rotationAge = value(PlotField::RAGE);
+    s.rotationDBH = value(PlotField::RDBH);
+    s.byRotationAge = s.rotationAge != 0;
+    if (s.byRotationAge && s.rotationDBH != 0)
+        return refuse("it gives both a rotation age (RAGE " + std::string(field(PlotField::RAGE)) +
+                      ") and a rotation DBH (RDBH " + std::string(field(PlotField::RDBH)) + ").");
+    s.t1Age = value(PlotField::T1Age);
+    s.t1DBH = value(PlotField::T1DBH);
+    if (s.t1Age != 0 && s.t1DBH != 0)
+        return refuse("it times treatment 1 both by age (T1AGE " + std::string(field(PlotField::T1Age)) +
+                      ") and by DBH (T1DBH " + std::string(field(PlotField::T1DBH)) + ").");
+    s.t2Age = value(PlotField::T2Age);
+    s.t2DBH = value(PlotField::T2DBH);
+    if (s.t2Age != 0 && s.t2DBH != 0)
+        return refuse("it times treatment 2 both by age (T2AGE " + std::string(field(PlotField::T2Age)) +
+                      ") and by DBH (T2DBH " + std::string(field(PlotField::T2DBH)) + ").");
+    s.t1Reduction = value(PlotField::T1IBA);
+    s.t1Spacing = value(PlotField::ISD);
+    s.t2Reduction = value(PlotField::T2IBA);
+    s.stocking = value(PlotField::STK);
+    return read;
+}
+
+}  // namespace
+
+std::string SequenceName(std::size_t position, std::string_view plot) {
+    std::string name = "Sequence " + std::to_string(position + 1);
+    if (!plot.empty() && plot != " ") return name + " (plot " + std::string(plot) + ")";
+    return name + " (no plot label)";
+}
+
+std::optional<std::string> SequenceRunProblem(std::string_view line, bool advancedMode) {
+    const std::vector<std::string_view> fields = SplitSequenceFields(line);
+    if (fields.size() < kSequenceFieldCount) {
+        return "it has " + std::to_string(fields.size()) + " of its " + std::to_string(kSequenceFieldCount) +
+               " fields.";
+    }
+    for (std::size_t f = 1; f < kSequenceFieldCount; ++f) {
+        if (fields[f].find_first_not_of(' ') == std::string_view::npos)
+            return "its field " + std::string(kFieldNames[f - 1]) + " is empty.";
+    }
+    const std::string_view wood = fields[kSequenceWoodTypeField];
+    if (!IsSoftwoodType(wood) && !IsHardwoodType(wood))
+        return "its wood type " + Quoted(wood) + " is neither S (softwood) nor H (hardwood).";
+    if (advancedMode) return std::nullopt;
+
+    const ReadStand read = ReadForCheck(fields);
+    if (!read.refusal.empty()) return read.refusal;
+    if (std::optional<StandProblem> problem = CheckStandValues(read.values)) return problem->message;
+    return std::nullopt;
+}
+
+}  // namespace kvr

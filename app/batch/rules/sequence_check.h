@@ -1,0 +1,26 @@
+#pragma once
+
+// Whether a stored sequence line can run, judged before any model starts. Every sequence is
+// read as the steps read it and checked with the steps' own rules (stand_checks.h), step 7's
+// fixed bounds included; a line that the steps cannot read (a wood type, unit or regeneration
+// code other than those the program writes, a species code its wood type lacks, a number in
+// another form than digits and a point, a site index beside a class, a rotation age beside a
+// rotation DBH) is refused like a bad value. A hardwood stand run to a rotation DBH or thinned
+// at a DBH, which the hardwood steps do not offer, runs once its values pass the same bounds.
+// In advanced mode the steps check nothing, and only what would shift the records of a model
+// input file is refused. Texts are ISO 8859-1 bytes.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kvr {
+
+// "Sequence 3 (plot P7)" or "Sequence 3 (no plot label)", by list position from 0.
+std::string SequenceName(std::size_t position, std::string_view plot);
+
+// Why the line cannot run (a sentence to follow "cannot be run: "), or nothing.
+std::optional<std::string> SequenceRunProblem(std::string_view line, bool advancedMode);
+
+}  // namespace kvr
