@@ -22,6 +22,7 @@
 #include "latin1_text.h"
 #include "program_folder.h"
 #include "report_target.h"
+#include "sequence_check.h"
 #include "sequence_line.h"
 #include "sequence_list_text.h"
 #include "services.h"
@@ -48,9 +49,6 @@ constexpr const char* kNoSequencesText = "Error: No Sequences To Run";
 
 // The program's own refusals, beyond those the batch commands always had.
 constexpr const char* kBatchInputErrorTitle = "Batch Input Error";
-constexpr const char* kUnreadableLineText =
-    "Line %1 of the batch file %2 is not a sequence that can be read; it was left out of the list. "
-    "Saving asks for a file name, so that the file keeps the line.";
 constexpr const char* kTooManyLoadedText =
     "The batch file %1 holds more than %2 sequences; only the first %2 are listed. "
     "Saving asks for a file name, so that the file keeps the others.";
@@ -368,16 +366,23 @@ void BatchPanel::LoadBatchFile(const QString& path) {
     }
     UpdateBatchButtons();
 
+    // Lines left out and sequences that cannot run are named, with how many there are.
+    const BatchLoadProblems problems = BatchLoadMessage(contents, AdvancedMode());
+    const QString name = QFileInfo(path).fileName();
+    if (!problems.messagePieces.empty()) {
+        QString text;
+        for (std::size_t i = 0; i < problems.messagePieces.size(); ++i) {
+            if (i > 0) text += name;
+            text += FromLatin1Text(problems.messagePieces[i]);
+        }
+        Tell(text, QLatin1String(kBatchInputErrorTitle));
+    }
     loadedPartly_ = contents.firstUnreadableLine != 0 || contents.tooManySequences;
     if (loadedPartly_) {
         // Every readable sequence is listed; the file itself stays as it is until the user
         // saves under a name of his choice.
         state.BatchModified = true;
         state.BatchSavePath.clear();
-        const QString name = QFileInfo(path).fileName();
-        if (contents.firstUnreadableLine != 0)
-            Tell(QString::fromLatin1(kUnreadableLineText).arg(contents.firstUnreadableLine).arg(name),
-                 QLatin1String(kBatchInputErrorTitle));
         if (contents.tooManySequences)
             Tell(QString::fromLatin1(kTooManyLoadedText).arg(name).arg(kMaxSequences),
                  QLatin1String(kBatchInputErrorTitle));
@@ -385,7 +390,8 @@ void BatchPanel::LoadBatchFile(const QString& path) {
     }
     state.BatchModified = false;
     state.BatchSavePath = PathBytes(path);
-    if (contents.autorun && !reportRefused && RunBatch) RunBatch(*this);
+    // A batch that cannot run was named above: autorun would only refuse it once more.
+    if (contents.autorun && !reportRefused && problems.cannotRun == 0 && RunBatch) RunBatch(*this);
 }
 
 bool BatchPanel::SaveBatchFile(const QString& path) {

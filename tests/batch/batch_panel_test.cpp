@@ -172,7 +172,7 @@ TEST_F(BatchPanelTest, LoadingFillsTheListAndTheReportAndRunsAnAutorunFile) {
     EXPECT_EQ(panel.state.PlotNums[0], "Plot7");
     EXPECT_EQ(panel.state.PlotNums[1], " ");
     EXPECT_EQ(panel.state.WoodTypes[0], "");
-    EXPECT_EQ(ListTexts()[0], "Plot7\tSI    PLT:2.4x2.4m\tBa Fi:90%          SI:18.5 \tAGE:60        PCT(age 15):2.4m");
+    EXPECT_EQ(ListTexts()[0], "Plot7\tSI    NAT\t\tBa Fi:90%          SI:18.5 \tAGE:60        PCT(age 15):2.4m");
     EXPECT_FALSE(panel.state.BatchModified);
     EXPECT_EQ(panel.state.BatchSavePath, path.toStdString());
     EXPECT_TRUE(fakes.messages.shown.empty());
@@ -185,6 +185,31 @@ TEST_F(BatchPanelTest, LoadingFillsTheListAndTheReportAndRunsAnAutorunFile) {
     EXPECT_EQ(panel.state.BatchSavePath, "");
     EXPECT_TRUE(panel.SavePathWithoutAsking().isEmpty());
     EXPECT_EQ(runs, 1);
+}
+
+// A sequence that cannot run (an unknown species code, a hardwood code in a softwood line) is
+// listed, set apart in its list entry, and named by the load with how many there are; an
+// autorun file that holds one does not start.
+TEST_F(BatchPanelTest, LoadingNamesASequenceThatCannotRunAndCountsThem) {
+    const std::string unknown = "P4\tS\tY\tY\tZZ\t1\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t50\t";
+    const std::string oak = "\tS\tY\tY\tRO\t1\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t50\t";
+    std::string file = BatchFileText("output default txt", {kPlot7, unknown, oak});
+    file.replace(file.find("autorun false"), 13, "autorun true");
+    const QString path = Write("codes.kvb", file);
+    panel.LoadBatchFile(path);
+    EXPECT_EQ(panel.Batch_Seq->count(), 3);
+    EXPECT_EQ(ListTexts()[1], "P4\tSI    NAT\t\tZZ:50%              LC:1    \tAGE:60        ");
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Sequence 2 (plot P4) on line 19 of the batch file codes.kvb cannot be run: its species code \"ZZ\" is "
+              "not one of the softwood species (WP, RP, BS, RS, WS, NS, BF, EH). It is listed, so that it can be "
+              "edited or deleted; Start runs the batch once every sequence can run. In all, 0 lines were left out of "
+              "the list and 2 sequences cannot run.");
+    EXPECT_EQ(runs, 0);
+    // The list is the file's: saving writes it back where it came from.
+    EXPECT_FALSE(panel.state.BatchModified);
+    EXPECT_EQ(panel.SavePathWithoutAsking(), path);
 }
 
 TEST_F(BatchPanelTest, ADamagedFileListsEveryReadableSequenceNamesTheLineAndIsNotOverwrittenBySave) {
@@ -410,7 +435,7 @@ TEST_F(BatchPanelTest, ACopyIsAnUnlabelledSequenceAtTheEndAndAFullListTakesNoMor
     panel.Copy_Seq_Btn->click();
     EXPECT_EQ(panel.Batch_Seq->count(), 4);
     EXPECT_EQ(panel.Batch_Seq->listIndex(), 3);
-    EXPECT_EQ(ListTexts()[3], " \tSI    PLT:2.4x2.4m\tBa Fi:90%          SI:18.5 \tAGE:60        PCT(age 15):2.4m");
+    EXPECT_EQ(ListTexts()[3], " \tSI    NAT\t\tBa Fi:90%          SI:18.5 \tAGE:60        PCT(age 15):2.4m");
     EXPECT_EQ(panel.state.WoodTypes[3], "S");
     EXPECT_TRUE(panel.state.BatchModified);
 

@@ -22,8 +22,8 @@
 namespace kvr {
 namespace {
 
-constexpr const char* kRedOak = " \tH\tN\tN\tRO\t4\t0\t1\t0\t0\t0\t14\t0\t55\t8\t0.0\t30\t25\t0\t100\t";
-constexpr const char* kPlot7 = "Plot7\tS\tY\tN\tBF\t0\t18.5\t0\t2.4\t2.4\t60\t0\t15\t0\t0\t0.0\t0\t0\t2.4\t90\t";
+constexpr const char* kRedOak = " \tH\tN\tY\tRO\t4\t0\t1\t0\t0\t0\t14\t0\t0\t8\t0.0\t30\t0\t0\t100\t";
+constexpr const char* kPlot7 = "Plot7\tS\tY\tY\tBF\t0\t18.5\t1\t0.0\t0.0\t60\t0\t15\t0\t0\t0.0\t0\t0\t2.4\t90\t";
 
 class MainWindowBatch : public ::testing::Test {
 protected:

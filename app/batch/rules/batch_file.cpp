@@ -144,6 +144,7 @@ BatchFileContents ReadBatchFile(std::string_view bytes) {
         if (!sequence.empty()) listText = FormatSequenceForList(sequence);
         if (!listText) {
             if (contents.firstUnreadableLine == 0) contents.firstUnreadableLine = item.line;
+            ++contents.unreadableLines;
             continue;
         }
         if (contents.sequences.size() == kMaxSequences) {
@@ -153,6 +154,7 @@ BatchFileContents ReadBatchFile(std::string_view bytes) {
         contents.sequences.push_back(std::move(sequence));
         contents.plotLabels.push_back(std::move(label));
         contents.listTexts.push_back(std::move(*listText));
+        contents.sequenceLines.push_back(item.line);
     }
     return contents;
 }

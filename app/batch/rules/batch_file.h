@@ -62,6 +62,9 @@ struct BatchFileContents {
     // The first line that holds an item that is neither empty, nor a sequence, nor a line
     // with TABs but no wood type (such lines are skipped); 0 when there is none.
     int firstUnreadableLine = 0;
+    int unreadableLines = 0;  // how many such lines were left out
+    // The line each sequence stands on, from 1.
+    std::vector<int> sequenceLines;
     // More than kMaxSequences sequences: those behind the limit were left out.
     bool tooManySequences = false;
 };

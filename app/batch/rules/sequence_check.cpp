@@ -160,4 +160,42 @@ std::optional<std::string> SequenceRunProblem(std::string_view line, bool advanc
     return std::nullopt;
 }
 
+BatchLoadProblems BatchLoadMessage(const BatchFileContents& contents, bool advancedMode) {
+    BatchLoadProblems problems;
+    std::string firstRefusal;
+    for (std::size_t i = 0; i < contents.sequences.size(); ++i) {
+        const std::optional<std::string> problem = SequenceRunProblem(contents.sequences[i], advancedMode);
+        if (!problem) continue;
+        if (problems.cannotRun++ > 0) continue;
+        firstRefusal = SequenceName(i, contents.plotLabels[i]) + " on line " +
+                       std::to_string(contents.sequenceLines[i]) + " of the batch file ";
+        std::string why = " cannot be run: " + *problem;
+        if (why.back() != '.') why += '.';
+        why += " It is listed, so that it can be edited or deleted; Start runs the batch once every sequence can run.";
+        problems.messagePieces = {firstRefusal, why};
+    }
+    std::vector<std::string> pieces;
+    if (contents.firstUnreadableLine != 0) {
+        pieces = {"Line " + std::to_string(contents.firstUnreadableLine) + " of the batch file ",
+                  " is not a sequence that can be read; it was left out of the list. "
+                  "Saving asks for a file name, so that the file keeps the line."};
+    }
+    if (problems.cannotRun > 0) {
+        if (pieces.empty()) {
+            pieces = problems.messagePieces;
+        } else {
+            pieces.back() += " " + problems.messagePieces[0];
+            pieces.push_back(problems.messagePieces[1]);
+        }
+    }
+    const std::size_t leftOut = static_cast<std::size_t>(contents.unreadableLines);
+    if (leftOut + problems.cannotRun > 1) {
+        pieces.back() += " In all, " + std::to_string(leftOut) + (leftOut == 1 ? " line was" : " lines were") +
+                         " left out of the list and " + std::to_string(problems.cannotRun) +
+                         (problems.cannotRun == 1 ? " sequence cannot" : " sequences cannot") + " run.";
+    }
+    problems.messagePieces = std::move(pieces);
+    return problems;
+}
+
 }  // namespace kvr

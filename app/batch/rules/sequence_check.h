@@ -14,6 +14,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "batch_file.h"
 
 namespace kvr {
 
@@ -22,5 +25,15 @@ std::string SequenceName(std::size_t position, std::string_view plot);
 
 // Why the line cannot run (a sentence to follow "cannot be run: "), or nothing.
 std::optional<std::string> SequenceRunProblem(std::string_view line, bool advancedMode);
+
+// What a load tells about a batch file's lines that were left out of the list and the listed
+// sequences that cannot run: the message in pieces, to be joined by the file's name (its text
+// may not be Latin-1), empty when every line was read and every sequence can run; and how
+// many sequences cannot run.
+struct BatchLoadProblems {
+    std::vector<std::string> messagePieces;
+    std::size_t cannotRun = 0;
+};
+BatchLoadProblems BatchLoadMessage(const BatchFileContents& contents, bool advancedMode);
 
 }  // namespace kvr

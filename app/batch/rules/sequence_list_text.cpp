@@ -76,7 +76,8 @@ std::string SpeciesPiece(const Fields& f, std::string_view woodType) {
         case 10: return piece + Blanks(8);
         case 9: return piece + Blanks(10);
         case 8: return piece + Blanks(12);
-        default: return piece;
+        // A code the wood type lacks is shown as it stands, still set apart from the site.
+        default: return piece + Blanks(piece.size() < 8 ? 20 - piece.size() : 6);
     }
 }
 

@@ -31,7 +31,7 @@ TEST(BatchFile, LoadingASavedFileGivesBackTheSameSequencesAndASecondSaveTheSameB
     EXPECT_EQ(read.sequences[0], kPlot7);
     EXPECT_EQ(read.plotLabels, (std::vector<std::string>{"Plot7", " ", " "}));
     EXPECT_EQ(read.listTexts[1],
-              " \tIM   NAT\t\tRe Oa:100%        LC:4    \tDBH:14        CT (DBH 8):30%, CT (age 55):25%");
+              " \tIM   NAT\t\tRe Oa:100%        LC:4    \tDBH:14        CT (DBH 8):30%");
     EXPECT_EQ(BatchFileText("output " + *read.output, read.sequences), saved);
 }
 

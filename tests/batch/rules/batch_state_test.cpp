@@ -41,7 +41,7 @@ TEST(BatchState, CopyAddsAnUnlabelledSequenceAtTheEndUntilTheListIsFull) {
     BatchState state = ThreeSequences();
     ASSERT_TRUE(state.Copy(0));
     EXPECT_EQ(state.Count, 4u);
-    EXPECT_EQ(state.Seqs[3], " \tS\tY\tN\tBF\t0\t18.5\t0\t2.4\t2.4\t60\t0\t15\t0\t0\t0.0\t0\t0\t2.4\t90\t");
+    EXPECT_EQ(state.Seqs[3], " \tS\tY\tY\tBF\t0\t18.5\t1\t0.0\t0.0\t60\t0\t15\t0\t0\t0.0\t0\t0\t2.4\t90\t");
     EXPECT_EQ(state.PlotNums[3], " ");
     EXPECT_EQ(state.WoodTypes[3], "S");
 
@@ -55,9 +55,9 @@ TEST(BatchState, ANewPlotLabelReplacesOnlyTheLabelOfTheStoredLine) {
     BatchState state = ThreeSequences();
     state.SetPlotLabel(1, "North 4");
     EXPECT_EQ(state.PlotNums[1], "North 4");
-    EXPECT_EQ(state.Seqs[1], "North 4\tH\tN\tN\tRO\t4\t0\t1\t0\t0\t0\t14\t0\t55\t8\t0.0\t30\t25\t0\t100\t");
+    EXPECT_EQ(state.Seqs[1], "North 4\tH\tN\tY\tRO\t4\t0\t1\t0\t0\t0\t14\t0\t0\t8\t0.0\t30\t0\t0\t100\t");
     state.SetPlotLabel(0, "");
-    EXPECT_EQ(state.Seqs[0], "\tS\tY\tN\tBF\t0\t18.5\t0\t2.4\t2.4\t60\t0\t15\t0\t0\t0.0\t0\t0\t2.4\t90\t");
+    EXPECT_EQ(state.Seqs[0], "\tS\tY\tY\tBF\t0\t18.5\t1\t0.0\t0.0\t60\t0\t15\t0\t0\t0.0\t0\t0\t2.4\t90\t");
 
     EXPECT_TRUE(PlotLabelRefusal("Stand 12").empty());
     EXPECT_FALSE(PlotLabelRefusal("a\tb").empty());

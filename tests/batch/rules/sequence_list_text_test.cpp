@@ -41,9 +41,14 @@ TEST(FormatSequenceForList, ALineThatAPersonEditedShowsWhatItCan) {
     // Lower-case wood type: the species is looked up as softwood all the same.
     EXPECT_EQ(FormatSequenceForList("A\ts\tY\tY\tBF\t4\t0\t1\t0\t0\t60\t0\t0\t0\t0\t0\t0\t0\t0\t90\t"),
               std::string("A\tSI    NAT\t\tBa Fi:90%          LC:4    \tAGE:60        "));
-    // An unknown species code is shown as the code; a site text too long for its column whole.
+    // An unknown species code is shown as the code, set apart from the site as a name would
+    // be (never run together, as ":50%LC:1"); a site text too long for its column whole.
     EXPECT_EQ(FormatSequenceForList("A\tH\tY\tY\tZZ\t0\t18.123456\t1\t0\t0\t60\t0\t0\t0\t0\t0\t0\t0\t0\t90\t"),
-              std::string("A\tSI    NAT\t\tZZ:90%SI:18.123456\tAGE:60        "));
+              std::string("A\tSI    NAT\t\tZZ:90%              SI:18.123456\tAGE:60        "));
+    EXPECT_EQ(FormatSequenceForList("A\tS\tY\tY\t \t1\t0\t1\t0\t0\t60\t0\t0\t0\t0\t0\t0\t0\t0\t50\t"),
+              std::string("A\tSI    NAT\t\t :50%               LC:1    \tAGE:60        "));
+    EXPECT_EQ(FormatSequenceForList("A\tS\tY\tY\tRedSpruce\t1\t0\t1\t0\t0\t60\t0\t0\t0\t0\t0\t0\t0\t0\t50\t"),
+              std::string("A\tSI    NAT\t\tRedSpruce:50%      LC:1    \tAGE:60        "));
     // Fewer than twenty fields cannot be shown.
     EXPECT_FALSE(FormatSequenceForList("# a comment"));
     EXPECT_FALSE(FormatSequenceForList("A\tS\tY\tY\tBF\t4\t0\t1\t0\t0\t60\t0\t0\t0\t0\t0\t0\t0\t0"));
