@@ -13,7 +13,31 @@ namespace {
 constexpr const char* kStemsError = "ERROR... INPT05 (Input number of stems/spacing)";
 constexpr const char* kSiteError = "ERROR... INPT04 (Input site index/land capability class)";
 
+// The run starts 120 years before the rotation age and ends at 125 at the latest.
+constexpr float kLastRotationAge = 245.0f;
+
+// True for a value of 0 or more (a NaN is none).
+bool NotNegative(float value) { return value >= 0.0f; }
+
 }  // namespace
+
+const char* FieldOutsideRange(const ModelRecord& r) {
+    if (r.LC < 0) return "LC";
+    if (!NotNegative(r.FREQ)) return "FREQ";
+    if (!NotNegative(r.SPX)) return "SPX";
+    if (!NotNegative(r.SPY)) return "SPY";
+    if (!NotNegative(r.RAGE) || r.RAGE > kLastRotationAge) return "RAGE";
+    if (!NotNegative(r.RDBH)) return "RDBH";
+    if (!NotNegative(r.T1Age)) return "T1Age";
+    if (!NotNegative(r.T2Age)) return "T2Age";
+    if (!NotNegative(r.T1DBH)) return "T1DBH";
+    if (!NotNegative(r.T2DBH)) return "T2DBH";
+    if (!NotNegative(r.T1IBA) || r.T1IBA > 100.0f) return "T1IBA";
+    if (!NotNegative(r.T2IBA) || r.T2IBA > 100.0f) return "T2IBA";
+    if (!NotNegative(r.ISD)) return "ISD";
+    if (!(r.STK > 0.0f && r.STK <= 100.0f)) return "STK%";
+    return nullptr;
+}
 
 NormalisedStand NormaliseRecord(const ModelRecord& asRead) {
     NormalisedStand n;
@@ -35,6 +59,8 @@ NormalisedStand NormaliseRecord(const ModelRecord& asRead) {
         }
     }
     if (!(r.SIB > 0.0f)) n.siteKnown = false;
+    // Beyond the site indices whose years to breast height are positive the curves mean nothing.
+    if (n.siteKnown && !(YearsToBreastHeight(metric ? r.SIB * 3.28084f : r.SIB) > 0.0f)) n.siteKnown = false;
 
     if (r.NAT == 'N') {
         if (r.FREQ != 0.0f) {
@@ -49,8 +75,11 @@ NormalisedStand NormaliseRecord(const ModelRecord& asRead) {
         }
     }
 
+    n.outOfRange = FieldOutsideRange(asRead);
     float& stage = n.stage;
-    stage = r.RAGE != 0.0f ? r.RAGE - 120.0f : 5.0f;
+    // A rotation age beyond the range starts where a run by DBH starts.
+    const bool ageInRange = NotNegative(r.RAGE) && r.RAGE <= kLastRotationAge;
+    stage = r.RAGE != 0.0f && ageInRange ? r.RAGE - 120.0f : 5.0f;
     if (stage < -1.0e6f) stage = std::fmod(stage, 5.0f);  // keeps the loop below short
     while (stage <= 0.0f) stage = stage + 5.0f;
 
@@ -94,12 +123,16 @@ void SimulateSoftwoodRecord(const ModelRecord& asRead, ModelRun& run) {
     const float startAge = n.stage;
     StandTable table;
     bool simulated = false;
-    if (n.siteKnown) simulated = modelx(n.record, n.stage, n.STK, table);
+    if (n.outOfRange) {
+        run.ConsoleLine(std::string("ERROR... INPT06 (Input ") + n.outOfRange + " outside the model's range)");
+    } else if (n.siteKnown) {
+        simulated = modelx(n.record, n.stage, n.STK, table);
+    }
     if (!simulated) {
-        // No stand can be described on this site: the table holds the start age alone, so that
-        // every input line still has its table.
-        run.ConsoleLine(kSiteError);
-        if (!n.siteKnown) table.YTBH = 0.0f;
+        // No stand can be described on this site or with these values: the table holds the
+        // start age alone, so that every input line still has its table.
+        if (!n.outOfRange) run.ConsoleLine(kSiteError);
+        if (!n.siteKnown || n.outOfRange) table.YTBH = 0.0f;
         table.rept = {};
         table.rept[0][kSage] = startAge;
     }

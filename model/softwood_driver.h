@@ -14,9 +14,22 @@ struct NormalisedStand {
     ModelRecord record;
     float stage = 0.0f;
     float STK = 0.0f;           // stocking as a fraction
-    bool siteKnown = true;      // false: no positive site index from SIB or the class
+    bool siteKnown = true;      // false: no positive site index from SIB or the class, or one beyond the curves
+    // The name of a field whose value lies outside what the equations cover; nothing when all
+    // values are within.
+    const char* outOfRange = nullptr;
     bool stemsMissing = false;  // a plantation without stems and without a usable spacing
 };
+
+// The range the model's equations cover, beyond the site: a stand outside it is not simulated
+// (its console line "ERROR... INPT06" names the field) and gets the table of a stand without
+// a site. Stocking lies above 0 and up to 100 percent, a basal-area reduction from 0 to 100
+// percent; stems, spacings, ages, DBHs and the class are never negative, and a rotation age
+// is at most 245 years (the run starts 120 years before it and ends at 125 at the latest). A site index is
+// covered while the years from stump to breast height, a cubic of the site index that falls
+// as it grows, stay positive: below about 105.5 ft (32.2 m). Above it the years turn
+// negative and every row after them is nonsense.
+const char* FieldOutsideRange(const ModelRecord& asRead);
 
 // Steps before the simulation, on a copy of the record as read.
 NormalisedStand NormaliseRecord(const ModelRecord& asRead);

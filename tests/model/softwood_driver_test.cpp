@@ -61,7 +61,10 @@ TEST(Normalise, SiteIndexFromTheClass) {
         {'N', 7, 58.0f, 58.0f, true},   {'N', 0, 0.0f, 0.0f, false},
         {'N', 14, 0.0f, 0.0f, false},   {'Y', 15, 0.0f, 0.0f, false},
         {'N', 16, 0.0f, -16.0f, false}, {'N', 0, -400.0f, -400.0f, false},
-        {'N', -2147483647 - 1, 0.0f, 2147483648.0f, true},
+        // A site index beyond the curves (its years to breast height not positive) is none.
+        {'N', -2147483647 - 1, 0.0f, 2147483648.0f, false},
+        {'N', 0, 105.0f, 105.0f, true},  {'N', 0, 106.0f, 106.0f, false},
+        {'Y', 0, 32.0f, 32.0f, true},    {'Y', 0, 32.5f, 32.5f, false},
     };
     for (const Case& c : cases) {
         ModelRecord r = KvrRecord();

@@ -133,6 +133,71 @@ TEST_F(SwkvrTest, StandsWithoutAUsableSiteStillGetTheirTable) {
     EXPECT_EQ(count, 5u) << console_;
 }
 
+// A record outside what the equations cover is not simulated: like a stand without a site it
+// gets its "ERROR..." line and the table of its start age alone, never a table of negative
+// diameters and overflowed fields; the run still ends with status 0. Records at the edges of
+// the range are simulated into plain figures.
+TEST_F(SwkvrTest, RecordsOutsideTheModelsRangeAreRefusedLikeAStandWithoutASite) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> fields;
+        const char* error;  // the console's ERROR line
+    };
+    auto stand = [](std::vector<std::pair<std::size_t, std::string>> changes) {
+        std::vector<std::string> f = {"N", "Y", "WS", "5", "0.0", "1", "0.0", "0.0", "60", "0.0",
+                                      "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"};
+        for (const auto& [index, value] : changes) f[index] = value;
+        return f;
+    };
+    const char* site = "ERROR... INPT04 (Input site index/land capability class)";
+    const Case cases[] = {
+        {"site index 60 m beside class 6", stand({{0, "Y"}, {3, "6"}, {4, "60"}}), site},
+        {"site index 33 m", stand({{0, "Y"}, {3, "0"}, {4, "33"}}), site},
+        {"site index 106 ft", stand({{3, "0"}, {4, "106"}}), site},
+        {"site index 500 ft in a plantation", stand({{1, "N"}, {3, "0"}, {4, "500"}, {5, "680"}}), site},
+        {"stocking 150", stand({{17, "150"}}), "ERROR... INPT06 (Input STK% outside the model's range)"},
+        {"stocking -50", stand({{17, "-50"}}), "ERROR... INPT06 (Input STK% outside the model's range)"},
+        {"stocking 0", stand({{17, "0"}}), "ERROR... INPT06 (Input STK% outside the model's range)"},
+        {"a thinning of 150 %", stand({{10, "30"}, {14, "150"}}), "ERROR... INPT06 (Input T1IBA outside the model's range)"},
+        {"a second thinning of -10 %", stand({{10, "30"}, {11, "45"}, {14, "30"}, {15, "-10"}}),
+         "ERROR... INPT06 (Input T2IBA outside the model's range)"},
+        {"a negative planting density", stand({{1, "N"}, {5, "-100"}}), "ERROR... INPT06 (Input FREQ outside the model's range)"},
+        {"a negative spacing", stand({{1, "N"}, {5, "0"}, {6, "-8"}, {7, "-8"}}), "ERROR... INPT06 (Input SPX outside the model's range)"},
+        {"a negative rotation age", stand({{8, "-50"}}), "ERROR... INPT06 (Input RAGE outside the model's range)"},
+        {"a negative precommercial spacing", stand({{10, "15"}, {16, "-5"}}), "ERROR... INPT06 (Input ISD outside the model's range)"},
+        {"a negative class", stand({{3, "-60"}}), "ERROR... INPT06 (Input LC outside the model's range)"},
+    };
+    std::string input;
+    for (std::size_t i = 0; i < std::size(cases); ++i) input += Line(std::to_string(i), cases[i].fields);
+    ASSERT_EQ(Run(input), 0) << errors_;
+    const std::vector<std::string> lines = Lines(ReadFile(Output()));
+    ASSERT_EQ(lines.size(), 2 * std::size(cases));
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[2 * i], "        0.") << cases[i].what;
+        const std::string& row = lines[2 * i + 1];
+        EXPECT_EQ(row.substr(0, 10), std::string(10 - std::to_string(i).size(), ' ') + std::to_string(i)) << cases[i].what;
+        EXPECT_EQ(row.find_first_not_of(" 0123456789.", 10), std::string::npos) << cases[i].what << ": " << row;
+        EXPECT_EQ(row.find_first_not_of(" 0.", 21), std::string::npos) << cases[i].what << ": " << row;
+        // The stand's error line, then its RECID.
+        at = console_.find(std::string(" ") + cases[i].error + "\n" + std::string(34, ' ') + "\n " + std::to_string(i) + "\n", at);
+        EXPECT_NE(at, std::string::npos) << cases[i].what << "\n" << console_;
+    }
+
+    // The edges of the range: a site index of 32 m, full stocking, a thinning of all but a
+    // little, one of 100 %: figures without a sign or stars.
+    std::string edges;
+    edges += Line("0", stand({{0, "Y"}, {3, "0"}, {4, "32"}, {8, "120"}}));
+    edges += Line("1", stand({{3, "0"}, {4, "105"}, {1, "N"}, {5, "680"}, {8, "120"}}));
+    edges += Line("2", stand({{8, "100"}, {10, "40"}, {14, "99"}, {11, "60"}, {15, "100"}}));
+    edges += Line("3", stand({{17, "0.5"}}));
+    ASSERT_EQ(Run(edges), 0) << errors_;
+    const std::string output = ReadFile(Output());
+    EXPECT_EQ(output.find_first_of("-*"), std::string::npos) << output;
+    EXPECT_EQ(console_.find("ERROR"), std::string::npos) << console_;
+    EXPECT_GT(Lines(output).size(), 20u);
+}
+
 TEST_F(SwkvrTest, APlantationWithoutStemsIsReportedAndStillSimulated) {
     ASSERT_EQ(Run(Line("4", {"N", "N", "RS", "6", "0.0", "0", "8", "3", "60", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"})), 0);
     EXPECT_NE(console_.find(" ERROR... INPT05 (Input number of stems/spacing)\n" + std::string(34, ' ') + "\n 4\n"),
@@ -179,7 +244,8 @@ TEST_F(SwkvrTest, ValuesFarOutsideKvrsRangesStillGiveOneTableEachAndNoNaN) {
     for (const std::string& line : Lines(ReadFile(Output()))) {
         ASSERT_TRUE(line.size() == 10 || line.size() == 287) << line;
         if (line.size() == 10) ++tables;
-        EXPECT_EQ(line.find_first_not_of(" 0123456789.-*"), std::string::npos) << line;
+        // Every value outside the model's range is refused: no negative figure, no overflow.
+        EXPECT_EQ(line.find_first_not_of(" 0123456789."), std::string::npos) << line;
     }
     EXPECT_EQ(tables, stands);
 }
