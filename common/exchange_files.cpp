@@ -45,7 +45,8 @@ std::string RunScriptText(std::string_view programFolder, std::string_view model
     std::string text = "#!/bin/sh\n";
     text += "cd -- " + folder + " || exit 1\n";
     text += "PATH=" + folder + ":\"$PATH\"; export PATH\n";
-    text += ShellQuote(ExchangePath(programFolder, modelName)) + "\n";
+    // exec: the model takes the shell's place, so ending the run script ends the model.
+    text += "exec " + ShellQuote(ExchangePath(programFolder, modelName)) + "\n";
     text += "exit $?\n";
     return text;
 }

@@ -124,11 +124,12 @@ void SetControlsEnabled(BatchPanel& panel, bool enabled) {
 
 // `reportPath` is the path that was checked: a path typed while the run waits does not reach it.
 void RunWhenIdle(BatchPanel& panel, const QString& programFolder, const QString& reportPath) {
-    auto hold = std::make_unique<ModelRunHold>();
+    auto hold = std::make_unique<ModelRunHold>(programFolder);
     if (!hold->granted()) {
-        // The run waits for the model run in progress. The list and the start controls are
-        // locked from now on, as for the run itself: the run is of the list as it was when
-        // it was asked for, and a second Start cannot queue a second run.
+        // The run waits for the model run in progress, in this program or in another program
+        // in the same folder. The list and the start controls are locked from now on, as for
+        // the run itself: the run is of the list as it was when it was asked for, and a
+        // second Start cannot queue a second run.
         SetControlsEnabled(panel, false);
         QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &panel,
                          [&panel, programFolder, reportPath] { RunWhenIdle(panel, programFolder, reportPath); },

@@ -15,6 +15,7 @@
 #include "file_menu.h"
 #include "kvrn_swd.h"
 #include "main_window_link.h"
+#include "main_window_run.h"
 #include "model_run.h"
 #include "number_text.h"
 #include "program_folder.h"
@@ -96,7 +97,7 @@ void KvrnSwd::LoadRunFile(const QString& path) {
     // The steps decide each treatment value on the pre-run of the values before it, and no
     // pre-run can start while a model runs (this may be a handler running during its wait):
     // the load waits until the model-run gate is idle again.
-    if (ModelRunService::IsBusy()) {
+    if (MainWindowRun::Of(*this).ModelBusy()) {
         connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this,
                 [this, path] { LoadRunFile(path); }, Qt::SingleShotConnection);
         return;

@@ -143,7 +143,7 @@ class MainWindowRun::ServiceRunner : public ModelRunner {
 public:
     explicit ServiceRunner(ModelRunService& service) : service_(service) {}
 
-    bool Running() const override { return ModelRunService::IsBusy(); }
+    bool Running() const override { return service_.Busy(); }
 
     ModelRunOutcome RunSingle(std::string_view modelName, std::string_view inputLine,
                               bool hidden) override {
@@ -204,8 +204,10 @@ void MainWindowRun::UpdateTreatmentOptions() { preRun_->UpdateTreatmentOptions()
 
 void MainWindowRun::RunClick() { run_->RunClick(); }
 
+bool MainWindowRun::ModelBusy() const { return service_->Busy(); }
+
 void MainWindowRun::RunKeptWork() {
-    if (ModelRunService::IsBusy()) return;
+    if (ModelBusy()) return;
     run_->RunDueWork();
 }
 

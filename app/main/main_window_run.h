@@ -32,6 +32,10 @@ public:
     // Tests and the benchmark set it before any model run.
     void SetProgramFolder(const QString& folder);
 
+    // A model runs in this program, or another program runs one in the folder: a model run
+    // asked for now would be kept until the model-run gate is idle again.
+    bool ModelBusy() const;
+
     // The last pre-run set the treatment inputs for the stand as it stood.
     bool PreRunJudged() const { return preRun_->Judged(); }
     const ModelRunScheduler& Scheduler() const { return scheduler_; }

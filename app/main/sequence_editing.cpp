@@ -45,7 +45,7 @@ void KvrnSwd::Append_Make_Btn_Click() {
 
 void KvrnSwd::Append_Btn_Click() {
     // The check needs the pre-run of the stand as it stands now: wait for a model that runs.
-    if (ModelRunService::IsBusy()) {
+    if (MainWindowRun::Of(*this).ModelBusy()) {
         connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this] { Append_Btn_Click(); },
                 Qt::SingleShotConnection);
         return;
@@ -94,7 +94,7 @@ void KvrnSwd::MoveSelectedSequenceIntoSteps(SequenceMove move) {
     // The treatment values are decided on the pre-runs of the values before them, and no
     // pre-run can start while a model runs: the move waits until the model-run gate is idle,
     // and is then still what it was asked to be (a copy for Single Run stays a copy).
-    if (ModelRunService::IsBusy()) {
+    if (MainWindowRun::Of(*this).ModelBusy()) {
         connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this,
                 [this, move] { MoveSelectedSequenceIntoSteps(move); }, Qt::SingleShotConnection);
         return;

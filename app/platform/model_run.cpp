@@ -5,6 +5,7 @@
 #include "program_folder.h"
 #include "shell_and_wait.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,24 +31,86 @@ ModelRunResult Failure(QString message) {
 
 }  // namespace
 
+// How often a program that waits for another program's model run looks whether it has ended.
+constexpr int kWatchMilliseconds = 100;
+
 ModelRunGate& ModelRunGate::Instance() {
     static ModelRunGate* gate = new ModelRunGate;  // lives as long as the program
     return *gate;
 }
 
-bool ModelRunGate::Take() {
+ModelRunGate::ModelRunGate() : watch_(new QTimer(this)) {
+    watch_->setInterval(kWatchMilliseconds);
+    connect(watch_, &QTimer::timeout, this, &ModelRunGate::WatchFolder);
+    // The lock is given back when the program ends, even during a run whose wait was cut off.
+    qAddPostRoutine([] { Instance().folderLock_.reset(); });
+}
+
+bool ModelRunGate::IsIdle(const QString& programFolder) {
     if (held_) return false;
-    held_ = true;
+    const QString folder = programFolder.isEmpty() ? ProgramFolder() : programFolder;
+    // No lock file, no run: a look makes none, so looking never keeps another program out.
+    if (!QFile::exists(folder + "/" + kModelRunLockName)) return true;
+    if (!LockFolder(folder)) return false;
+    folderLock_.reset();  // it was left by a program that ended, or has just been given back
     return true;
+}
+
+ModelRunGate::TakeResult ModelRunGate::Take(const QString& programFolder) {
+    if (held_) return TakeResult::HeldHere;
+    if (!LockFolder(programFolder.isEmpty() ? ProgramFolder() : programFolder)) {
+        return TakeResult::HeldElsewhere;
+    }
+    held_ = true;
+    return TakeResult::Granted;
 }
 
 void ModelRunGate::Release() {
     held_ = false;
+    folderLock_.reset();
     QMetaObject::invokeMethod(
         this, [this] { if (!held_) emit idle(); }, Qt::QueuedConnection);
 }
 
-ModelRunHold::ModelRunHold() : granted_(ModelRunGate::Instance().Take()) {}
+bool ModelRunGate::LockFolder(const QString& folder) {
+    auto lock = std::make_unique<QLockFile>(folder + "/" + kModelRunLockName);
+    // A lock is stale only when the program that holds it has ended: a batch may run for
+    // minutes, and age says nothing about it.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        folderLock_ = std::move(lock);
+        return true;
+    }
+    if (lock->error() == QLockFile::LockFailedError) {
+        watchedFolder_ = folder;
+        if (!watch_->isActive()) watch_->start();
+        return false;
+    }
+    // No lock can be made in the folder (it cannot be written, or the disk is full), so no
+    // exchange file can be written there either: the run goes ahead and reports that.
+    return true;
+}
+
+void ModelRunGate::WatchFolder() {
+    // A run of this program tells its own end; the folder is looked at again once it has.
+    if (held_) return;
+    if (!IsIdle(watchedFolder_)) return;
+    watch_->stop();
+    emit idle();
+}
+
+ModelRunHold::ModelRunHold(const QString& programFolder) {
+    switch (ModelRunGate::Instance().Take(programFolder)) {
+        case ModelRunGate::TakeResult::Granted:
+            granted_ = true;
+            break;
+        case ModelRunGate::TakeResult::HeldHere:
+            break;
+        case ModelRunGate::TakeResult::HeldElsewhere:
+            heldElsewhere_ = true;
+            break;
+    }
+}
 
 ModelRunHold::~ModelRunHold() {
     if (granted_) ModelRunGate::Instance().Release();
@@ -65,43 +128,60 @@ ModelRunService::ModelRunService(QString programFolder)
 
 bool ModelRunService::IsBusy() { return !ModelRunGate::Instance().IsIdle(); }
 
+bool ModelRunService::Busy() const { return !ModelRunGate::Instance().IsIdle(programFolder_); }
+
 ModelRunResult ModelRunService::Run(const ModelRunRequest& request) {
-    const ModelRunHold hold;
+    // A run that cannot start never takes the folder's lock, so it never keeps another
+    // program in the folder waiting.
+    if (ModelRunGate::Instance().IsIdle()) {
+        if (std::optional<ModelRunResult> refused = Refusal(request)) return std::move(*refused);
+    }
+    const ModelRunHold hold(programFolder_);
     return Run(request, hold);
+}
+
+std::optional<ModelRunResult> ModelRunService::Refusal(const ModelRunRequest& request) const {
+    const QString title = ModelTitle(request.modelName);
+    const std::string folder = QFile::encodeName(programFolder_).toStdString();
+    if (HasControlCharacter(folder)) {
+        return Failure(title + " cannot be run from this folder: its name holds a line break or "
+                               "another control character, which the model cannot read in a "
+                               "path. Move the program to a folder whose name has none.");
+    }
+    for (std::string_view name : {kPathsFileName, std::string_view(request.inputFileName),
+                                  std::string_view(request.outputFileName), kRunScriptName}) {
+        const std::string path = ExchangePath(folder, name);
+        if (path.size() > kMaxExchangePathBytes) {
+            return Failure(title + " cannot be run from this folder: the path " + Quoted(path) +
+                           " is longer than 255 bytes. Move the program to a folder with "
+                           "a shorter path.");
+        }
+    }
+    const std::string modelPath = ExchangePath(folder, request.modelName);
+    const QFileInfo model(QFile::decodeName(modelPath.c_str()));
+    if (!model.isFile() || !model.isExecutable()) {
+        return Failure(title + " could not be started: " + Quoted(modelPath) +
+                       " was not found or is not a program.");
+    }
+    return std::nullopt;
 }
 
 ModelRunResult ModelRunService::Run(const ModelRunRequest& request, const ModelRunHold& hold) {
     if (!hold.granted()) {
         ModelRunResult busy;
         busy.status = ModelRunStatus::Busy;
-        busy.message = "A model run is already in progress.";
+        busy.message = hold.heldElsewhere()
+                           ? QStringLiteral("Another KVR in this folder is running a model.")
+                           : QStringLiteral("A model run is already in progress.");
         return busy;
     }
+    if (std::optional<ModelRunResult> refused = Refusal(request)) return std::move(*refused);
     const QString title = ModelTitle(request.modelName);
-
     const std::string folder = QFile::encodeName(programFolder_).toStdString();
     const std::string pathsPath = ExchangePath(folder, kPathsFileName);
     const std::string inputPath = ExchangePath(folder, request.inputFileName);
     const std::string outputPath = ExchangePath(folder, request.outputFileName);
     const std::string scriptPath = ExchangePath(folder, kRunScriptName);
-    const std::string modelPath = ExchangePath(folder, request.modelName);
-    if (HasControlCharacter(folder)) {
-        return Failure(title + " cannot be run from this folder: its name holds a line break or "
-                               "another control character, which the model cannot read in a "
-                               "path. Move the program to a folder whose name has none.");
-    }
-    for (const std::string* path : {&pathsPath, &inputPath, &outputPath, &scriptPath}) {
-        if (path->size() > kMaxExchangePathBytes) {
-            return Failure(title + " cannot be run from this folder: the path " + Quoted(*path) +
-                           " is longer than 255 bytes. Move the program to a folder with "
-                           "a shorter path.");
-        }
-    }
-    const QFileInfo model(QFile::decodeName(modelPath.c_str()));
-    if (!model.isFile() || !model.isExecutable()) {
-        return Failure(title + " could not be started: " + Quoted(modelPath) +
-                       " was not found or is not a program.");
-    }
 
     QString error;
     if (!WriteFile(inputPath, request.inputText, &error) ||
@@ -123,6 +203,7 @@ ModelRunResult ModelRunService::Run(const ModelRunRequest& request, const ModelR
     command.workingDirectory = programFolder_;
     const WaitResult wait = ShellAndWait(command, request.mode);
     if (!wait.started) return Failure(title + " could not be started: " + wait.error);
+    if (wait.crashed) return Failure(title + " failed: it ended abnormally. No results were produced.");
     if (!wait.finished) return Failure(title + " did not finish: " + wait.error);
     if (wait.exitCode != 0) {
         return Failure(title + " failed (exit status " + QString::number(wait.exitCode) +

@@ -2,14 +2,22 @@
 
 // Running a growth model: write the exchange files, empty the output file, run the model
 // through the run script, check that it started and ended with status 0, and read its output.
-// One model run at a time in the whole program, kept by one gate: a run asked for while the
-// gate is held (from a handler that runs during the wait) is refused as busy, and the caller
-// decides what to do about it; the gate's idle signal says when to try again.
+// One model run at a time in a program folder, kept by one gate: inside the program a flag, and
+// across programs started from the same folder a lock file there (the exchange files have fixed
+// names, so two programs running models at once would read each other's tables). A run asked
+// for while the gate is held (from a handler that runs during the wait, or while another
+// program in the folder runs a model) is refused as busy, and the caller decides what to do
+// about it; the gate's idle signal says when to try again.
 
 #include "services.h"
 
+#include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -33,42 +41,62 @@ struct ModelRunResult {
     bool completed() const { return status == ModelRunStatus::Completed; }
 };
 
+// The lock file in the program folder that a program holds while it runs a model there.
+inline constexpr const char* kModelRunLockName = "_MODELRUN.LCK";
+
 // The program's one model-run gate. A single run, a pre-run or a batch run holds it for as long
-// as it needs the exchange files; a batch holds it across both of its model runs.
+// as it needs the exchange files; a batch holds it across both of its model runs. A hold also
+// takes the program folder's lock, which a program that died holding it leaves to the next.
 class ModelRunGate : public QObject {
     Q_OBJECT
 public:
     static ModelRunGate& Instance();
 
+    // No model run is in progress in this program.
     bool IsIdle() const { return !held_; }
+    // No model run is in progress in this program, nor in another program in `programFolder`
+    // (empty: the program folder). A look makes no lock file: the folder is not kept for the
+    // caller, and a run that finds it taken after all is refused as busy.
+    bool IsIdle(const QString& programFolder);
 
 signals:
-    // The gate has been released. Delivered from the event loop after the handler that
-    // released it has returned, so work started from here never nests in the run that
-    // ended; it is not sent when the gate has been taken again meanwhile.
+    // The gate has been released, or the folder that another program held is free. Delivered
+    // from the event loop after the handler that released it has returned, so work started
+    // from here never nests in the run that ended; it is not sent when the gate has been taken
+    // again meanwhile.
     void idle();
 
 private:
     friend class ModelRunHold;
-    ModelRunGate() = default;
-    bool Take();
+    ModelRunGate();
+    enum class TakeResult { Granted, HeldHere, HeldElsewhere };
+    TakeResult Take(const QString& programFolder);
     void Release();
+    // Takes the folder's lock; false when another program holds it, and the folder is then
+    // watched until it is free.
+    bool LockFolder(const QString& programFolder);
+    void WatchFolder();
 
     bool held_ = false;
+    std::unique_ptr<QLockFile> folderLock_;  // while held
+    QString watchedFolder_;
+    QTimer* watch_ = nullptr;
 };
 
-// One hold of the gate for the lifetime of this object, granted when the gate was idle.
 class ModelRunHold {
 public:
-    ModelRunHold();
+    explicit ModelRunHold(const QString& programFolder);
     ~ModelRunHold();
     ModelRunHold(const ModelRunHold&) = delete;
     ModelRunHold& operator=(const ModelRunHold&) = delete;
 
     bool granted() const { return granted_; }
+    // Refused because another program runs a model in the folder.
+    bool heldElsewhere() const { return heldElsewhere_; }
 
 private:
     bool granted_ = false;
+    bool heldElsewhere_ = false;
 };
 
 class ModelRunService {
@@ -77,17 +105,24 @@ public:
     // The model must be an executable file there (tests may use a script).
     explicit ModelRunService(QString programFolder = {});
 
-    // Takes the gate for this one run; Busy when it is held.
+    // Takes the gate for this one run; Busy when it is held, here or by another program in
+    // the folder.
     ModelRunResult Run(const ModelRunRequest& request);
     // Runs under a hold the caller took (a batch); Busy when that hold was not granted.
     ModelRunResult Run(const ModelRunRequest& request, const ModelRunHold& hold);
 
-    // Whether the gate is held anywhere in the program.
+    // Whether the gate is held anywhere in this program.
     static bool IsBusy();
+    // Whether a model runs in this program, or in another program in this service's folder
+    // (see ModelRunGate::IsIdle).
+    bool Busy() const;
 
     const QString& programFolder() const { return programFolder_; }
 
 private:
+    // Why the run cannot start in this folder (a path, the model), before any file is written.
+    std::optional<ModelRunResult> Refusal(const ModelRunRequest& request) const;
+
     QString programFolder_;
 };
 

@@ -168,6 +168,7 @@ struct ProgramCommand {
 struct WaitResult {
     bool started = false;
     bool finished = false;  // ended by itself (not crashed, not cut off)
+    bool crashed = false;   // ended by a signal
     int exitCode = -1;
     QString error;          // why it did not start or end normally
     bool succeeded() const { return started && finished && exitCode == 0; }

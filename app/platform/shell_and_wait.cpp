@@ -3,6 +3,11 @@
 #include <QEventLoop>
 #include <QProcess>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace kvr {
 
 WaitResult ShellAndWait(const ProgramCommand& command, WindowMode mode) {
@@ -15,6 +20,15 @@ WaitResult QtProgramLauncher::RunAndWait(const ProgramCommand& command, WindowMo
     process.setArguments(command.arguments);
     if (!command.workingDirectory.isEmpty()) process.setWorkingDirectory(command.workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());
+    // The program ends with this one, however this one ends (closed, killed, crashed): a model
+    // left running would go on writing into the program folder for no one, or into the files
+    // of the next run. The run script runs the model in its own place (exec), so this reaches
+    // the model itself.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);  // this one ended before the line above
+    });
     if (mode == WindowMode::Hidden) {
         // No pipe at all, so none can fill up unread.
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -54,6 +68,7 @@ WaitResult QtProgramLauncher::RunAndWait(const ProgramCommand& command, WindowMo
         return result;
     }
     if (process.exitStatus() == QProcess::CrashExit) {
+        result.crashed = true;
         result.error = "The program ended abnormally.";
         return result;
     }

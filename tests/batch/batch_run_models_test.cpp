@@ -70,7 +70,7 @@ protected:
     }
     BatchRunResult Run(const BatchRunRequest& request) {
         ModelRunService service(dir_.path());
-        const ModelRunHold hold;
+        const ModelRunHold hold(dir_.path());
         EXPECT_TRUE(hold.granted());
         ServiceBatchHost host(service, hold, {&soft_, &hard_, &total_}, [this] { return gridlines_; });
         BatchRunResult result = RunBatch(request, host);

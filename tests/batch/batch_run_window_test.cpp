@@ -237,7 +237,7 @@ TEST_F(BatchRunWindowTest, AStandTheStepsWouldRefuseRunsOnlyInAdvancedMode) {
 TEST_F(BatchRunWindowTest, StartDuringAModelRunWaitsForItWithTheListLockedAndRunsOnce) {
     InstallRealModels();
     Load({ThinnedRedSpruce("1"), RedOak("2")});
-    auto hold = std::make_unique<ModelRunHold>();  // a single run in its console, say
+    auto hold = std::make_unique<ModelRunHold>(dir.path());  // a single run in its console, say
     panel.StartBtn_Bat->click();
     EXPECT_FALSE(QFile::exists(Path("stands.txt")));
     EXPECT_FALSE(panel.StartBtn_Bat->isEnabled());
@@ -257,7 +257,7 @@ TEST_F(BatchRunWindowTest, AutorunWaitsForTheWindowAndForAModelRunInProgress) {
     panel.hide();
     Load({ThinnedRedSpruce("1")}, /*autorun=*/true);
     EXPECT_FALSE(QFile::exists(Path("stands.txt")));
-    auto hold = std::make_unique<ModelRunHold>();  // a treatment pre-run, say
+    auto hold = std::make_unique<ModelRunHold>(dir.path());  // a treatment pre-run, say
     panel.show();
     QTest::qWait(20);
     EXPECT_FALSE(QFile::exists(Path("stands.txt")));

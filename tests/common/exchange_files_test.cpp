@@ -50,7 +50,7 @@ TEST(RunScript, QuotesTheFolderSoItCannotChangeWhatTheScriptDoes) {
               "#!/bin/sh\n"
               "cd -- '/opt/kvr' || exit 1\n"
               "PATH='/opt/kvr':\"$PATH\"; export PATH\n"
-              "'/opt/kvr/SWKVR'\n"
+              "exec '/opt/kvr/SWKVR'\n"
               "exit $?\n");
 }
 

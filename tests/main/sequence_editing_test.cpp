@@ -323,7 +323,7 @@ TEST_F(SequenceEditing, LeavingAnEditWithoutApplyEndsIt) {
 TEST_F(SequenceEditing, SingleRunChosenWhileAModelRunsStillGivesACopyForAnOrdinaryRun) {
     LoadWithMiddle("P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t");
     {
-        const ModelRunHold running;  // a model run of another window is in progress
+        const ModelRunHold running(folder.path());  // a model run of another window is in progress
         w.Single_Mnu->trigger();
         EXPECT_TRUE(w.Stocking_Index->text().isEmpty());  // the steps are filled once it ends
     }

@@ -196,9 +196,9 @@ TEST_F(ModelRunTest, AHoldKeepsEveryOtherRunOutUntilItEnds) {
     QObject context;
     QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &context, [&] { ++idleSignals; });
     {
-        const ModelRunHold batch;
+        const ModelRunHold batch(folder());
         ASSERT_TRUE(batch.granted());
-        EXPECT_FALSE(ModelRunHold().granted());
+        EXPECT_FALSE(ModelRunHold(folder()).granted());
         EXPECT_EQ(service.Run(SoftwoodRun()).status, ModelRunStatus::Busy);
         // Two runs under the one hold, with no other run able to slip in between.
         ModelRunResult second;
@@ -216,15 +216,15 @@ TEST_F(ModelRunTest, AHoldKeepsEveryOtherRunOutUntilItEnds) {
     QCoreApplication::processEvents();
     EXPECT_EQ(idleSignals, 1);
     idleSignals = 0;
-    { const ModelRunHold again; }
+    { const ModelRunHold again(folder()); }
     EXPECT_EQ(idleSignals, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(idleSignals, 1);
 
     // Taken again before the event loop runs: no idle signal for the release before.
     idleSignals = 0;
-    { const ModelRunHold first; }
-    const ModelRunHold retaken;
+    { const ModelRunHold first(folder()); }
+    const ModelRunHold retaken(folder());
     QCoreApplication::processEvents();
     EXPECT_EQ(idleSignals, 0);
 }
