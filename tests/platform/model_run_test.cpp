@@ -1,6 +1,6 @@
 // The model run with a fake model program: the exchange files it writes, output from an
 // earlier run never passing for this run's, failures naming the model, the path limit, and
-// one run at a time.
+// one run at a time, in the program and in a program folder shared with a second program.
 #include "exchange_files.h"
 #include "fake_services.h"
 #include "file_bytes.h"
@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -227,6 +230,100 @@ TEST_F(ModelRunTest, AHoldKeepsEveryOtherRunOutUntilItEnds) {
     const ModelRunHold retaken(folder());
     QCoreApplication::processEvents();
     EXPECT_EQ(idleSignals, 0);
+}
+
+// ---- A program folder shared with a second program ---------------------------------------
+
+// The peer is a second program that runs the softwood model in the test's folder (the files
+// "started" and "marker" are the stand-in model's signs of life).
+class SharedFolderTest : public ModelRunTest {
+protected:
+    ~SharedFolderTest() override {
+        peer_.kill();
+        peer_.waitForFinished();
+    }
+    void StartPeer(const QStringList& extra = {}) {
+        peer_.start(QStringLiteral(KVR_MODEL_RUN_PEER), QStringList{folder()} + extra);
+        ASSERT_TRUE(peer_.waitForStarted());
+    }
+    // Window events run until `done` or ten seconds have passed.
+    template <typename Done>
+    static bool Await(Done done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        return done();
+    }
+    void AwaitPeerEnd() {
+        if (peer_.state() != QProcess::NotRunning) peer_.waitForFinished();
+        EXPECT_EQ(peer_.state(), QProcess::NotRunning);
+    }
+    QString Lock() const { return folder() + "/" + kModelRunLockName; }
+
+    QProcess peer_;
+};
+
+TEST_F(SharedFolderTest, ARunWaitsWhileAnotherProgramRunsAModelInTheFolder) {
+    // The peer's model runs for a second; this program's, started after it, at once.
+    InstallModel(folder(), "SWKVR", "[ -e started ] || { : > started; sleep 1; }");
+    StartPeer();
+    ASSERT_TRUE(Await([&] { return QFile::exists(file("started")); }));
+    EXPECT_TRUE(QFile::exists(Lock()));
+
+    ModelRunService service(folder());
+    int idleSignals = 0;
+    QObject context;
+    QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &context, [&] { ++idleSignals; });
+    EXPECT_TRUE(service.Busy());
+    EXPECT_FALSE(ModelRunService::IsBusy());  // nothing runs in this program
+    const ModelRunResult refused = service.Run(SoftwoodRun("mine\r\n"));
+    EXPECT_EQ(refused.status, ModelRunStatus::Busy);
+    EXPECT_EQ(refused.message.toStdString(), "Another KVR in this folder is running a model.");
+    EXPECT_EQ(ReadBytes(file(kSingleInputName)), "peer\r\n");  // the peer's input, untouched
+    EXPECT_EQ(launcher_.starts, 0);
+
+    // The idle signal says when the folder is free again; the peer got its own table.
+    ASSERT_TRUE(Await([&] { return idleSignals > 0; }));
+    AwaitPeerEnd();
+    EXPECT_EQ(peer_.readAllStandardOutput().toStdString(), "completed\n\n");
+    EXPECT_FALSE(service.Busy());
+    const ModelRunResult mine = service.Run(SoftwoodRun("mine\r\n"));
+    ASSERT_TRUE(mine.completed()) << mine.message.toStdString();
+    EXPECT_EQ(mine.output, "mine\r\nRUN\n");
+    EXPECT_FALSE(QFile::exists(Lock()));
+}
+
+// A program that ends during a model run, killed or closed, ends its model with it: the model
+// never writes into the folder afterwards. A lock left by a killed program is taken over.
+TEST_F(SharedFolderTest, AModelEndsWithTheProgramThatRanItAndALeftLockIsTakenOver) {
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "closed");
+        QFile::remove(file("started"));
+        QFile::remove(file("marker"));
+        InstallModel(folder(), "SWKVR", ": > started; sleep 1.5; : > marker");
+        StartPeer(killed ? QStringList{} : QStringList{"quit"});
+        ASSERT_TRUE(Await([&] { return QFile::exists(file("started")); }));
+        if (killed) peer_.kill();
+        AwaitPeerEnd();
+        if (!killed) {
+            EXPECT_TRUE(peer_.readAllStandardOutput().startsWith(
+                "failed\nThe softwood model SWKVR did not finish"));
+        }
+        EXPECT_EQ(QFile::exists(Lock()), killed);
+        QThread::msleep(2500);
+        EXPECT_FALSE(QFile::exists(file("marker"))) << "the model outlived the program";
+
+        InstallModel(folder(), "SWKVR");
+        ModelRunService service(folder());
+        EXPECT_FALSE(service.Busy());
+        const ModelRunResult result = service.Run(SoftwoodRun());
+        ASSERT_TRUE(result.completed()) << result.message.toStdString();
+        EXPECT_EQ(result.output, "plot line\r\nRUN\n");
+        EXPECT_FALSE(QFile::exists(Lock()));
+    }
 }
 
 }  // namespace
