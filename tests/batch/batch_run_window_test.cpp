@@ -391,7 +391,7 @@ TEST_F(BatchRunWindowTest, APathTypedWhileTheRunWaitsIsNotWritten) {
     Load({ThinnedRedSpruce("1")});
     const std::string notes = "Notes\r\n";
     ASSERT_TRUE(SaveFileBytes(Path("notes.txt"), notes));
-    auto hold = std::make_unique<ModelRunHold>();
+    auto hold = std::make_unique<ModelRunHold>(dir.path());
     panel.StartBtn_Bat_Click();
     panel.batch_out->setText(Path("notes.txt"));
     hold.reset();
