@@ -7,11 +7,13 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetricsF>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QHash>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPolygonF>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -115,8 +117,17 @@ void ApplyAxis(QAbstractAxis* axis, const ChartAxis& settings, double length) {
     if (settings.minorGrid != GridPen::None) axis->setMinorGridLinePen(GridPen());
 }
 
-// A data point: a disc of the series' colour with an edge of `edge`.
-QImage PointMarker(const QColor& fill, const QColor& edge, qreal size) {
+// The series colours: the chart theme's first five, then colours chosen each as far from all
+// before it as could be (none too light for a white backdrop, none too dark to tell from the
+// black point edges).
+constexpr QRgb kPalette[kSeriesColours] = {
+    0x209fdf, 0x99ca53, 0xf6a625, 0x6d5fd5, 0xbf593e, 0x004000, 0x00e000, 0xe000c0,
+    0x400080, 0xe0a0e0, 0x800000, 0x208060, 0x00e080, 0x0020e0, 0x608000, 0xe00040,
+    0x60e0c0, 0x8000e0, 0x604040, 0xa02080, 0xe060a0, 0x808080, 0xc0e000, 0x004080,
+};
+
+// A data point (and its legend swatch): the series' shape in its colour with an edge of `edge`.
+QImage PointMarker(PointShape shape, const QColor& fill, const QColor& edge, qreal size) {
     const int side = std::max(4, static_cast<int>(std::ceil(size)));
     QImage marker(side, side, QImage::Format_ARGB32_Premultiplied);
     marker.fill(Qt::transparent);
@@ -124,9 +135,59 @@ QImage PointMarker(const QColor& fill, const QColor& edge, qreal size) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(edge, 1));
     painter.setBrush(fill);
-    painter.drawEllipse(QRectF(0.5, 0.5, side - 1, side - 1));
+    const QRectF box(0.5, 0.5, side - 1, side - 1);
+    switch (shape) {
+        case PointShape::Disc: painter.drawEllipse(box); break;
+        case PointShape::Square: painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5)); break;
+        case PointShape::Triangle:
+            painter.drawPolygon(QPolygonF{{box.center().x(), box.top()}, box.bottomRight(), box.bottomLeft()});
+            break;
+        case PointShape::Diamond:
+            painter.drawPolygon(QPolygonF{{box.center().x(), box.top()},
+                                          {box.right(), box.center().y()},
+                                          {box.center().x(), box.bottom()},
+                                          {box.left(), box.center().y()}});
+            break;
+    }
     return marker;
 }
+
+// The legend's look: swatch size, the blank beside a swatch, between entries and around rows.
+constexpr double kSwatchSize = 10;
+constexpr double kSwatchGap = 4;
+constexpr double kEntryGap = 14;
+constexpr double kLegendRowGap = 3;
+constexpr double kLegendPad = 8;
+
+QFont LegendFont(const ChartDescription& chart) {
+    return ChartFont(chart.legend.fontName, chart.legend.fontSize);
+}
+
+// The legend drawn below the plot, child of the chart.
+class LegendItem : public QGraphicsItem {
+public:
+    LegendItem(LegendPlace place, QFont font, QColor edge, bool bars)
+        : place_(std::move(place)), font_(std::move(font)), edge_(std::move(edge)), bars_(bars) {}
+    QRectF boundingRect() const override { return place_.area; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setFont(font_);
+        for (std::size_t s = 0; s < place_.entries.size(); ++s) {
+            const LegendEntry& entry = place_.entries[s];
+            const int series = static_cast<int>(s);
+            const PointShape shape = bars_ ? PointShape::Square : SeriesShape(series);
+            painter->drawImage(entry.swatch.topLeft(),
+                               PointMarker(shape, SeriesColour(series), edge_, entry.swatch.width()));
+            painter->setPen(Qt::black);
+            painter->drawText(entry.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, entry.name);
+        }
+    }
+
+private:
+    LegendPlace place_;
+    QFont font_;
+    QColor edge_;
+    bool bars_;
+};
 
 // Category labels, one per row: a label already given to an earlier row gets zero-width
 // spaces appended (as many as earlier rows carry it), which keeps what is shown and keeps the
@@ -168,13 +229,18 @@ struct BuiltChart {
 };
 
 BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
+    // The legend's rows beyond the first take their height from the plot.
+    const LegendPlace legendPlace = PlaceLegend(description, size);
+    const double legendRow = QFontMetricsF(LegendFont(description)).height() + kLegendRowGap;
+    const double legendBeyondRow = std::max(0.0, legendPlace.area.height() - legendRow);
     const QFont titleFont = ChartFont(description.title.fontName, description.title.fontSize);
     const QString title = FittedTitle(Text(description.title.text), titleFont, size.width() - kBesidePlotAcross / 2);
     // A title of several lines leaves the plot that much less height.
     const double titleLines = static_cast<double>(title.count(QStringLiteral("<br>")));
     const double across = std::max(kLeastAxisLength, size.width() - kBesidePlotAcross);
-    const double upright = std::max(kLeastAxisLength, size.height() - kBesidePlotUpright -
-                                                          titleLines * QFontMetricsF(titleFont).lineSpacing());
+    const double upright =
+        std::max(kLeastAxisLength, size.height() - kBesidePlotUpright - legendBeyondRow -
+                                       titleLines * QFontMetricsF(titleFont).lineSpacing());
     BuiltChart built;
     auto* chart = new QChart;
     built.chart = chart;
@@ -185,10 +251,17 @@ BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
     chart->setTitleFont(titleFont);
     chart->setTitle(title);
 
-    QLegend* legend = chart->legend();
-    legend->setVisible(description.legend.visible);
-    legend->setAlignment(Qt::AlignBottom);
-    legend->setFont(ChartFont(description.legend.fontName, description.legend.fontSize));
+    // The chart's own legend keeps to one row and cuts names short: the legend drawn here
+    // wraps instead, in the room kept free below the axes.
+    chart->legend()->setVisible(false);
+    if (description.legend.visible && !legendPlace.entries.empty()) {
+        QMargins margins = chart->margins();
+        margins.setBottom(margins.bottom() + static_cast<int>(std::ceil(legendPlace.area.height())));
+        chart->setMargins(margins);
+        auto* legend = new LegendItem(legendPlace, LegendFont(description), Colour(description.pointEdge),
+                                      !description.LineMode());
+        legend->setParentItem(chart);
+    }
 
     auto* yAxis = new QValueAxis;
     ApplyScale(yAxis, description.yAxis.scale, upright, false);
@@ -210,9 +283,11 @@ BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
                              Value(description, row, description.YColumnOf(s)));
             }
             chart->addSeries(line);
-            // Only now: adding a series gives it the theme's colour, which fills its points.
+            // Only now: adding a series gives it the theme's colour, which this replaces.
+            line->setColor(SeriesColour(s));
             line->setMarkerSize(kPointSize);
-            line->setLightMarker(PointMarker(line->color(), Colour(description.pointEdge), kPointSize));
+            line->setLightMarker(
+                PointMarker(SeriesShape(s), SeriesColour(s), Colour(description.pointEdge), kPointSize));
             line->attachAxis(xAxis);
             line->attachAxis(yAxis);
             built.lines.push_back(line);
@@ -233,8 +308,12 @@ BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
             bars->append(set);
         }
         chart->addSeries(bars);
-        // Only now: adding a series gives it the theme's colours.
-        for (QBarSet* set : bars->barSets()) set->setBorderColor(Colour(description.pointEdge));
+        // Only now: adding a series gives it the theme's colours, which these replace.
+        for (int s = 0; s < seriesCount; ++s) {
+            QBarSet* set = bars->barSets().at(s);
+            set->setColor(SeriesColour(s));
+            set->setBorderColor(Colour(description.pointEdge));
+        }
         bars->attachAxis(xAxis);
         bars->attachAxis(yAxis);
         built.bars = bars;
@@ -259,6 +338,53 @@ std::optional<QPointF> ScenePoint(const BuiltChart& built, const ChartDescriptio
 }
 
 }  // namespace
+
+QColor SeriesColour(int series) {
+    return QColor::fromRgb(kPalette[static_cast<std::size_t>(std::max(0, series) % kSeriesColours)]);
+}
+
+PointShape SeriesShape(int series) { return static_cast<PointShape>(std::max(0, series) % 4); }
+
+LegendPlace PlaceLegend(const ChartDescription& chart, QSizeF size) {
+    LegendPlace place;
+    if (!chart.legend.visible) return place;
+    const QFontMetricsF metrics(LegendFont(chart));
+    const double rowHeight = std::max(kSwatchSize, metrics.height());
+    const double width = std::max(1.0, size.width() - 2 * kLegendPad);
+    // Entries fill rows from the left; a row is then centred.
+    std::vector<std::vector<LegendEntry>> rows(1);
+    std::vector<double> rowWidths(1, 0);
+    for (int s = 0; s < chart.SeriesCount(); ++s) {
+        LegendEntry entry;
+        entry.name = ColumnLabel(chart, chart.YColumnOf(s));
+        const double textWidth = std::ceil(metrics.horizontalAdvance(entry.name)) + 1;
+        const double entryWidth = kSwatchSize + kSwatchGap + textWidth;
+        double& used = rowWidths.back();
+        if (!rows.back().empty() && used + kEntryGap + entryWidth > width) {
+            rows.emplace_back();
+            rowWidths.push_back(0);
+        }
+        const double left = rows.back().empty() ? 0 : rowWidths.back() + kEntryGap;
+        entry.swatch = QRectF(left, (rowHeight - kSwatchSize) / 2, kSwatchSize, kSwatchSize);
+        entry.text = QRectF(left + kSwatchSize + kSwatchGap, 0, textWidth, rowHeight);
+        rowWidths.back() = left + entryWidth;
+        rows.back().push_back(entry);
+    }
+    if (rows.front().empty()) return place;
+    const double height = static_cast<double>(rows.size()) * (rowHeight + kLegendRowGap) - kLegendRowGap;
+    const double top = size.height() - kLegendPad - height;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double dx = kLegendPad + std::max(0.0, (width - rowWidths[r]) / 2);
+        const double dy = top + static_cast<double>(r) * (rowHeight + kLegendRowGap);
+        for (LegendEntry& entry : rows[r]) {
+            entry.swatch.translate(dx, dy);
+            entry.text.translate(dx, dy);
+            place.entries.push_back(entry);
+        }
+    }
+    place.area = QRectF(kLegendPad, top - kLegendPad / 2, width, height + kLegendPad);
+    return place;
+}
 
 AxisTicks TicksToDraw(const ValueScale& scale, double length, const QFont& labelFont, bool horizontal) {
     const auto [low, high] = DrawnRange(scale);

@@ -9,13 +9,16 @@
 // bar set per series over the row labels, each row its own bar group even when two rows
 // carry the same label.
 
+#include <QColor>
 #include <QFont>
+#include <QRectF>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 #include "chart_description.h"
 
@@ -66,6 +69,28 @@ AxisTicks TicksToDraw(const ValueScale& scale, double length, const QFont& label
 // on one line, else broken at blanks into lines that do (as rich text, one line per <br>), so
 // that no word of it is cut off.
 QString FittedTitle(const QString& text, const QFont& font, double width);
+
+// The colours of the series, one of its own for each of the first kSeriesColours series (then
+// they repeat), and the shape of each series' points: series that follow each other differ in
+// shape as well, so that close colours are still told apart.
+inline constexpr int kSeriesColours = 24;
+QColor SeriesColour(int series);
+enum class PointShape { Disc, Square, Triangle, Diamond };
+PointShape SeriesShape(int series);
+
+// The legend as drawn below the plot: one entry per series, the point's shape in the series'
+// colour (a square for bars) and the series name in full, in as many centred rows as the
+// width needs. Rectangles in the chart's pixels.
+struct LegendEntry {
+    QString name;
+    QRectF swatch;
+    QRectF text;
+};
+struct LegendPlace {
+    std::vector<LegendEntry> entries;
+    QRectF area;  // all the entries, the rows' full width
+};
+LegendPlace PlaceLegend(const ChartDescription& chart, QSizeF size);
 
 // `chart` drawn into a picture of `size` pixels, independent of any window.
 QImage ChartPicture(const ChartDescription& chart, QSize size);

@@ -24,9 +24,10 @@ AxisScaleTexts TextsOf(const TextBox* max, const TextBox* min, const TextBox* ma
             minor->text().toStdString()};
 }
 
-// An axis's scale from the boxes: automatic scaling follows the data; otherwise the bounds
-// are the boxes'. The divisions are the boxes' either way. Bars have no X values to follow:
-// their X scale keeps the flag and takes the boxes' bounds, which are the scale's own.
+// An axis's scale from the boxes: automatic scaling takes its bounds and major divisions
+// from the data (round ends, round steps); otherwise they are the boxes'. The minor divisions
+// are the box's either way. Bars have no X values to follow: their X scale keeps the flag and
+// takes the boxes' bounds and divisions, which are the scale's own.
 void ApplyScale(ChartDescription& chart, bool yAxis, bool automatic, const AxisScaleEntry& entry) {
     ValueScale& scale = yAxis ? chart.yAxis.scale : chart.xAxis.scale;
     if (automatic && (yAxis || chart.LineMode())) {
@@ -35,8 +36,8 @@ void ApplyScale(ChartDescription& chart, bool yAxis, bool automatic, const AxisS
         scale.automatic = automatic;
         scale.maximum = entry.maximum;
         scale.minimum = entry.minimum;
+        scale.majorDivisions = entry.majorDivisions;
     }
-    scale.majorDivisions = entry.majorDivisions;
     scale.minorDivisions = entry.minorDivisions;
 }
 
@@ -155,12 +156,13 @@ void Chart_Opt::Reload_Click() {
     for (QWidget* control : std::initializer_list<QWidget*>{XMax, XMin, XDMaj, XDMin, AutoX}) {
         control->setEnabled(lines);
     }
-    AutoX->setValue(flags.autoScaleX);
+    // "Auto Set" shows whether the axis scales itself now, whichever way it came to.
+    AutoX->setValue(chart.xAxis.scale.automatic);
     XMax->setText(BoxText(chart.xAxis.scale.maximum));
     XMin->setText(BoxText(chart.xAxis.scale.minimum));
     XDMaj->setText(QString::number(chart.xAxis.scale.majorDivisions));
     XDMin->setText(QString::number(chart.xAxis.scale.minorDivisions));
-    AutoY->setValue(flags.autoScaleY);
+    AutoY->setValue(chart.yAxis.scale.automatic);
     YMax->setText(BoxText(chart.yAxis.scale.maximum));
     YMin->setText(BoxText(chart.yAxis.scale.minimum));
     YDMaj->setText(QString::number(chart.yAxis.scale.majorDivisions));

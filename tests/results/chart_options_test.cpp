@@ -93,21 +93,22 @@ protected:
     Chart_Frm* window = nullptr;
 };
 
-TEST_F(ChartOptionsTest, ReloadShowsTheChartsScalesGridLegendAndRememberedFlags) {
+// "Auto Set X" and "Auto Set Y" show whether each axis scales itself now.
+TEST_F(ChartOptionsTest, ReloadShowsTheChartsScalesGridLegendAndAutomaticAxes) {
     Chart_Opt& o = options();
     EXPECT_EQ(o.windowTitle(), "Chart Options");
     EXPECT_EQ(XTexts(), QStringList({"40", "0", "5", "0"}));
     EXPECT_EQ(YTexts(), QStringList({"5", "0", "5", "0"}));
     EXPECT_TRUE(o.Grid->value());
     EXPECT_TRUE(o.Legend->value());
-    EXPECT_FALSE(o.AutoX->value());
+    EXPECT_TRUE(o.AutoX->value());
     EXPECT_FALSE(o.AutoY->value());
     EXPECT_TRUE(o.XMax->isEnabled());
     EXPECT_FALSE(o.Max->isVisible());
 
     // Bars: the X boxes keep the X scale but cannot be edited.
-    ChartOptions().autoScaleY = true;
     window->Description() = test::MaiBars();
+    window->Description().yAxis.scale.automatic = true;
     window->Description().xAxis.majorGrid = GridPen::None;
     EnableLegend(window->Description(), false);
     o.Reload_Click();
@@ -122,6 +123,7 @@ TEST_F(ChartOptionsTest, ReloadShowsTheChartsScalesGridLegendAndRememberedFlags)
 
 TEST_F(ChartOptionsTest, EnterInAnyBoxAppliesAllEightAndTheDialogStaysOpen) {
     Chart_Opt& o = options();
+    o.AutoX->setValue(false);
     o.XMax->setText("60");
     o.XDMin->setText("2");
     o.YMax->setText("12.5");
@@ -146,8 +148,8 @@ TEST_F(ChartOptionsTest, EnterInAnyBoxAppliesAllEightAndTheDialogStaysOpen) {
 TEST_F(ChartOptionsTest, AcceptInBarModeWritesTheDisabledXBoxesBackUnchanged) {
     for (const bool autoX : {false, true}) {
         SCOPED_TRACE(autoX ? "Auto Set X" : "fixed X");
-        ChartOptions().autoScaleX = autoX;
         window->Description() = test::MaiBars();
+        window->Description().xAxis.scale.automatic = autoX;
         options().Reload_Click();
         options().YMax->setText("4");
         options().AcceptLabel->onClick();
@@ -157,6 +159,7 @@ TEST_F(ChartOptionsTest, AcceptInBarModeWritesTheDisabledXBoxesBackUnchanged) {
         EXPECT_EQ(chart().yAxis.scale.maximum, 4);
         EXPECT_EQ(XTexts(), QStringList({"40", "0", "5", "0"}));
         EXPECT_EQ(ChartOptions().autoScaleX, autoX);
+        EXPECT_EQ(chart().xAxis.scale.automatic, autoX);
     }
 }
 
@@ -171,7 +174,9 @@ TEST_F(ChartOptionsTest, GridLegendAndAutomaticScalesFollowTheCheckBoxes) {
     EXPECT_FALSE(chart().legend.visible);
     EXPECT_TRUE(ChartOptions().autoScaleY);
     EXPECT_TRUE(chart().yAxis.scale.automatic);
-    EXPECT_EQ(o.YMax->text(), "3.3") << "the automatic range is the data's";
+    EXPECT_EQ(o.YMax->text(), "3.5") << "a round end above the data's largest value, 3.3";
+    EXPECT_EQ(o.YDMaj->text(), "7");
+    EXPECT_TRUE(o.AutoY->value());
     EXPECT_FALSE(o.Grid->value());
 
     o.Grid->setValue(true);
@@ -259,7 +264,7 @@ TEST_F(ChartOptionsTest, TheHiddenMaxLabelForcesOrReleasesTheYMaximum) {
     EXPECT_EQ(o.Max->text(), "6000");
     o.SetMax("");
     EXPECT_TRUE(chart().yAxis.scale.automatic);
-    EXPECT_EQ(chart().yAxis.scale.maximum, 3.3);
+    EXPECT_EQ(chart().yAxis.scale.maximum, 3.5);
 }
 
 TEST_F(ChartOptionsTest, ResizingKeepsTheControlsInProportion) {

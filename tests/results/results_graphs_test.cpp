@@ -199,12 +199,15 @@ TEST_F(ResultsGraphsTest, TheClampedFrequencyGraphAsTheChartOptionsShowIt) {
     EXPECT_TRUE(options.Grid->value());
     EXPECT_TRUE(options.Legend->value());
 
-    // The next standard graph releases the forced maximum: its Y axis follows its data.
+    // The next standard graph releases the forced maximum: its Y axis scales itself, to a
+    // round end above the tallest height (12.4), and "Auto Set Y" shows so.
     out.grphHeight->click();
     options.Reload_Click();
     EXPECT_EQ(options.Max->text(), "");
-    EXPECT_EQ(options.YMax->text(), "12.4");
-    EXPECT_EQ(options.YDMaj->text(), "5");
+    EXPECT_EQ(options.YMax->text(), "14");
+    EXPECT_EQ(options.YDMaj->text(), "7");
+    EXPECT_TRUE(options.AutoY->value());
+    EXPECT_TRUE(options.AutoX->value());
     out.hide();
 }
 

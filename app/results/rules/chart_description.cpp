@@ -1,6 +1,7 @@
 #include "chart_description.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "number_text.h"
 
@@ -42,10 +43,41 @@ void EnableLegend(ChartDescription& chart, bool enable) {
     }
 }
 
-AxisRange AutomaticRange(const ChartDescription& chart, bool yAxis) {
+AxisRange RoundRange(double low, double high) {
     AxisRange range;
+    if (!std::isfinite(low) || !std::isfinite(high)) return range;
+    low = std::min(0.0, low);
+    if (!(high > low)) high = low;
+    if (high == 0 && low == 0) return range;
+    // The first round step, from a tenth of the span's order upward, that needs no more than
+    // the most divisions with room beyond the largest and the smallest value. A step is m times
+    // 10 to the power e; values are worked out as whole multiples of it, then divided by a
+    // power of ten below 1, so that 0.1 steps end at 0.3 and not at 0.30000000000000004.
+    const double span = high - low;
+    const int lowest = static_cast<int>(std::floor(std::log10(span / kMostAutomaticDivisions)));
+    for (int e = lowest; e < lowest + 40; ++e) {
+        const double power = std::pow(10.0, std::abs(e));
+        const auto value = [&](double units) { return e < 0 ? units / power : units * power; };
+        for (const int m : {1, 2, 5}) {
+            const double step = value(m);
+            const double top = std::floor(high / step) + 1;
+            const double bottom = low < 0 ? std::ceil(low / step) - 1 : 0.0;
+            if (top - bottom <= kMostAutomaticDivisions) {
+                range.minimum = value(bottom * m);
+                range.maximum = value(top * m);
+                range.majorDivisions = static_cast<int>(top - bottom);
+                return range;
+            }
+        }
+    }
+    return range;
+}
+
+AxisRange AutomaticRange(const ChartDescription& chart, bool yAxis) {
     if (!yAxis && !chart.LineMode()) {
+        AxisRange range;
         range.maximum = std::max(1, chart.data.RowCount());
+        range.majorDivisions = std::max(1, chart.data.RowCount());
         return range;
     }
     bool any = false;
@@ -56,14 +88,13 @@ AxisRange AutomaticRange(const ChartDescription& chart, bool yAxis) {
         for (const auto& row : chart.data.values) {
             if (column < 0 || column >= static_cast<int>(row.size())) continue;
             const double v = row[static_cast<size_t>(column)];
+            if (!std::isfinite(v)) continue;
             low = any ? std::min(low, v) : v;
             high = any ? std::max(high, v) : v;
             any = true;
         }
     }
-    range.minimum = any ? std::min(0.0, low) : 0.0;
-    range.maximum = any && high > range.minimum ? high : range.minimum + 1;
-    return range;
+    return any ? RoundRange(low, high) : AxisRange{};
 }
 
 void SetAutomaticScale(ChartDescription& chart, bool yAxis) {
@@ -72,6 +103,7 @@ void SetAutomaticScale(ChartDescription& chart, bool yAxis) {
     scale.automatic = true;
     scale.minimum = range.minimum;
     scale.maximum = range.maximum;
+    scale.majorDivisions = range.majorDivisions;
 }
 
 void SetForcedMaximum(ChartDescription& chart, ChartOptionFlags& flags, const std::string& caption) {

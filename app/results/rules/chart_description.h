@@ -118,16 +118,26 @@ struct ChartDescription {
 // 8 points at the bottom right. enable false hides it and keeps the rest.
 void EnableLegend(ChartDescription& chart, bool enable);
 
-// The range automatic scaling gives an axis over the data: minimum 0, or the smallest value
-// when that lies below 0; maximum the largest value, or minimum + 1 when there are no values
-// or all are equal to the minimum. For the X axis of a bar chart: 0 to the row count.
+// The scale automatic scaling gives an axis over the data, as a chart control scales a value
+// axis itself: minimum 0, or below the smallest value when that lies below 0; maximum the
+// first round value above the largest value, so that the top point has room and its label
+// shows; between them whole divisions of a round step (1, 2 or 5 times a power of ten), at
+// most kMostAutomaticDivisions of them and as many as that allows. No values, or all equal to
+// 0: 0 to 1 in 5 divisions. For the X axis of a bar chart: 0 to the row count, a division per
+// row.
+inline constexpr int kMostAutomaticDivisions = 10;
 struct AxisRange {
     double minimum = 0;
     double maximum = 1;
+    int majorDivisions = 5;
 };
 AxisRange AutomaticRange(const ChartDescription& chart, bool yAxis);
 
-// Switches an axis to automatic scaling and sets its minimum and maximum to AutomaticRange.
+// The automatic scale of values from `low` to `high` (as AutomaticRange above).
+AxisRange RoundRange(double low, double high);
+
+// Switches an axis to automatic scaling and sets its minimum, maximum and major divisions to
+// AutomaticRange: what the options show is what is drawn.
 void SetAutomaticScale(ChartDescription& chart, bool yAxis);
 
 // What the chart options remember between graphs, whichever chart they show. It outlives any

@@ -214,8 +214,9 @@ GraphOutcome GraphCustom(GraphContext& graph, const std::string& cols, std::stri
         }
     }
 
+    // The X axis scales itself: round ends and divisions that every drawing of the chart
+    // shows alike (the window, full screen, the enlarged copy) and the options read back.
     SetAutomaticScale(chart, false);
-    chart.xAxis.scale.majorDivisions = rowCount;
 
     const std::string xTitle = GetColumnTitle(state.XCol, graph.run.unitSystem);
     const bool multiple = seriesCount >= 5;
@@ -321,6 +322,9 @@ GraphOutcome DrawStandardGraph(GraphContext& graph, StandardGraph which) {
     } else if (graph.state.MaxY > kFrequencyClamp) {
         graph.options.autoScaleX = false;
         graph.options.autoScaleY = false;
+        // Both axes are fixed now, the X axis where its automatic scale put it, so the options
+        // show both "Auto Set" boxes cleared.
+        graph.chart.xAxis.scale.automatic = false;
         ValueScale& y = graph.chart.yAxis.scale;
         y.automatic = false;
         y.maximum = kFrequencyClamp;

@@ -152,6 +152,9 @@ TEST(GraphScale, YMaximumRoundingAndFrequencyClamp) {
         const bool clamped = std::string(c.forced) == "6000";
         EXPECT_EQ(g.options.autoScaleX, !clamped);
         EXPECT_EQ(g.options.autoScaleY, !clamped);
+        // The X axis is then fixed where it stood, so the options show both boxes cleared.
+        EXPECT_EQ(g.chart.xAxis.scale.automatic, !clamped);
+        EXPECT_EQ(g.chart.xAxis.scale.maximum, 25);
     }
 }
 
@@ -169,7 +172,9 @@ TEST(GraphScale, ReleasingTheForcedMaximumHandsTheYAxisToAutomaticScaling) {
     EXPECT_EQ(g.options.forcedMaximum, "");
     EXPECT_TRUE(g.chart.yAxis.scale.automatic);
     EXPECT_EQ(g.chart.yAxis.scale.minimum, 0);
-    EXPECT_EQ(g.chart.yAxis.scale.maximum, 7000);
+    // Round, and above the top point: 7000 would put it on the plot's edge.
+    EXPECT_EQ(g.chart.yAxis.scale.maximum, 8000);
+    EXPECT_EQ(g.chart.yAxis.scale.majorDivisions, 8);
 
     DrawStandardGraph(graph, StandardGraph::Height);
     EXPECT_FALSE(g.chart.yAxis.scale.automatic);
@@ -352,7 +357,7 @@ TEST(LinesAndBars, TogglingKeepsSeriesTitlesAndRepeatedAges) {
     EXPECT_EQ(Describe(g.chart),
               "bars\n"
               "title: \"Red Spruce : Basal Area (m²/ha) vs Age (years)\" Arial 14 top left\n"
-              "x: \"Age (years)\" automatic 0 to 30, 5 major / 0 minor divisions, grid dotted/none\n"
+              "x: \"Age (years)\" automatic 0 to 35, 7 major / 0 minor divisions, grid dotted/none\n"
               "y: \"Basal Area (m²/ha)\" fixed 0 to 40, 4 major / 0 minor divisions, grid dotted/none\n"
               "legend: shown Arial 8 bottom right\n"
               "series TBA: (15, 6.35) (20, 14.2) (25, 22.9) (25, 16.03) (30, 21.7)\n"
@@ -371,20 +376,49 @@ TEST(LinesAndBars, TogglingKeepsSeriesTitlesAndRepeatedAges) {
     EXPECT_EQ(g.chart.data.values, drawn.data.values);
 }
 
-// Automatic scaling follows the data: from 0 (or a lower value) to the largest value.
-TEST(ChartDescriptionScale, AutomaticRangeOverTheData) {
+// Automatic scaling ends at a round value above the largest value (so the top point has room
+// and its label shows), from 0 or a round value below the smallest, in at most ten divisions
+// of a round step: what the window, the enlarged copy and the chart options all show.
+TEST(ChartDescriptionScale, AutomaticScaleEndsAtARoundValueAboveTheData) {
+    struct Case {
+        double low, high;
+        AxisRange expected;
+    };
+    const Case cases[] = {
+        {0, 20.1, {0, 25, 5}},     // a height graph
+        {0, 26.4, {0, 30, 6}},     // a diameter graph
+        {0, 20, {0, 25, 5}},       // a value on a round end gets room above it
+        {15, 80, {0, 90, 9}},      // ages
+        {0, 7000, {0, 8000, 8}},
+        {0, 0.37, {0, 0.4, 8}},
+        {0, 123456, {0, 140000, 7}},
+        {-2, 7.5, {-4, 8, 6}},     // below zero, room below the lowest point too
+        {0, 0, {0, 1, 5}},         // nothing to scale
+        {3, 3, {0, 3.5, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + " to " + std::to_string(c.high));
+        const AxisRange range = RoundRange(c.low, c.high);
+        EXPECT_DOUBLE_EQ(range.minimum, c.expected.minimum);
+        EXPECT_DOUBLE_EQ(range.maximum, c.expected.maximum);
+        EXPECT_EQ(range.majorDivisions, c.expected.majorDivisions);
+        EXPECT_GT(range.maximum, c.high);
+        EXPECT_LE(range.majorDivisions, kMostAutomaticDivisions);
+    }
+
     ChartDescription chart;
     EXPECT_EQ(AutomaticRange(chart, true).minimum, 0);
     EXPECT_EQ(AutomaticRange(chart, true).maximum, 1);
     chart.data.columnLabels = {"TBA", "TBA", "MBA", "MBA"};
     chart.data.values = {{10, 3, 12, -2}, {20, 7.5, 30, 4}};
-    EXPECT_EQ(AutomaticRange(chart, false).minimum, 0);
-    EXPECT_EQ(AutomaticRange(chart, false).maximum, 30);
-    EXPECT_EQ(AutomaticRange(chart, true).minimum, -2);
-    EXPECT_EQ(AutomaticRange(chart, true).maximum, 7.5);
+    EXPECT_EQ(AutomaticRange(chart, false).maximum, 35);
+    EXPECT_EQ(AutomaticRange(chart, true).minimum, -4);
+    EXPECT_EQ(AutomaticRange(chart, true).maximum, 8);
+    SetAutomaticScale(chart, false);
+    EXPECT_EQ(chart.xAxis.scale.majorDivisions, 7);
     chart.type = ChartType::Bar2D;
     chart.data.rowLabels = {"10", "20"};
-    EXPECT_EQ(AutomaticRange(chart, true).maximum, 30);
+    EXPECT_EQ(AutomaticRange(chart, true).maximum, 35);
     EXPECT_EQ(AutomaticRange(chart, false).maximum, 2);
 }
 
