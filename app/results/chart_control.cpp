@@ -349,7 +349,7 @@ LegendPlace PlaceLegend(const ChartDescription& chart, QSizeF size) {
     LegendPlace place;
     if (!chart.legend.visible) return place;
     const QFontMetricsF metrics(LegendFont(chart));
-    const double rowHeight = std::max(kSwatchSize, metrics.height());
+    const double rowHeight = std::ceil(std::max(kSwatchSize, metrics.height()));
     const double width = std::max(1.0, size.width() - 2 * kLegendPad);
     // Entries fill rows from the left; a row is then centred.
     std::vector<std::vector<LegendEntry>> rows(1);
@@ -365,17 +365,18 @@ LegendPlace PlaceLegend(const ChartDescription& chart, QSizeF size) {
             rowWidths.push_back(0);
         }
         const double left = rows.back().empty() ? 0 : rowWidths.back() + kEntryGap;
-        entry.swatch = QRectF(left, (rowHeight - kSwatchSize) / 2, kSwatchSize, kSwatchSize);
+        entry.swatch = QRectF(left, std::floor((rowHeight - kSwatchSize) / 2), kSwatchSize, kSwatchSize);
         entry.text = QRectF(left + kSwatchSize + kSwatchGap, 0, textWidth, rowHeight);
         rowWidths.back() = left + entryWidth;
         rows.back().push_back(entry);
     }
     if (rows.front().empty()) return place;
     const double height = static_cast<double>(rows.size()) * (rowHeight + kLegendRowGap) - kLegendRowGap;
-    const double top = size.height() - kLegendPad - height;
+    // Whole pixels, so that every swatch is drawn in its own colour without blending.
+    const double top = std::round(size.height() - kLegendPad - height);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const double dx = kLegendPad + std::max(0.0, (width - rowWidths[r]) / 2);
-        const double dy = top + static_cast<double>(r) * (rowHeight + kLegendRowGap);
+        const double dx = std::round(kLegendPad + std::max(0.0, (width - rowWidths[r]) / 2));
+        const double dy = std::round(top + static_cast<double>(r) * (rowHeight + kLegendRowGap));
         for (LegendEntry& entry : rows[r]) {
             entry.swatch.translate(dx, dy);
             entry.text.translate(dx, dy);

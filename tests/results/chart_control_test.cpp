@@ -104,6 +104,98 @@ TEST(ChartPicture, EveryStandardGraphIsDrawnAsLinesAndAsBars) {
     }
 }
 
+// A custom graph of the first `count` Y columns of the metric grid against SAGE.
+ChartDescription CustomLines(int count) {
+    const GraphGrid grid = MetricGrid();
+    const GraphRun run{"Softwood: Red Spruce     Unit: Metric", Units::Metric, "Red Spruce"};
+    GraphState state;
+    ChartDescription chart;
+    ChartOptionFlags options;
+    GraphContext graph{grid, run, state, chart, options};
+    std::string cols = "SAGE";
+    for (int k = 1; k <= count; ++k) cols += "," + std::string(kColumnKeys[static_cast<std::size_t>(k)]);
+    std::string title;
+    EXPECT_TRUE(GraphCustom(graph, cols, title).drawn);
+    return chart;
+}
+
+// Pixels of exactly `colour`.
+int PixelsOf(const QImage& picture, QColor colour) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == colour;
+    }
+    return count;
+}
+
+// Up to 24 series each have a colour of their own, far enough from every other to be told
+// apart, and neighbours differ in point shape as well.
+TEST(SeriesColours, TwentyFourSeriesTwentyFourDistinctColours) {
+    for (int a = 0; a < kSeriesColours; ++a) {
+        EXPECT_NE(SeriesShape(a), SeriesShape(a + 1)) << a;
+        for (int b = a + 1; b < kSeriesColours; ++b) {
+            const QColor p = SeriesColour(a), q = SeriesColour(b);
+            // The "redmean" distance, which weighs the channels roughly as the eye does.
+            const double r = (p.red() + q.red()) / 2.0;
+            const double distance = std::sqrt((2 + r / 256) * std::pow(p.red() - q.red(), 2) +
+                                              4 * std::pow(p.green() - q.green(), 2) +
+                                              (2 + (255 - r) / 256) * std::pow(p.blue() - q.blue(), 2));
+            EXPECT_GT(distance, 120) << a << " and " << b;
+        }
+    }
+}
+
+// All 24 Y columns as lines and as bars, drawn at the chart window's size, at a full screen's
+// and as the enlarged copy: every series in its own colour, and every name in the legend in
+// full, each in its own place inside the picture and below the plot.
+TEST(ChartPicture, TwentyFourSeriesEachWithItsColourAndItsFullNameInTheLegend) {
+    ChartDescription lines = CustomLines(24);
+    ChartDescription bars = lines;
+    bars.type = ChartType::Bar2D;
+    bars.data.columnLabels.clear();
+    for (int s = 0; s < 24; ++s) bars.data.columnLabels.push_back(lines.data.ColumnLabel(2 * s + 1));
+    for (auto& row : bars.data.values) {
+        bars.data.rowLabels.push_back(GeneralForm(row[0]));
+        std::vector<double> ys;
+        for (int s = 0; s < 24; ++s) ys.push_back(row[static_cast<std::size_t>(2 * s + 1)]);
+        row = ys;
+    }
+    for (const ChartDescription& chart : {lines, bars}) {
+        for (const QSize size : {QSize(592, 480), QSize(981, 990), ChartPictureSize()}) {
+            SCOPED_TRACE((chart.LineMode() ? "lines " : "bars ") + std::to_string(size.width()));
+            const QImage picture = ChartPicture(chart, size);
+            if (const QByteArray folder = qgetenv("KVR_CHART_PICTURES"); !folder.isEmpty()) {
+                picture.save(QString("%1/legend24_%2_%3.png").arg(folder).arg(chart.LineMode() ? "lines" : "bars").arg(size.width()));
+            }
+            const LegendPlace legend = PlaceLegend(chart, QSizeF(size));
+            ASSERT_EQ(legend.entries.size(), 24u);
+            EXPECT_GT(legend.area.height(), 20) << "more than one row";
+            const QRectF inside(QPointF(0, 0), QSizeF(size));
+            const QFontMetricsF metrics(QFont("Arial", 8));
+            for (int s = 0; s < 24; ++s) {
+                const LegendEntry& entry = legend.entries[static_cast<std::size_t>(s)];
+                SCOPED_TRACE(entry.name.toStdString());
+                EXPECT_EQ(entry.name.toStdString(), std::string(kColumnKeys[static_cast<std::size_t>(s + 1)]));
+                EXPECT_TRUE(inside.contains(entry.swatch) && inside.contains(entry.text));
+                EXPECT_GE(entry.text.width(), metrics.horizontalAdvance(entry.name));
+                for (int t = s + 1; t < 24; ++t) {
+                    const LegendEntry& other = legend.entries[static_cast<std::size_t>(t)];
+                    EXPECT_FALSE(entry.text.united(entry.swatch).intersects(other.text.united(other.swatch))) << t;
+                }
+                // The swatch's middle in the series' colour; the name drawn in dark ink.
+                EXPECT_EQ(picture.pixelColor(entry.swatch.center().toPoint()), SeriesColour(s));
+                int ink = 0;
+                const QRect text = entry.text.toAlignedRect();
+                for (int y = text.top(); y <= text.bottom(); ++y) {
+                    for (int x = text.left(); x <= text.right(); ++x) ink += qGray(picture.pixel(x, y)) < 110;
+                }
+                EXPECT_GT(ink, 4 * entry.name.size()) << "the name is drawn";
+                EXPECT_GT(PixelsOf(picture, SeriesColour(s)), 15);
+            }
+        }
+    }
+}
+
 // Shows a chart in a real (offscreen) control and clicks it as a person does.
 class ChartControlTest : public ::testing::Test {
 protected:
