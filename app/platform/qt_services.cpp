@@ -45,6 +45,7 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
     }
     QMessageBox box(icon, request.title, request.text, buttons, parent);
     box.setDefaultButton(first);
+    KeepAboveTopmost(&box);
     switch (box.exec()) {
         case QMessageBox::Ok: return MessageAnswer::Ok;
         case QMessageBox::Yes: return MessageAnswer::Yes;
@@ -60,6 +61,7 @@ namespace {
 
 FileDialogResult RunFileDialog(QWidget* parent, const FileDialogRequest& request, bool save) {
     FileDialog dialog(parent, request, save);
+    KeepAboveTopmost(&dialog);
     dialog.exec();
     return dialog.Chosen();
 }
@@ -76,12 +78,13 @@ FileDialogResult QtFileDialogService::Save(QWidget* parent, const FileDialogRequ
 
 std::optional<QString> QtInputBoxService::Ask(QWidget* parent, const QString& prompt,
                                               const QString& title, const QString& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        parent, title.isEmpty() ? QCoreApplication::applicationName() : title, prompt,
-        QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    KeepAboveTopmost(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 bool HasUrlOpenerProgram(const QUrl& url) {

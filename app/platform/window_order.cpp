@@ -1,5 +1,7 @@
 #include "window_order.h"
 
+#include <QApplication>
+#include <QVariant>
 #include <QWidget>
 
 namespace kvr {
@@ -25,14 +27,50 @@ void SetStaysOnTop(QWidget* window, bool onTop) {
     }
 }
 
+// Marks a window that is topmost only to stand above another topmost window.
+constexpr const char* kAboveTopmost = "kvrAboveTopmost";
+
+bool MadeTopmostToStandAbove(const QWidget* window) { return window->property(kAboveTopmost).toBool(); }
+
 }  // namespace
 
-void MakeTopmost(QWidget* window) { SetStaysOnTop(window, true); }
+void MakeTopmost(QWidget* window) {
+    if (!window) return;
+    window->setProperty(kAboveTopmost, QVariant());
+    SetStaysOnTop(window, true);
+}
 
-void MakeNotTopmost(QWidget* window) { SetStaysOnTop(window, false); }
+void MakeNotTopmost(QWidget* window) {
+    if (!window) return;
+    window->setProperty(kAboveTopmost, QVariant());
+    SetStaysOnTop(window, false);
+}
+
+QWidget* ShownTopmostWindow(const QWidget* except) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != except && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+void KeepAboveTopmost(QWidget* window) {
+    if (!window || !window->isWindow()) return;
+    const bool topmost = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (ShownTopmostWindow(window)) {
+        if (topmost) return;
+        SetStaysOnTop(window, true);
+        window->setProperty(kAboveTopmost, true);
+    } else if (topmost && MadeTopmostToStandAbove(window)) {
+        window->setProperty(kAboveTopmost, QVariant());
+        SetStaysOnTop(window, false);
+    }
+}
 
 void BringToTop(QWidget* window) {
     if (!window) return;
+    KeepAboveTopmost(window);
     window->show();
     window->raise();
     window->activateWindow();

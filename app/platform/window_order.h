@@ -10,7 +10,18 @@ namespace kvr {
 void MakeTopmost(QWidget* window);
 // Lets other windows cover `window` again.
 void MakeNotTopmost(QWidget* window);
-// Shows `window`, raises it above the program's other windows and activates it.
+// Shows `window`, raises it above the program's other windows and activates it; while another
+// window of the program is topmost and shown, `window` stands above it too (see
+// KeepAboveTopmost).
 void BringToTop(QWidget* window);
+
+// A window of the program that is topmost and shown, other than `except`; null when none is.
+QWidget* ShownTopmostWindow(const QWidget* except = nullptr);
+
+// Call before showing `window` (a dialog, a message, a window brought to the front): while
+// another window of the program is topmost and shown, `window` is made topmost as well, so
+// that it opens above it rather than hidden under it; once none is, a window made topmost
+// here only is ordinary again. A window that is topmost on its own account stays so.
+void KeepAboveTopmost(QWidget* window);
 
 }  // namespace kvr

@@ -18,6 +18,11 @@ QPoint PlaceBeside(const QRect& anchor, const QSize& outer, const QRect& availab
             available.top() + (available.height() - outer.height()) / 2};
 }
 
+QPoint PlaceBesideLow(const QRect& anchor, const QSize& outer, const QRect& available) {
+    return {std::max(available.left(), PlaceBeside(anchor, outer, available).x()),
+            std::max(available.top(), available.bottom() + 1 - outer.height())};
+}
+
 namespace {
 
 bool HasFrame(const QWidget* window) { return window->frameGeometry().size() != window->size(); }

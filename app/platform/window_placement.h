@@ -18,6 +18,11 @@ namespace kvr {
 // centred in the available area (a screen too small for both side by side).
 QPoint PlaceBeside(const QRect& anchor, const QSize& outer, const QRect& available);
 
+// As PlaceBeside, but standing on the bottom of the `available` area: the results window
+// stands there, so that a chart, which opens above the middle of the screen, leaves the
+// buttons along its bottom free. A window wider than the area starts at its left edge.
+QPoint PlaceBesideLow(const QRect& anchor, const QSize& outer, const QRect& available);
+
 // The outer size of `window`: its frame's once it has one, else its size with the frame
 // margins of `framed` (a window already framed), else its size.
 QSize OuterSize(const QWidget* window, const QWidget* framed = nullptr);

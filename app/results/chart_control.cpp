@@ -89,7 +89,7 @@ constexpr double kLabelGap = 12;
 // The smallest font a crowded category label is drawn in.
 constexpr double kLeastLabelPoints = 6;
 
-void ApplyScale(QValueAxis* axis, const ValueScale& scale, double length, bool horizontal) {
+AxisTicks ApplyScale(QValueAxis* axis, const ValueScale& scale, double length, bool horizontal) {
     const auto [low, high] = DrawnRange(scale);
     axis->setRange(low, high);
     axis->setLabelFormat(kLabelFormat);
@@ -104,6 +104,7 @@ void ApplyScale(QValueAxis* axis, const ValueScale& scale, double length, bool h
     }
     const int spaces = std::max(1, ticks.count - 1);
     axis->setMinorTickCount(std::clamp(scale.minorDivisions, 0, kMostDrawnMinorLines / spaces));
+    return ticks;
 }
 
 QPen GridPen() { return QPen(Qt::black, 1, Qt::DotLine); }
@@ -226,6 +227,8 @@ struct BuiltChart {
     QChart* chart = nullptr;
     std::vector<QLineSeries*> lines;  // XY: one per series
     QBarSeries* bars = nullptr;       // bar chart
+    AxisTicks xTicks;                 // XY: the ticks of the X axis
+    AxisTicks yTicks;
 };
 
 BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
@@ -264,14 +267,14 @@ BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
     }
 
     auto* yAxis = new QValueAxis;
-    ApplyScale(yAxis, description.yAxis.scale, upright, false);
+    built.yTicks = ApplyScale(yAxis, description.yAxis.scale, upright, false);
     ApplyAxis(yAxis, description.yAxis, upright);
     chart->addAxis(yAxis, Qt::AlignLeft);
     const int seriesCount = description.SeriesCount();
 
     if (description.LineMode()) {
         auto* xAxis = new QValueAxis;
-        ApplyScale(xAxis, description.xAxis.scale, across, true);
+        built.xTicks = ApplyScale(xAxis, description.xAxis.scale, across, true);
         ApplyAxis(xAxis, description.xAxis, across);
         chart->addAxis(xAxis, Qt::AlignBottom);
         for (int s = 0; s < seriesCount; ++s) {
@@ -533,6 +536,13 @@ QImage ChartPicture(const ChartDescription& chart, QSize size) {
     scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
     painter.end();
     return picture;
+}
+
+AxisTicks DrawnTicks(const ChartDescription& chart, QSize size, bool yAxis) {
+    const BuiltChart built = BuildChart(chart, QSizeF(size));
+    const AxisTicks ticks = yAxis ? built.yTicks : built.xTicks;
+    delete built.chart;
+    return ticks;
 }
 
 QSize ChartPictureSize() {

@@ -65,6 +65,9 @@ struct AxisTicks {
 };
 AxisTicks TicksToDraw(const ValueScale& scale, double length, const QFont& labelFont, bool horizontal);
 
+// The ticks an axis of `chart` is drawn with at `size` pixels (XY: the X or the Y axis).
+AxisTicks DrawnTicks(const ChartDescription& chart, QSize size, bool yAxis);
+
 // `text` as a chart title or axis title `width` pixels wide in `font`: unchanged when it fits
 // on one line, else broken at blanks into lines that do (as rich text, one line per <br>), so
 // that no word of it is cut off.

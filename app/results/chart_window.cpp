@@ -190,10 +190,12 @@ void Chart_Frm::ApplyFullScreenLayout() {
 void Chart_Frm::FullScreen_Click() {
     if (fullScreenTag_ == "No") {
         MakeNotTopmost(this);
-        setWindowTitle(QString());
+        setWindowTitle(kFullScreenCaption);
         // Maximized as the desktop does it, and placed over the screen's free area as well for a
-        // desktop without a window manager to do it.
-        normalPlace_ = pos();
+        // desktop without a window manager to do it. The inside's place is kept, not the
+        // frame's: a maximized window's frame is drawn without its border, so its frame margins
+        // differ from the normal window's, and the frame's place would come back a border off.
+        normalPlace_ = geometry().topLeft();
         if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
         setWindowState(windowState() | Qt::WindowMaximized);
         fullScreenTag_ = "Yes";
@@ -205,9 +207,13 @@ void Chart_Frm::FullScreen_Click() {
         setWindowTitle(ResultsTitle());
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         fullScreenTag_ = "No";
-        if (normalPlace_) move(*normalPlace_);
+        const QSize normalSize(TwipsToPixels(SavedFormWidth), TwipsToPixels(SavedFormHeight));
+        if (normalPlace_) {
+            setGeometry(QRect(*normalPlace_, normalSize));
+        } else {
+            resize(normalSize);
+        }
         normalPlace_.reset();
-        resize(TwipsToPixels(SavedFormWidth), TwipsToPixels(SavedFormHeight));
     }
 }
 

@@ -32,6 +32,9 @@ inline constexpr const char* kCopyGraphMessage =
 inline constexpr const char* kPrintedMessage = "Chart sent to default printer.";
 inline constexpr const char* kNotPrintedMessage = "The chart was not printed: %1";
 inline constexpr const char* kSaveGraphPrompt = "Select a filename to save as with no extension:";
+// The caption in full screen: empty to the eye. A caption of no characters at all would show
+// the program's name, which the desktop puts in place of an empty one.
+inline constexpr const char* kFullScreenCaption = " ";
 inline constexpr const char* kGraphSavedMessage = "The files: %1.bmp & %1.txt were saved successfully.";
 
 // The results window's operations that the Line and Bar buttons call: redraw the current
@@ -112,7 +115,7 @@ private:
 
     ChartDescription chart_;
     QString fullScreenTag_ = "No";
-    // Where the window stood before full screen, to stand there again afterwards.
+    // Where the window's inside stood before full screen, to stand there again afterwards.
     std::optional<QPoint> normalPlace_;
 };
 

@@ -25,6 +25,9 @@ namespace kvr {
 namespace {
 
 constexpr int kColumns = 26;
+// The window's inside and its graph buttons, five to a row (twips).
+constexpr int kButtonWidth = 2400;
+constexpr int kInteriorWidth = 120 + 5 * kButtonWidth + 4 * 120 + 120;
 
 }  // namespace
 
@@ -73,7 +76,9 @@ void Output::BuildMenus() {
 void Output::BuildControls() {
     auto* interior = new QWidget(this);
     setCentralWidget(interior);
-    SetInteriorSizeInTwips(this, 11520, 6180);
+    // Wide enough for the longest graph button caption ("Graph Selected Column(s)") with the
+    // blank a button keeps around its caption.
+    SetInteriorSizeInTwips(this, kInteriorWidth, 6180);
 
     QFont heading = font();
     heading.setBold(true);
@@ -81,15 +86,15 @@ void Output::BuildControls() {
     Title = new QLabel(interior);
     Title->setObjectName("Title");
     Title->setFont(heading);
-    PlaceInTwips(Title, 120, 60, 11280, 330);
+    PlaceInTwips(Title, 120, 60, kInteriorWidth - 240, 330);
     YTBH = new QLabel(interior);
     YTBH->setObjectName("YTBH");
     YTBH->setFont(heading);
-    PlaceInTwips(YTBH, 120, 420, 11280, 330);
+    PlaceInTwips(YTBH, 120, 420, kInteriorWidth - 240, 330);
 
     Table = new FlexGrid(interior);
     Table->setObjectName("Table");
-    PlaceInTwips(Table, 120, 840, 11280, 4260);
+    PlaceInTwips(Table, 120, 840, kInteriorWidth - 240, 4260);
 
     struct ButtonSpec {
         CommandButton** button;
@@ -114,7 +119,7 @@ void Output::BuildControls() {
         auto* button = new CommandButton(spec.caption, interior);
         button->setObjectName(spec.name);
         button->onClick = [this, click = spec.click] { (this->*click)(); };
-        PlaceInTwips(button, 120 + (i % 5) * 2280, 5220 + (i / 5) * 480, 2160, 405);
+        PlaceInTwips(button, 120 + (i % 5) * (kButtonWidth + 120), 5220 + (i / 5) * 480, kButtonWidth, 405);
         *spec.button = button;
     }
 }
@@ -133,7 +138,7 @@ void Output::PlaceBesideMainWindow() {
         if (window->objectName() != QLatin1String("KvrnSwd") || !window->isVisible()) continue;
         const QScreen* screen = window->screen();
         if (!screen) return;
-        move(PlaceBeside(window->frameGeometry(), OuterSize(this, window), screen->availableGeometry()));
+        move(PlaceBesideLow(window->frameGeometry(), OuterSize(this, window), screen->availableGeometry()));
         return;
     }
 }

@@ -135,7 +135,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Beside the main window, so that the steps stay in sight.
+    // Beside the main window, so that the steps stay in sight, and low on the screen, so that a
+    // chart leaves the graph buttons free.
     void PlaceBesideMainWindow();
     bool placed_ = false;
     void BuildMenus();

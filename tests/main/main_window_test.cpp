@@ -133,7 +133,7 @@ TEST(MainWindowStart, StandsCentredByItsOuterSize) {
     EXPECT_EQ(frame.topLeft(), QPoint(TwipsToPixels(at.left), TwipsToPixels(at.top)));
 }
 
-// The results window opens beside the main window, not over its steps.
+// The results window opens beside the main window, not over its steps, and low on the screen.
 TEST_F(MainWindow, ResultsWindowOpensBesideTheMainWindow) {
     Output& out = ResultsWindow();
     if (out.isVisible()) GTEST_SKIP() << "an earlier test of this process showed the results window";
@@ -141,7 +141,7 @@ TEST_F(MainWindow, ResultsWindowOpensBesideTheMainWindow) {
     QTest::qWait(30);
     const QRect available = w.screen()->availableGeometry();
     EXPECT_EQ(out.frameGeometry().topLeft(),
-              PlaceBeside(w.frameGeometry(), out.frameGeometry().size(), available));
+              PlaceBesideLow(w.frameGeometry(), out.frameGeometry().size(), available));
     if (available.width() >= w.frameGeometry().width() + out.frameGeometry().width()) {
         EXPECT_FALSE(out.frameGeometry().intersects(w.frameGeometry()));
     }

@@ -35,6 +35,17 @@ TEST(WindowPlacementTest, BesideTheAnchorWhereTheScreenHasRoomElseCentred) {
     EXPECT_EQ(PlaceBeside({700, 0, 500, 500}, {400, 300}, {60, 0, 1220, 1024}), QPoint(300, 0));
 }
 
+// Low: across as beside, standing on the bottom of the available area (above a panel there),
+// and at its top when the window is taller than the area.
+TEST(WindowPlacementTest, LowBesideTheAnchorOnTheBottomOfTheScreen) {
+    const QRect screen(0, 0, 1280, 1024);
+    EXPECT_EQ(PlaceBesideLow({100, 100, 600, 500}, {500, 400}, screen), QPoint(700, 624));
+    EXPECT_EQ(PlaceBesideLow({300, 100, 600, 500}, {500, 400}, screen), QPoint(390, 624));
+    EXPECT_EQ(PlaceBesideLow({300, 100, 600, 500}, {500, 400}, {0, 0, 1280, 990}), QPoint(390, 590));
+    EXPECT_EQ(PlaceBesideLow({300, 100, 600, 500}, {500, 1100}, screen), QPoint(390, 0));
+    EXPECT_EQ(PlaceBesideLow({300, 100, 600, 500}, {1300, 400}, screen), QPoint(0, 624));
+}
+
 // A place computed from the window's size before it has a frame is computed once more with
 // the frame; a window moved meanwhile stays where it was put.
 TEST(WindowPlacementTest, PlacedOnceMoreWhenTheShownWindowHasItsFrame) {

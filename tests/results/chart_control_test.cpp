@@ -196,6 +196,45 @@ TEST(ChartPicture, TwentyFourSeriesEachWithItsColourAndItsFullNameInTheLegend) {
     }
 }
 
+// One rule for the divisions of an axis: the window's chart, a full screen and the enlarged
+// copy draw exactly the divisions that the chart options show, for every standard graph of a
+// short and of a long (120-year) run.
+TEST(ChartPicture, TheWindowFullScreenAndTheCopyDrawTheDivisionsTheOptionsShow) {
+    GraphGrid longRun;
+    longRun.cells = {std::vector<std::string>(26, "")};
+    std::vector<std::string> keys{""};
+    for (std::string_view key : kColumnKeys) keys.emplace_back(key);
+    longRun.cells.push_back(keys);
+    for (int age = 15; age <= 120; age += 5) {
+        std::vector<std::string> row{"", std::to_string(age)};
+        for (int c = 2; c <= 25; ++c) row.push_back(GeneralForm(age * 37.5 + c));
+        longRun.cells.push_back(row);
+    }
+    const GraphRun run{"Softwood: Balsam Fir     Unit: Imperial", Units::Imperial, "Balsam Fir"};
+    for (const GraphGrid& grid : {MetricGrid(), longRun}) {
+        for (StandardGraph which : {StandardGraph::Mai, StandardGraph::CumulativeVolume, StandardGraph::Height,
+                                    StandardGraph::Frequency}) {
+            GraphState state;
+            ChartDescription chart;
+            ChartOptionFlags options;
+            GraphContext graph{grid, run, state, chart, options};
+            ASSERT_TRUE(DrawStandardGraph(graph, which).drawn);
+            for (const QSize size : {QSize(592, 480), QSize(981, 990), ChartPictureSize()}) {
+                SCOPED_TRACE(StandardGraphColumns(which) + " at " + std::to_string(size.width()) + ", " +
+                             std::to_string(grid.Rows()) + " rows");
+                for (const bool yAxis : {false, true}) {
+                    const ValueScale& scale = yAxis ? chart.yAxis.scale : chart.xAxis.scale;
+                    const AxisTicks ticks = DrawnTicks(chart, size, yAxis);
+                    EXPECT_TRUE(ticks.asScaled) << (yAxis ? "Y" : "X");
+                    EXPECT_EQ(ticks.count, scale.majorDivisions + 1) << (yAxis ? "Y" : "X");
+                }
+                // The top label is at or above the largest value.
+                EXPECT_GE(chart.yAxis.scale.maximum, std::min(state.MaxY, kFrequencyClamp));
+            }
+        }
+    }
+}
+
 // Shows a chart in a real (offscreen) control and clicks it as a person does.
 class ChartControlTest : public ::testing::Test {
 protected:

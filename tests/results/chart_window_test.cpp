@@ -126,13 +126,15 @@ TEST_F(ChartWindowTest, FullScreenAndBackAgain) {
     CalcRes(w, h);
     const QSize normalSize = window->size();
     const QPoint normalPlace = window->pos();
+    const QPoint normalInside = window->geometry().topLeft();
     const QRect normalChart = window->Chart->geometry();
     const int normalButtons = window->Close_Btn->x();
 
     window->FullScreen->click();
     QApplication::processEvents();
     EXPECT_EQ(window->FullScreenTag(), "Yes");
-    EXPECT_EQ(window->windowTitle(), "");
+    // Blank: a caption of no characters would show the program's name instead.
+    EXPECT_EQ(window->windowTitle(), " ");
     EXPECT_TRUE(window->isMaximized());
     EXPECT_FALSE(Topmost(window));
     for (const CommandButton* button : {window->Axis, window->Line_Btn, window->Bar_Btn, window->FullScreen,
@@ -150,6 +152,7 @@ TEST_F(ChartWindowTest, FullScreenAndBackAgain) {
     EXPECT_TRUE(Topmost(window));
     EXPECT_EQ(window->size(), normalSize);
     EXPECT_EQ(window->pos(), normalPlace);
+    EXPECT_EQ(window->geometry().topLeft(), normalInside);
     EXPECT_EQ(window->Chart->geometry(), normalChart);
     EXPECT_EQ(window->Close_Btn->x(), normalButtons);
 }

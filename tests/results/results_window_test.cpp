@@ -415,6 +415,8 @@ TEST_F(ResultsWindowTest, MenusButtonsAndTheGridAsTheRunLeavesThem) {
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(buttons[i]->text(), captions[i]);
         EXPECT_TRUE(buttons[i]->isEnabled());
+        // The caption with the blank the button's style keeps around it, inside the button.
+        EXPECT_LE(buttons[i]->sizeHint().width(), buttons[i]->width()) << captions[i];
     }
 
     EXPECT_EQ(out.Table->Cols(), 26);
