@@ -43,7 +43,7 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
             first = QMessageBox::Yes;
             break;
     }
-    QMessageBox box(icon, request.title, request.text, buttons, parent);
+    QMessageBox box(icon, request.title, request.text, buttons, OwnerAboveTopmost(parent));
     box.setDefaultButton(first);
     KeepAboveTopmost(&box);
     switch (box.exec()) {
@@ -60,7 +60,7 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
 namespace {
 
 FileDialogResult RunFileDialog(QWidget* parent, const FileDialogRequest& request, bool save) {
-    FileDialog dialog(parent, request, save);
+    FileDialog dialog(OwnerAboveTopmost(parent), request, save);
     KeepAboveTopmost(&dialog);
     dialog.exec();
     return dialog.Chosen();
@@ -78,7 +78,7 @@ FileDialogResult QtFileDialogService::Save(QWidget* parent, const FileDialogRequ
 
 std::optional<QString> QtInputBoxService::Ask(QWidget* parent, const QString& prompt,
                                               const QString& title, const QString& defaultText) {
-    QInputDialog dialog(parent);
+    QInputDialog dialog(OwnerAboveTopmost(parent));
     dialog.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);

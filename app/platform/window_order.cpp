@@ -14,16 +14,22 @@ void SetStaysOnTop(QWidget* window, bool onTop) {
     // anew, so its place and size are put back. A shown window gets its frame's place back, as
     // the window manager frames it again (its inner place would push the title bar up by the
     // title bar's height, off the top of the screen).
+    // A hidden window keeps what was set of its place and size, and only that: a dialog not
+    // placed yet is still centred over its owner when shown, and still sized to its contents.
     const QRect geometry = window->geometry();
     const QPoint framePlace = window->pos();
     const bool shown = window->isVisible();
+    const bool moved = window->testAttribute(Qt::WA_Moved);
+    const bool resized = window->testAttribute(Qt::WA_Resized);
     window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (shown) {
         window->resize(geometry.size());
         window->move(framePlace);
         window->show();
-    } else {
+    } else if (moved || resized) {
         window->setGeometry(geometry);
+        window->setAttribute(Qt::WA_Moved, moved);
+        window->setAttribute(Qt::WA_Resized, resized);
     }
 }
 
@@ -66,6 +72,16 @@ void KeepAboveTopmost(QWidget* window) {
         window->setProperty(kAboveTopmost, QVariant());
         SetStaysOnTop(window, false);
     }
+}
+
+QWidget* OwnerAboveTopmost(QWidget* parent) {
+    const auto topmost = [](const QWidget* window) {
+        return window && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    if (parent && topmost(parent->window())) return parent;
+    if (QWidget* active = QApplication::activeWindow(); topmost(active)) return active;
+    if (QWidget* shown = ShownTopmostWindow()) return shown;
+    return parent;
 }
 
 void BringToTop(QWidget* window) {

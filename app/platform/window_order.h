@@ -24,4 +24,11 @@ QWidget* ShownTopmostWindow(const QWidget* except = nullptr);
 // here only is ordinary again. A window that is topmost on its own account stays so.
 void KeepAboveTopmost(QWidget* window);
 
+// The window a message or dialog asked for by `parent` is to belong to: `parent` itself, unless
+// a window of the program is topmost and shown while `parent`'s window is not; then that window
+// (the active one when it is topmost), so that the message stands above it. A window manager
+// keeps a dialog with the window it belongs to, and a dialog of an ordinary window would stay
+// under the topmost one even when topmost itself.
+QWidget* OwnerAboveTopmost(QWidget* parent);
+
 }  // namespace kvr

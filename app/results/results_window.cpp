@@ -134,13 +134,21 @@ void Output::showEvent(QShowEvent* event) {
 }
 
 void Output::PlaceBesideMainWindow() {
+    const QWidget* main = nullptr;
     for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() != QLatin1String("KvrnSwd") || !window->isVisible()) continue;
-        const QScreen* screen = window->screen();
-        if (!screen) return;
-        move(PlaceBesideLow(window->frameGeometry(), OuterSize(this, window), screen->availableGeometry()));
+        if (window->objectName() == QLatin1String("KvrnSwd") && window->isVisible()) main = window;
+    }
+    const QScreen* place = main ? main->screen() : screen();
+    if (!place) return;
+    const QRect available = place->availableGeometry();
+    const QSize outer = OuterSize(this, main);
+    if (main) {
+        move(PlaceBesideLow(main->frameGeometry(), outer, available));
         return;
     }
+    // Without the main window in sight: across the middle, low on the screen as well.
+    move(std::max(available.left(), available.left() + (available.width() - outer.width()) / 2),
+         std::max(available.top(), available.bottom() + 1 - outer.height()));
 }
 
 void Output::ShowSingleRun(const std::string& title, const std::string& ytbhLabel,

@@ -34,5 +34,62 @@ TEST(WindowOrderTest, BringToTopShowsWithoutMovingOrResizing) {
     EXPECT_EQ(window.geometry(), place);
 }
 
+bool Topmost(const QWidget& window) { return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// While a topmost window is shown, a window brought to the top (or a dialog about to open)
+// stands above it as a topmost window too; once no topmost window is shown it is ordinary
+// again. A window topmost on its own account stays topmost.
+TEST(WindowOrderTest, AWindowBroughtUpWhileATopmostOneIsShownStandsAboveIt) {
+    QWidget chart, dialog, options;
+    MakeTopmost(&chart);
+    MakeTopmost(&options);
+    EXPECT_EQ(ShownTopmostWindow(), nullptr) << "hidden windows do not count";
+
+    BringToTop(&dialog);
+    EXPECT_FALSE(Topmost(dialog)) << "nothing topmost shown";
+    dialog.hide();
+
+    chart.show();
+    EXPECT_EQ(ShownTopmostWindow(), &chart);
+    EXPECT_EQ(ShownTopmostWindow(&chart), nullptr);
+    BringToTop(&dialog);
+    EXPECT_TRUE(Topmost(dialog));
+    EXPECT_TRUE(dialog.isVisible());
+
+    // A message box made while the chart shows.
+    QWidget message(&dialog, Qt::Dialog);
+    KeepAboveTopmost(&message);
+    EXPECT_TRUE(Topmost(message));
+
+    chart.hide();
+    dialog.hide();
+    BringToTop(&dialog);
+    EXPECT_FALSE(Topmost(dialog)) << "made topmost only to stand above the chart";
+
+    dialog.hide();
+    BringToTop(&options);
+    KeepAboveTopmost(&options);
+    EXPECT_TRUE(Topmost(options)) << "topmost on its own account";
+}
+
+// A message asked for by an ordinary window while a topmost one shows belongs to the topmost
+// one (a window manager keeps a dialog with its owner); one asked for by a topmost window, or
+// while none shows, belongs to whom it was asked by.
+TEST(WindowOrderTest, AMessageBelongsToTheTopmostWindowWhileOneShows) {
+    QWidget results, chart;
+    QWidget* grid = new QWidget(&results);
+    results.show();
+    EXPECT_EQ(OwnerAboveTopmost(grid), grid);
+    EXPECT_EQ(OwnerAboveTopmost(nullptr), nullptr);
+    MakeTopmost(&chart);
+    chart.show();
+    EXPECT_EQ(OwnerAboveTopmost(grid), &chart);
+    EXPECT_EQ(OwnerAboveTopmost(nullptr), &chart);
+    QWidget* button = new QWidget(&chart);
+    EXPECT_EQ(OwnerAboveTopmost(button), button);
+    chart.hide();
+    EXPECT_EQ(OwnerAboveTopmost(grid), grid);
+}
+
 }  // namespace
 }  // namespace kvr

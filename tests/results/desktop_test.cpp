@@ -1,0 +1,258 @@
+// The results window and the chart on a real X screen of 1280 x 1024 with a window manager
+// (tests/support/under_window_manager.sh starts both): the chart window is topmost, so what
+// opens while it shows must open above it, and the results window's graph buttons must stay
+// free of it. What is on top is read off the screen itself: a window stands above the others
+// where the screen shows its own pixels.
+//
+// KVR_SCREENSHOTS=folder also writes pictures of the screen with each standard graph and with
+// a custom chart of ten series.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "chart_custom.h"
+#include "chart_window.h"
+#include "definitions_window.h"
+#include "results_window.h"
+#include "test_data.h"
+
+namespace kvr {
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+bool Framed(const QWidget* window) { return window->frameGeometry().size() != window->size(); }
+
+// Shown, and given time to be framed, stacked and drawn. (Whether Qt has learnt of the frame
+// yet is no sign: it may learn it late.)
+bool Settled(QWidget* window) {
+    const bool ready = WaitUntil(
+        [window] { return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed(); },
+        5000);
+    QTest::qWait(250);
+    if (!ready) {
+        std::fprintf(stderr, "%s not framed: shown %d, frame %d,%d %dx%d, inside %dx%d\n",
+                     window->objectName().toLocal8Bit().constData(), window->isVisible(), window->frameGeometry().x(),
+                     window->frameGeometry().y(), window->frameGeometry().width(), window->frameGeometry().height(),
+                     window->width(), window->height());
+    }
+    return ready;
+}
+
+// The share of a window's inside that the screen shows as the window draws it: 1 when
+// nothing covers it.
+double ShareOnScreen(QWidget* window) {
+    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, inside.x(), inside.y(), inside.width(), inside.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    if (screen.size() != own.size() || own.isNull()) return 0;
+    qint64 same = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) same += own.pixel(x, y) == screen.pixel(x, y);
+    }
+    return static_cast<double>(same) / (static_cast<double>(own.width()) * own.height());
+}
+
+
+void Screenshot(const QString& name) {
+    const QByteArray folder = qgetenv("KVR_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
+// Runs `open`, which shows a modal message; measures how much of the message the screen
+// shows once it is up, whether it lies over the chart, and closes it.
+struct ModalSeen {
+    QRect frame;
+    bool shown = false;
+    bool overChart = false;
+    double share = 0;
+};
+ModalSeen SeeModal(const std::function<void()>& open, const QWidget* chart, const QString& picture) {
+    ModalSeen seen;
+    auto* poll = new QTimer;
+    poll->setInterval(50);
+    QElapsedTimer timer;
+    timer.start();
+    QObject::connect(poll, &QTimer::timeout, [&seen, &timer, chart, poll, picture] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (timer.elapsed() > 10000) poll->stop();
+            return;
+        }
+        poll->stop();
+        seen.shown = Settled(modal);
+        seen.frame = modal->frameGeometry();
+        seen.overChart = seen.frame.intersects(chart->frameGeometry());
+        seen.share = ShareOnScreen(modal);
+        Screenshot(picture);
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) box->done(QMessageBox::Ok);
+        else modal->close();
+    });
+    poll->start();
+    open();
+    delete poll;
+    return seen;
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The window manager may start after this program: a window shown before it is up is
+        // shown once more.
+        QWidget probe;
+        probe.resize(100, 100);
+        bool framed = false;
+        for (int tries = 0; tries < 10 && !framed; ++tries) {
+            probe.show();
+            framed = WaitUntil([&] { return Framed(&probe); }, 1000);
+            probe.hide();
+        }
+        if (!framed) GTEST_SKIP() << "no window manager framed a window";
+        if (QGuiApplication::primaryScreen()->size() != QSize(1280, 1024)) GTEST_SKIP() << "the screen is not 1280 x 1024";
+    }
+};
+
+TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsStayFree) {
+    Output& out = ResultsWindow();
+    out.ShowSingleRun("Softwood: Red Spruce     Unit: Metric", "7 Years from Stump to Breast Height", "7",
+                      "0\tS\t", test::ReadGrid("grid_metric.txt"), Units::Metric, "Red Spruce");
+    ASSERT_TRUE(Settled(&out));
+
+    // Every graph leaves the graph buttons free: none lies under the chart.
+    using Click = void (Output::*)();
+    const std::pair<const char*, Click> graphs[] = {
+        {"diameter", &Output::grphDiameter_Click},  {"basal_area", &Output::grphBa_Click},
+        {"frequency", &Output::grphFrequency_Click}, {"height", &Output::grphHeight_Click},
+        {"volume", &Output::grphVolume_Click},      {"mai", &Output::graphMai_Click},
+        {"cumulative_mai", &Output::grphCumMai_Click}, {"cumulative_volume", &Output::grphCumVol_Click},
+    };
+    for (const auto& [name, click] : graphs) {
+        (out.*click)();
+        Chart_Frm* chart = LoadedChartWindow();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(Settled(chart));
+        for (CommandButton* button : {out.btnGrphCust, out.btnGrphCol, out.graphMai, out.grphBa, out.grphCumMai,
+                                      out.grphCumVol, out.grphDiameter, out.grphFrequency, out.grphHeight,
+                                      out.grphVolume}) {
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_FALSE(onScreen.intersects(chart->frameGeometry())) << name << ": " << button->text().toStdString();
+            EXPECT_TRUE(QRect(QPoint(0, 0), QSize(1280, 1024)).contains(onScreen)) << button->text().toStdString();
+        }
+        Screenshot(QString("graph_") + name);
+    }
+    Chart_Frm& chart = *LoadedChartWindow();
+
+    // A custom chart of ten series, for the pictures.
+    Chart_Custom& custom = CustomChartDialog();
+    out.btnGrphCust->click();
+    ASSERT_TRUE(Settled(&custom));
+    Screenshot("custom_dialog");
+    for (std::size_t i = 0; i < 10; ++i) custom.YBoxes()[i]->setValue(true);
+    custom.btnOK_Click();
+    ASSERT_TRUE(Settled(&chart));
+    Screenshot("custom_10_series");
+    chart.FullScreen->click();
+    QTest::qWait(600);
+    Screenshot("custom_10_series_full_screen");
+    chart.FullScreen->click();
+    QTest::qWait(600);
+
+    // Full Screen and back, three times: the window stands where it stood.
+    const QRect normal = chart.frameGeometry();
+    for (int trip = 0; trip < 3; ++trip) {
+        chart.FullScreen->click();
+        ASSERT_TRUE(WaitUntil([&] { return chart.frameGeometry().width() > normal.width(); }, 3000));
+        QTest::qWait(200);
+        chart.FullScreen->click();
+        WaitUntil([&] { return chart.frameGeometry() == normal; }, 3000);
+        EXPECT_EQ(chart.frameGeometry(), normal) << "round trip " << trip + 1;
+    }
+
+    // The chart put right over the middle of the results window, where its messages open.
+    chart.move(out.frameGeometry().center() - QPoint(chart.frameGeometry().width() / 2, chart.frameGeometry().height() / 2));
+    ASSERT_TRUE(Settled(&chart));
+
+    // "Graph Selected Column(s)" with only SAGE selected: its message.
+    out.Table->SetRow(1);
+    out.Table->SetCol(1);
+    const ModalSeen highlight = SeeModal([&] { out.btnGrphCol->click(); }, &chart, "message_sage_only");
+    ASSERT_TRUE(highlight.shown);
+    EXPECT_TRUE(highlight.overChart) << highlight.frame.x() << "," << highlight.frame.y() << " chart "
+                                     << chart.frameGeometry().x() << "," << chart.frameGeometry().y();
+    EXPECT_GT(highlight.share, 0.9) << "the message about the SAGE column is covered";
+
+    // The message of a clicked data point.
+    const ModalSeen point = SeeModal([&] { chart.Chart_PointSelected(0, 2); }, &chart, "message_data_point");
+    ASSERT_TRUE(point.shown);
+    EXPECT_GT(point.share, 0.9) << "the data point's message is covered";
+
+    // The custom chart dialog and the definitions window, each where the chart stands.
+    const QPoint middle = chart.frameGeometry().center();
+    custom.move(middle - QPoint(custom.width() / 2, custom.height() / 2));
+    out.btnGrphCust->click();
+    ASSERT_TRUE(Settled(&custom));
+    EXPECT_TRUE(custom.frameGeometry().intersects(chart.frameGeometry()));
+    EXPECT_GT(ShareOnScreen(&custom), 0.9) << "\"Custom Chart Options\" is covered";
+
+    // Its own message (no Y variable) over it.
+    custom.btnCancel_Click();
+    out.btnGrphCust->click();
+    ASSERT_TRUE(Settled(&custom));
+    const ModalSeen noY = SeeModal([&] { custom.btnOK_Click(); }, &chart, "message_no_y_variable");
+    ASSERT_TRUE(noY.shown);
+    EXPECT_GT(noY.share, 0.9) << "the custom dialog's message is covered";
+
+    Help_defin& definitions = DefinitionsWindow();
+    definitions.move(middle - QPoint(definitions.width() / 2, definitions.height() / 2));
+    custom.Var_Defn_Mnu->trigger();
+    ASSERT_TRUE(Settled(&definitions));
+    EXPECT_TRUE(definitions.frameGeometry().intersects(chart.frameGeometry()));
+    EXPECT_GT(ShareOnScreen(&definitions), 0.9) << "the definitions window is covered";
+    Screenshot("definitions_over_chart");
+
+    definitions.hide();
+    custom.hide();
+    chart.Close_Btn->click();
+    out.hide();
+}
+
+}  // namespace
+}  // namespace kvr
+
+int main(int argc, char** argv) {
+    // A real X display only: the test measures what a window manager makes of the windows.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::puts("Skipped: no X display (run through tests/support/under_window_manager.sh).");
+        return 77;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("KVR");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
