@@ -212,6 +212,45 @@ TEST_F(BatchRunWindowTest, ASequenceThatCannotRunIsNamedInABatchInputError) {
     EXPECT_TRUE(ControlsEnabled());
 }
 
+// However its fields are written, a sequence the steps would refuse reaches neither model: with
+// the real models in the folder, Start names it and no model input, output or report exists.
+TEST_F(BatchRunWindowTest, NoHostileSequenceReachesAModel) {
+    InstallRealModels();
+    const struct {
+        const char* what;
+        std::string sequence;
+        const char* message;
+    } cases[] = {
+        {"wood type s", test::Sequence("7", "s", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its wood type \"s\" is neither S (softwood) nor H (hardwood)."},
+        {"wood type h", test::Sequence("7", "h", "N|Y|RO|0|60|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|"),
+         "its wood type \"h\" is neither S (softwood) nor H (hardwood)."},
+        {"MET y", test::Sequence("7", "S", "y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "its field UNIT \"y\" is neither Y (metric) nor N (imperial)."},
+        {"SI 60 m with LC 6", test::Sequence("7", "S", "Y|Y|RS|6|60|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+         "it gives both a site index (SI 60) and a Land Capability class (LC 6)."},
+        {"stocking 150", test::Sequence("7", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|150|"),
+         "The Stocking index is outside the valid range: Please enter a Stocking Index between 1% and 100%"},
+        {"a commercial thinning of 99 %",
+         test::Sequence("7", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25.0|0.0|0.0|0.0|99.0|0.0|0.0|80|"),
+         "Basal Area Reduction must be in the range of 10 to 60 percent."},
+    };
+    for (const auto& c : cases) {
+        Load({ThinnedRedSpruce("1"), c.sequence, RedOak("2")});
+        panel.batch_out->setText(Path("report.txt"));
+        fakes.messages.shown.clear();
+        panel.StartBtn_Bat_Click();
+        ASSERT_EQ(fakes.messages.shown.size(), 1u) << c.what;
+        EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error") << c.what;
+        EXPECT_EQ(fakes.messages.shown[0].text, QString::fromLatin1("Sequence 2 (plot 7) cannot be run: ") + c.message)
+            << c.what;
+        for (std::string_view file : {kSoftInputName, kHardInputName, kSoftOutputName, kHardOutputName}) {
+            EXPECT_FALSE(QFile::exists(Path(std::string(file).c_str()))) << c.what << " " << file;
+        }
+        EXPECT_FALSE(QFile::exists(Path("report.txt"))) << c.what;
+    }
+}
+
 TEST_F(BatchRunWindowTest, AStandTheStepsWouldRefuseRunsOnlyInAdvancedMode) {
     InstallRealModels();
     Load({ThinnedRedSpruce("1"), RedOak("2")});
