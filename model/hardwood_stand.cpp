@@ -199,12 +199,11 @@ constexpr int kDominanceSteps = kLogRatioSteps;
 constexpr double kTabulatedDominance = kTabulatedLogRatio;
 
 struct DominanceTable {
-    double slope;
     std::array<double, kDominanceSteps + 1> logRatio{};
     std::array<double, kDominanceSteps + 1> dominance{};   // G, falling
     std::array<double, kDominanceSteps + 1> inverseSlope{};  // dL/dG
 
-    explicit DominanceTable(double lineSlope) : slope(lineSlope) {
+    explicit DominanceTable(double slope) {
         for (int i = 0; i <= kDominanceSteps; ++i) {
             logRatio[i] = kTabulatedDominance * i / kDominanceSteps;
             const double ratio = ShapeTable().largest[i];
@@ -248,10 +247,6 @@ double QmdForDominantBySecant(const HardwoodSpecies& species, double dominant) {
     }
     return q1;
 }
-
-}  // namespace
-
-namespace {
 
 // The qmd of a stand on one straight density line whose dominant trees have DBH `dominant`.
 double QmdOnLine(const HardwoodSpecies& species, const DensityLine& line, const DominanceTable& table,
