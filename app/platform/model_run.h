@@ -83,6 +83,9 @@ private:
     QTimer* watch_ = nullptr;
 };
 
+// One hold of the gate for the lifetime of this object, granted when no model run was in
+// progress in this program nor in another program in `programFolder` (empty: the program
+// folder).
 class ModelRunHold {
 public:
     explicit ModelRunHold(const QString& programFolder);

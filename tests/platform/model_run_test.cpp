@@ -267,8 +267,8 @@ protected:
 };
 
 TEST_F(SharedFolderTest, ARunWaitsWhileAnotherProgramRunsAModelInTheFolder) {
-    // The peer's model runs for a second; this program's, started after it, at once.
-    InstallModel(folder(), "SWKVR", "[ -e started ] || { : > started; sleep 1; }");
+    // The peer's model runs for two seconds; this program's, started after it, at once.
+    InstallModel(folder(), "SWKVR", "[ -e started ] || { : > started; sleep 2; }");
     StartPeer();
     ASSERT_TRUE(Await([&] { return QFile::exists(file("started")); }));
     EXPECT_TRUE(QFile::exists(Lock()));
