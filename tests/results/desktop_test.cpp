@@ -244,6 +244,10 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
 }  // namespace
 }  // namespace kvr
 
+// On an X display Qt talks to the session bus, whose library keeps a buffer to the end: not a
+// leak of this program's, so the leak checker of a sanitized build leaves it out.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
     // A real X display only: the test measures what a window manager makes of the windows.
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
