@@ -14,25 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "batch_panel.h"
+#include "batch_panel_host.h"
 #include "batch_run_window.h"
 #include "fake_services.h"
 #include "shell_and_wait.h"
 
-namespace {
-
-class PanelHost : public kvr::BatchPanelHost {
-public:
-    void ShowBatchPanel() override {}
-    void ShowSingleRunPanel() override {}
-    std::string StandWoodType() override { return "S"; }
-    kvr::PlotRecord StandRecord() override { return {}; }
-    void EditSelectedSequence() override {}
-    void CreateSequenceToAppend() override {}
-    void SetMenusEnabled(bool) override {}
-};
-
-}  // namespace
+using kvr::test::PanelHost;
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

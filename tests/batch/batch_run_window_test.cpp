@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "batch_file.h"
-#include "batch_panel.h"
+#include "batch_panel_host.h"
 #include "batch_run_host.h"
 #include "batch_sequences.h"
 #include "batch_test_data.h"
@@ -31,19 +31,7 @@ using test::SprucePlantation;
 using test::ThinnedRedSpruce;
 using test::ThinnedSugarMaple;
 
-class PanelHost : public BatchPanelHost {
-public:
-    void ShowBatchPanel() override {}
-    void ShowSingleRunPanel() override {}
-    std::string StandWoodType() override { return "S"; }
-    PlotRecord StandRecord() override { return {}; }
-    void EditSelectedSequence() override {}
-    void CreateSequenceToAppend() override {}
-    void SetMenusEnabled(bool enabled) override { menusEnabled = enabled; }
-    bool AdvancedMode() override { return advancedMode; }
-    bool menusEnabled = true;
-    bool advancedMode = false;
-};
+using test::PanelHost;
 
 class BatchRunWindowTest : public ::testing::Test {
 protected:
