@@ -26,8 +26,31 @@ constexpr double kLowestSiteIndexFt = 20;
 constexpr double kHighestSiteIndexFt = 100;
 // A stand that cannot be described this many years after the first possible age never will.
 constexpr double kLatestStartAge = 400;
+// The longest rotation age taken, as in the softwood model: the table of a longer one would
+// start more than 120 years after the stand's first row (its last 25 rows), with figures of
+// ages no site curve or yield table was made for.
+constexpr double kLastRotationAge = 245;
 
 double Finite(double value) { return std::isfinite(value) ? value : 0; }
+// True for a value of 0 or more (a NaN is none).
+bool NotNegative(double value) { return value >= 0; }
+
+// The first of the record's values, beyond the site and the stocking, that lies outside what
+// the model covers: negative stems, spacings, ages or DBHs, a removal outside 0 to 100 % of the
+// basal area, or a rotation age beyond kLastRotationAge; empty when all lie within.
+std::string ValueOutsideRange(const HardwoodRecord& r) {
+    const std::pair<const char*, double> notNegative[] = {
+        {"FREQ", r.stems},  {"SPX", r.spacingX}, {"SPY", r.spacingY},   {"RDBH", r.rotationDbh},
+        {"T1Age", r.t1Age}, {"T2Age", r.t2Age},  {"T1DBH", r.t1Dbh},     {"T2DBH", r.t2Dbh},
+        {"ISD", r.precommercialSpacing}};
+    if (!(NotNegative(r.rotationAge) && r.rotationAge <= kLastRotationAge))
+        return "rotation age outside 0 to 245 years";
+    for (const auto& [name, value] : notNegative)
+        if (!NotNegative(value)) return std::string(name) + " below 0";
+    if (!(NotNegative(r.t1Removal) && r.t1Removal <= 100)) return "T1IBA outside 0 to 100 %";
+    if (!(NotNegative(r.t2Removal) && r.t2Removal <= 100)) return "T2IBA outside 0 to 100 %";
+    return {};
+}
 
 HardwoodTable Unsimulated(std::string error) {
     HardwoodTable table;
@@ -95,6 +118,7 @@ std::string ReadInputs(const HardwoodRecord& record, StandInputs& in) {
         return "site index outside the 20 to 100 ft (6.1 to 30.4 m) the site curves cover";
     const double stocking = Finite(record.stockingPercent);
     if (!(stocking > 0 && stocking <= 100)) return "stocking outside 0 to 100 %";
+    if (std::string outside = ValueOutsideRange(record); !outside.empty()) return outside;
 
     const double lengthToFt = in.metric ? kFtPerM : 1;
     const double dbhToIn = in.metric ? 1 / kCmPerIn : 1;

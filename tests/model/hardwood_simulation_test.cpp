@@ -246,10 +246,10 @@ TEST(HardwoodSimulation, TablesRunFiveYearlyToTheRotationAgeInAtMost25Rows) {
     ASSERT_EQ(t.rows.size(), 25u);
     EXPECT_EQ(t.rows.front()[kSage], 30);
     EXPECT_EQ(t.rows.back()[kSage], 150);
-    r.rotationAge = 600;  // long rotations keep their last 25 rows
+    r.rotationAge = 245;  // the longest rotation keeps its last 25 rows
     t = SimulateHardwoodStand(r);
     ASSERT_EQ(t.rows.size(), 25u);
-    EXPECT_EQ(t.rows.front()[kSage], 480);
+    EXPECT_EQ(t.rows.front()[kSage], 125);
     r.rotationAge = 5;  // before the stand can be described: one row at its first age
     t = SimulateHardwoodStand(r);
     ASSERT_EQ(t.rows.size(), 1u);
@@ -513,6 +513,46 @@ TEST(HardwoodSimulation, RecordsItCannotSimulateGiveOneEmptyRowAndAReason) {
         ASSERT_EQ(t.rows.size(), 1u);
         EXPECT_EQ(t.rows[0][kSage], 0);
     }
+    // So are values a table cannot show: a rotation age beyond 245 years (a table of 25 rows
+    // ending there would start after 125) or below 0, negative stems, spacings, ages and
+    // DBHs, removals outside 0 to 100 % of the basal area.
+    struct Field {
+        double HardwoodRecord::*field;
+        double value;
+    };
+    for (const Field& f : {Field{&HardwoodRecord::rotationAge, 245.5}, Field{&HardwoodRecord::rotationAge, 1e17},
+                           Field{&HardwoodRecord::rotationAge, -5}, Field{&HardwoodRecord::rotationAge, NAN},
+                           Field{&HardwoodRecord::stems, -1}, Field{&HardwoodRecord::spacingX, -2},
+                           Field{&HardwoodRecord::spacingY, -2}, Field{&HardwoodRecord::rotationDbh, -20},
+                           Field{&HardwoodRecord::t1Age, -30}, Field{&HardwoodRecord::t2Age, -30},
+                           Field{&HardwoodRecord::t1Dbh, -1}, Field{&HardwoodRecord::t2Dbh, -1},
+                           Field{&HardwoodRecord::precommercialSpacing, -2.5},
+                           Field{&HardwoodRecord::t1Removal, 150}, Field{&HardwoodRecord::t1Removal, -30},
+                           Field{&HardwoodRecord::t2Removal, 100.5}, Field{&HardwoodRecord::t2Removal, -1}}) {
+        HardwoodRecord r = Stand("TA", true, 0, 3);
+        r.t1Age = 40;
+        r.t1Removal = 30;
+        r.t2Age = 60;
+        r.t2Removal = 30;
+        r.*f.field = f.value;
+        SCOPED_TRACE(Describe(r));
+        const HardwoodTable t = SimulateHardwoodStand(r);
+        EXPECT_FALSE(t.error.empty());
+        ASSERT_EQ(t.rows.size(), 1u);
+        EXPECT_EQ(t.rows[0][kSage], 0);
+        EXPECT_EQ(t.yearsToBreastHeight, 0);
+    }
+    // The ends of the ranges are taken.
+    for (const Field& f : {Field{&HardwoodRecord::rotationAge, 245}, Field{&HardwoodRecord::rotationAge, 0},
+                           Field{&HardwoodRecord::t1Removal, 100}, Field{&HardwoodRecord::t2Removal, 0}}) {
+        HardwoodRecord r = Stand("TA", true, 0, 3);
+        r.t1Age = 40;
+        r.t1Removal = 30;
+        r.t2Age = 60;
+        r.t2Removal = 30;
+        r.*f.field = f.value;
+        EXPECT_TRUE(SimulateHardwoodStand(r).error.empty()) << Describe(r);
+    }
     for (const HardwoodRecord& r : {Stand("SM", true, 6.1), Stand("SM", true, 30.4), Stand("TA", false, 20),
                                     Stand("TA", false, 100)}) {
         HardwoodRecord least = r;
@@ -545,19 +585,13 @@ TEST(HardwoodSimulation, OddValuesNeverGiveNaNOrEndlessRuns) {
     r.rotationAge = 120;
     for (const HardwoodRow& row : SimulateHardwoodStand(r).rows)
         for (double v : row) ASSERT_TRUE(std::isfinite(v));
-    // Rotation ages so large that five more years do not change them (the largest a record
-    // can hold among them) end, on a site the stand never grows on as on a real one.
+    // Rotation ages so large that five more years do not change them are refused.
     for (double rotation : {1e17, 1e30, 3.4e38}) {
-        for (double siteIndex : {6.1, 18.0}) {
-            r = Stand("SM", true, siteIndex);
-            r.rotationAge = rotation;
-            const HardwoodTable t = SimulateHardwoodStand(r);
-            ASSERT_GE(t.rows.size(), 1u);
-            ASSERT_LE(t.rows.size(), 25u);
-            EXPECT_TRUE(t.error.empty()) << t.error;
-            for (const HardwoodRow& row : t.rows)
-                for (double v : row) ASSERT_TRUE(std::isfinite(v));
-        }
+        r = Stand("SM", true, 18.0);
+        r.rotationAge = rotation;
+        const HardwoodTable t = SimulateHardwoodStand(r);
+        EXPECT_FALSE(t.error.empty());
+        ASSERT_EQ(t.rows.size(), 1u);
     }
 }
 

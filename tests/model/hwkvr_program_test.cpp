@@ -72,15 +72,18 @@ TEST_F(HwkvrProgramTest, ABatchOfManyStandsGivesOneTablePerLineInOrder) {
     }
     // Stands the model cannot simulate, between others: unknown code, a class the group lacks,
     // no class and no site index, site indices beyond what the site curves cover, a stocking
-    // above 100 %.
+    // above 100 %, rotation ages beyond what a table holds or below 0.
     struct Unsimulated {
-        const char *code, *lc, *sib, *stocking;
+        const char *code, *lc, *sib, *stocking, *rage;
     };
-    for (const Unsimulated& u : {Unsimulated{"XX", "2", "0.0", "100"}, Unsimulated{"RM", "5", "0.0", "100"},
-                                 Unsimulated{"SM", "0", "0.0", "100"}, Unsimulated{"TA", "0", "500", "100"},
-                                 Unsimulated{"RO", "0", "3.5", "100"}, Unsimulated{"WA", "0", "18", "250"}}) {
+    for (const Unsimulated& u :
+         {Unsimulated{"XX", "2", "0.0", "100", "60"}, Unsimulated{"RM", "5", "0.0", "100", "60"},
+          Unsimulated{"SM", "0", "0.0", "100", "60"}, Unsimulated{"TA", "0", "500", "100", "60"},
+          Unsimulated{"RO", "0", "3.5", "100", "60"}, Unsimulated{"WA", "0", "18", "250", "60"},
+          Unsimulated{"TA", "3", "0.0", "100", "1e17"}, Unsimulated{"SM", "3", "0.0", "100", "245.5"},
+          Unsimulated{"RO", "3", "0.0", "100", "-5"}}) {
         input += ModelInputLine(std::to_string(recid),
-                                Record("Y", u.code, u.lc, u.sib, "60", "0.0", "0.0", "0.0", "0.0", "0.0", u.stocking));
+                                Record("Y", u.code, u.lc, u.sib, u.rage, "0.0", "0.0", "0.0", "0.0", "0.0", u.stocking));
         recids.push_back(recid++);
         simulated.push_back(false);
         input += ModelInputLine(std::to_string(recid), Record("Y", "TA", "1", "0.0", "40", "20.0", "0.0", "2.5"));
@@ -132,7 +135,7 @@ TEST_F(HwkvrProgramTest, ABatchOfManyStandsGivesOneTablePerLineInOrder) {
         EXPECT_EQ(line, " " + std::to_string(recids[next++]));
     }
     EXPECT_EQ(next, recids.size());
-    EXPECT_EQ(errors, 6);
+    EXPECT_EQ(errors, 9);
     EXPECT_EQ(console.back(), " Program is complete.");
 }
 
