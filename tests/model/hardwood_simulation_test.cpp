@@ -333,6 +333,35 @@ TEST(HardwoodSimulation, TypicalSitesReachThePrecommercialWindowAndMerchantableS
     }
 }
 
+TEST(HardwoodSimulation, EveryStandOutsideAdvancedModeHasARowInThePrecommercialWindow) {
+    // Every class the steps offer outside advanced mode and every site index they take (8 to
+    // 24 m, 8 to 20 for red maple and white birch), in both units, with the long rotation
+    // ages whose rows fall in each of the five years: some row's mean height, as the output
+    // file shows it (one decimal), lies in the pre-run's window of 6 to 9 m (20 to 30 ft).
+    for (const SpeciesClasses& s : kSpecies) {
+        const bool birchMaple = std::string(s.code) == "RM" || std::string(s.code) == "WB";
+        for (bool metric : {true, false}) {
+            std::vector<HardwoodRecord> records;
+            for (int c = 1; c <= s.classes; ++c) records.push_back(Stand(s.code, metric, 0, c));
+            for (double siteIndexM = 8; siteIndexM <= (birchMaple ? 20 : 24); siteIndexM += 0.5)
+                records.push_back(Stand(s.code, metric, metric ? siteIndexM : std::round(siteIndexM * 32.8084) / 10));
+            const double from = metric ? 6 : 20;
+            const double to = metric ? 9 : 30;
+            for (HardwoodRecord& r : records) {
+                for (double rotation = 116; rotation <= 120; ++rotation) {
+                    r.rotationAge = rotation;
+                    const HardwoodTable t = SimulateHardwoodStand(r);
+                    const bool inWindow = std::any_of(t.rows.begin(), t.rows.end(), [&](const HardwoodRow& row) {
+                        const double shown = std::round(row[kTh] * 10) / 10;
+                        return shown >= from && shown <= to;
+                    });
+                    EXPECT_TRUE(inWindow) << Describe(r);
+                }
+            }
+        }
+    }
+}
+
 TEST(HardwoodSimulation, CommercialThinningsShowTwiceAndKeepTheCumulativeVolumes) {
     for (bool metric : {true, false}) {
         HardwoodRecord r = Stand("RO", metric, metric ? 18 : 59);
