@@ -26,9 +26,9 @@ constexpr double kLowestSiteIndexFt = 20;
 constexpr double kHighestSiteIndexFt = 100;
 // A stand that cannot be described this many years after the first possible age never will.
 constexpr double kLatestStartAge = 400;
-// The longest rotation age taken, as in the softwood model: the table of a longer one would
-// start more than 120 years after the stand's first row (its last 25 rows), with figures of
-// ages no site curve or yield table was made for.
+// The longest rotation age taken, as in the softwood model: a longer one's table, its last 25
+// rows, would start after 125 years, with figures of ages no site curve or yield table was
+// made for (and rotation ages of 1e9 years and more would overflow the age field).
 constexpr double kLastRotationAge = 245;
 
 double Finite(double value) { return std::isfinite(value) ? value : 0; }
