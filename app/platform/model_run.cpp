@@ -6,6 +6,7 @@
 #include "shell_and_wait.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,6 +28,19 @@ ModelRunResult Failure(QString message) {
     result.status = ModelRunStatus::Failed;
     result.message = std::move(message);
     return result;
+}
+
+// A lock file that names no program (empty or cut short: its program died while writing it,
+// or it was copied or edited) is never stale to QLockFile, so every program would wait for it
+// for ever. A program writes its name into the file as soon as it has made it, and keeps the
+// file locked while it holds it, so such a file that is some seconds old is no one's lock, and
+// one that is still held cannot be removed from under its program.
+bool NamesNoProgram(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host, program;
+    if (lock.getLockInfo(&pid, &host, &program)) return false;
+    const QFileInfo file(lock.fileName());
+    return file.exists() && file.lastModified().secsTo(QDateTime::currentDateTime()) >= 5;
 }
 
 }  // namespace
@@ -78,6 +92,11 @@ bool ModelRunGate::LockFolder(const QString& folder) {
     // minutes, and age says nothing about it.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
+        folderLock_ = std::move(lock);
+        return true;
+    }
+    if (lock->error() == QLockFile::LockFailedError && NamesNoProgram(*lock) && lock->removeStaleLockFile() &&
+        lock->tryLock(0)) {
         folderLock_ = std::move(lock);
         return true;
     }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -324,6 +325,46 @@ TEST_F(SharedFolderTest, AModelEndsWithTheProgramThatRanItAndALeftLockIsTakenOve
         EXPECT_EQ(result.output, "plot line\r\nRUN\n");
         EXPECT_FALSE(QFile::exists(Lock()));
     }
+}
+
+// A lock file that names no program (empty or cut short by a program that died while making
+// it, or a damaged copy) once kept every program in the folder waiting for ever, without a
+// word. Once it is some seconds old it is taken over; while a program holds the folder, its
+// lock file is never removed, whatever it reads.
+TEST_F(SharedFolderTest, ALockFileThatNamesNoProgramIsTakenOverButAHeldOneNever) {
+    auto age = [&] {
+        QFile lock(Lock());
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    };
+    InstallModel(folder(), "SWKVR");
+    for (const std::string text : {"", "garbage", "\n\n"}) {
+        SCOPED_TRACE("lock file \"" + text + "\"");
+        WriteBytes(Lock(), text);
+        ModelRunService service(folder());
+        EXPECT_TRUE(service.Busy());  // just made: its program may be writing its name
+        age();
+        EXPECT_FALSE(service.Busy());
+        const ModelRunResult result = service.Run(SoftwoodRun());
+        ASSERT_TRUE(result.completed()) << result.message.toStdString();
+        EXPECT_FALSE(QFile::exists(Lock()));
+    }
+
+    // The peer holds the folder while its model runs; its lock file, emptied and aged, stays.
+    InstallModel(folder(), "SWKVR", "[ -e started ] || { : > started; sleep 2; }");
+    StartPeer();
+    ASSERT_TRUE(Await([&] { return QFile::exists(file("started")); }));
+    {
+        QFile lock(Lock());
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    }
+    age();
+    ModelRunService service(folder());
+    EXPECT_TRUE(service.Busy());
+    EXPECT_EQ(service.Run(SoftwoodRun("mine\r\n")).status, ModelRunStatus::Busy);
+    EXPECT_EQ(ReadBytes(file(kSingleInputName)), "peer\r\n");
+    AwaitPeerEnd();
+    EXPECT_EQ(peer_.readAllStandardOutput().toStdString(), "completed\n\n");
 }
 
 }  // namespace
