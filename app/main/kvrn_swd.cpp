@@ -9,6 +9,7 @@
 #include "guidance_text.h"
 #include "kvr_version.h"
 #include "kvrn_swd.h"
+#include "model_run.h"
 #include "program_folder.h"
 #include "services.h"
 #include "step_values.h"
@@ -38,6 +39,11 @@ void KvrnSwd::Form_Load() {
     // The formula takes the outer height, which is known only once the window is framed.
     PlaceNowAndWhenFramed(this, [this] { PlaceOnScreen(); });
     setWindowTitle(QStringLiteral("Quelmora %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch));
+    // A run, a load or a batch that waits for another program in the folder says so in the
+    // caption, so that a long wait is not taken for a program that does nothing.
+    connect(&ModelRunGate::Instance(), &ModelRunGate::otherProgramRuns, this, &KvrnSwd::ShowWaitInCaption,
+            Qt::UniqueConnection);
+    ShowWaitInCaption();
     HighlightColor = 0x00FFFF00;
     NormalBackColor = 0x8000000F;
     ResetRunDefinition();
@@ -45,6 +51,13 @@ void KvrnSwd::Form_Load() {
         ShowMessage(this, {problem, {}, MessageIcon::Critical, MessageButtons::Ok});
     }
     OpenStartupFile(QCoreApplication::arguments());
+}
+
+void KvrnSwd::ShowWaitInCaption() {
+    QString caption = QStringLiteral("Quelmora %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch);
+    if (ModelRunGate::Instance().OtherProgramRuns())
+        caption += QStringLiteral(" - waiting: another KVR in this folder is running a model");
+    setWindowTitle(caption);
 }
 
 void KvrnSwd::ResetRunDefinition() {

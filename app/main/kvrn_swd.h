@@ -226,6 +226,8 @@ private:
     // ---- Start state ----
     void Form_Load();
     void Form_Resize();
+    // The caption, with the wait for another program in the folder while there is one.
+    void ShowWaitInCaption();
 
     // ---- Batch sequences in the steps (sequence_editing.cpp) ----
     // The batch panel's ways into the steps: append mode and the edit of a sequence.

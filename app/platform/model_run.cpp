@@ -70,6 +70,8 @@ bool ModelRunGate::IsIdle(const QString& programFolder) {
     return true;
 }
 
+bool ModelRunGate::OtherProgramRuns() const { return watch_->isActive(); }
+
 ModelRunGate::TakeResult ModelRunGate::Take(const QString& programFolder) {
     if (held_) return TakeResult::HeldHere;
     if (!LockFolder(programFolder.isEmpty() ? ProgramFolder() : programFolder)) {
@@ -102,7 +104,10 @@ bool ModelRunGate::LockFolder(const QString& folder) {
     }
     if (lock->error() == QLockFile::LockFailedError) {
         watchedFolder_ = folder;
-        if (!watch_->isActive()) watch_->start();
+        if (!watch_->isActive()) {
+            watch_->start();
+            emit otherProgramRuns(true);
+        }
         return false;
     }
     // No lock can be made in the folder (it cannot be written, or the disk is full), so no
@@ -115,6 +120,7 @@ void ModelRunGate::WatchFolder() {
     if (held_) return;
     if (!IsIdle(watchedFolder_)) return;
     watch_->stop();
+    emit otherProgramRuns(false);
     emit idle();
 }
 

@@ -58,6 +58,8 @@ public:
     // (empty: the program folder). A look makes no lock file: the folder is not kept for the
     // caller, and a run that finds it taken after all is refused as busy.
     bool IsIdle(const QString& programFolder);
+    // Another program in the folder was found running a model and has not yet freed it.
+    bool OtherProgramRuns() const;
 
 signals:
     // The gate has been released, or the folder that another program held is free. Delivered
@@ -65,6 +67,9 @@ signals:
     // from here never nests in the run that ended; it is not sent when the gate has been taken
     // again meanwhile.
     void idle();
+    // Another program in the folder runs a model and this one waits for it (true), or the folder
+    // is free again (false): a window can say why nothing happens meanwhile.
+    void otherProgramRuns(bool runs);
 
 private:
     friend class ModelRunHold;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -566,6 +567,32 @@ TEST_F(MainWindowRunTest, ARunClickDuringAPreRunWaitsForItAndNeverOverlaps) {
     EXPECT_EQ(launcher.StartsIn(WindowMode::Normal), 1);
     EXPECT_EQ(ResultsWindow().Title->text(),
               "Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric");
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+// A run asked for while another program in the folder runs a model waits for it, and the
+// caption says why nothing happens meanwhile; the run starts once the folder is free. (A lock
+// of this program's own, not the gate's, stands for the other program's.)
+TEST_F(MainWindowRunTest, ARunWaitingForAnotherProgramSaysSoInTheCaptionAndThenRuns) {
+    InstallSwkvr();
+    DefineRedSpruce();
+    const QString caption = w.windowTitle();
+    ASSERT_FALSE(caption.contains("waiting"));
+    auto other = std::make_unique<QLockFile>(Path(kModelRunLockName));
+    ASSERT_TRUE(other->tryLock(0));
+
+    w.Run_Click();
+    EXPECT_EQ(launcher.starts, 0);
+    EXPECT_EQ(w.windowTitle().toStdString(),
+              caption.toStdString() + " - waiting: another KVR in this folder is running a model");
+    QTest::qWait(300);
+    EXPECT_EQ(launcher.starts, 0);
+
+    other.reset();
+    WaitUntilSettled();
+    for (int i = 0; i < 300 && launcher.starts == 0; ++i) QTest::qWait(10);
+    EXPECT_EQ(launcher.starts, 1);
+    EXPECT_EQ(w.windowTitle(), caption);
     EXPECT_TRUE(fakes.messages.shown.empty());
 }
 
