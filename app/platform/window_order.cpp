@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace kvr {
 
@@ -10,23 +11,24 @@ namespace {
 
 void SetStaysOnTop(QWidget* window, bool onTop) {
     if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-    // Changing window flags hides a shown window and may let the window manager place it
-    // anew, so its place and size are put back. A shown window gets its frame's place back, as
-    // the window manager frames it again (its inner place would push the title bar up by the
-    // title bar's height, off the top of the screen).
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // A shown window changes its order in place: the window system is told of the new flag
+    // and the window stays mapped where it stands. Setting the widget's flags would hide it and
+    // make it anew, and the window manager would place and frame a new window, which on a busy
+    // desktop lands a frame's width off the old place.
+    if (window->isVisible() && window->windowHandle()) {
+        window->overrideWindowFlags(flags);
+        window->windowHandle()->setFlags(flags);
+        return;
+    }
     // A hidden window keeps what was set of its place and size, and only that: a dialog not
     // placed yet is still centred over its owner when shown, and still sized to its contents.
     const QRect geometry = window->geometry();
-    const QPoint framePlace = window->pos();
-    const bool shown = window->isVisible();
     const bool moved = window->testAttribute(Qt::WA_Moved);
     const bool resized = window->testAttribute(Qt::WA_Resized);
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (shown) {
-        window->resize(geometry.size());
-        window->move(framePlace);
-        window->show();
-    } else if (moved || resized) {
+    window->setWindowFlags(flags);
+    if (moved || resized) {
         window->setGeometry(geometry);
         window->setAttribute(Qt::WA_Moved, moved);
         window->setAttribute(Qt::WA_Resized, resized);

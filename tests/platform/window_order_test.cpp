@@ -1,7 +1,9 @@
 // Z-order changes keep a window's place and size.
 #include "window_order.h"
 
+#include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,40 @@ TEST(WindowOrderTest, TopmostAndBackKeepPlaceSizeAndVisibility) {
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(window.geometry(), place);
     EXPECT_TRUE(window.isVisible());
+}
+
+// Counts the times a window is hidden.
+class HideCounter : public QObject {
+public:
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) ++hides;
+        return false;
+    }
+};
+
+// A shown window changes its order in place: it is not hidden and shown again, which would
+// give the window manager a new window to place and frame (and, on a busy desktop, leave it a
+// frame's width off where it stood).
+TEST(WindowOrderTest, AShownWindowChangesItsOrderWithoutBeingHiddenOrMadeAnew) {
+    QWidget window;
+    window.setGeometry(40, 50, 300, 200);
+    window.show();
+    const WId id = window.winId();
+    HideCounter counter;
+    window.installEventFilter(&counter);
+    MakeTopmost(&window);
+    MakeNotTopmost(&window);
+    MakeTopmost(&window);
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    window.hide();
+    MakeNotTopmost(&window);
+    window.show();
+    EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST(WindowOrderTest, BringToTopShowsWithoutMovingOrResizing) {

@@ -31,6 +31,10 @@
 namespace kvr {
 namespace {
 
+// How long a loaded machine may take to show, frame, stack or draw a window. Every wait polls
+// for what it waits for, so an idle machine does not wait that long.
+constexpr int kPatience = 20000;
+
 bool WaitUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer timer;
     timer.start();
@@ -48,7 +52,7 @@ bool Framed(const QWidget* window) { return window->frameGeometry().size() != wi
 bool Settled(QWidget* window) {
     const bool ready = WaitUntil(
         [window] { return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed(); },
-        5000);
+        kPatience);
     QTest::qWait(250);
     if (!ready) {
         std::fprintf(stderr, "%s not framed: shown %d, frame %d,%d %dx%d, inside %dx%d\n",
@@ -76,6 +80,15 @@ double ShareOnScreen(QWidget* window) {
     return static_cast<double>(same) / (static_cast<double>(own.width()) * own.height());
 }
 
+// The share of `window` the screen shows once the window manager has stacked and drawn it:
+// what is on top may take a while to be drawn on a busy machine.
+constexpr double kUncovered = 0.9;
+double SettledShareOnScreen(QWidget* window) {
+    double share = 0;
+    WaitUntil([&] { return (share = ShareOnScreen(window)) > kUncovered; }, kPatience);
+    return share;
+}
+
 
 void Screenshot(const QString& name) {
     const QByteArray folder = qgetenv("KVR_SCREENSHOTS");
@@ -94,21 +107,18 @@ struct ModalSeen {
 };
 ModalSeen SeeModal(const std::function<void()>& open, const QWidget* chart, const QString& picture) {
     ModalSeen seen;
+    // Polls until the message is up (`open` returns only once it is closed; should it never
+    // come, the test's time limit ends the test).
     auto* poll = new QTimer;
     poll->setInterval(50);
-    QElapsedTimer timer;
-    timer.start();
-    QObject::connect(poll, &QTimer::timeout, [&seen, &timer, chart, poll, picture] {
+    QObject::connect(poll, &QTimer::timeout, [&seen, chart, poll, picture] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (timer.elapsed() > 10000) poll->stop();
-            return;
-        }
+        if (!modal) return;
         poll->stop();
         seen.shown = Settled(modal);
         seen.frame = modal->frameGeometry();
         seen.overChart = seen.frame.intersects(chart->frameGeometry());
-        seen.share = ShareOnScreen(modal);
+        seen.share = SettledShareOnScreen(modal);
         Screenshot(picture);
         if (auto* box = qobject_cast<QMessageBox*>(modal)) box->done(QMessageBox::Ok);
         else modal->close();
@@ -176,26 +186,30 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     custom.btnOK_Click();
     ASSERT_TRUE(Settled(&chart));
     Screenshot("custom_10_series");
-    chart.FullScreen->click();
-    QTest::qWait(600);
-    Screenshot("custom_10_series_full_screen");
-    chart.FullScreen->click();
-    QTest::qWait(600);
 
-    // Full Screen and back, three times: the window stands where it stood.
+    // Full Screen and back, four times: the window stands where it stood.
     const QRect normal = chart.frameGeometry();
-    for (int trip = 0; trip < 3; ++trip) {
+    for (int trip = 0; trip < 4; ++trip) {
         chart.FullScreen->click();
-        ASSERT_TRUE(WaitUntil([&] { return chart.frameGeometry().width() > normal.width(); }, 3000));
+        ASSERT_TRUE(WaitUntil([&] { return chart.frameGeometry().width() > normal.width(); }, kPatience));
         QTest::qWait(200);
+        if (trip == 0) Screenshot("custom_10_series_full_screen");
         chart.FullScreen->click();
-        WaitUntil([&] { return chart.frameGeometry() == normal; }, 3000);
+        WaitUntil([&] { return chart.frameGeometry() == normal; }, kPatience);
         EXPECT_EQ(chart.frameGeometry(), normal) << "round trip " << trip + 1;
     }
 
     // The chart put right over the middle of the results window, where its messages open.
     chart.move(out.frameGeometry().center() - QPoint(chart.frameGeometry().width() / 2, chart.frameGeometry().height() / 2));
     ASSERT_TRUE(Settled(&chart));
+    ASSERT_TRUE(chart.frameGeometry().intersects(out.frameGeometry()));
+
+    // After the round trips the chart is topmost still: the results window, activated and
+    // raised, stays under it.
+    out.activateWindow();
+    out.raise();
+    QTest::qWait(300);
+    EXPECT_GT(SettledShareOnScreen(&chart), kUncovered) << "the results window covers the chart";
 
     // "Graph Selected Column(s)" with only SAGE selected: its message.
     out.Table->SetRow(1);
@@ -204,12 +218,12 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     ASSERT_TRUE(highlight.shown);
     EXPECT_TRUE(highlight.overChart) << highlight.frame.x() << "," << highlight.frame.y() << " chart "
                                      << chart.frameGeometry().x() << "," << chart.frameGeometry().y();
-    EXPECT_GT(highlight.share, 0.9) << "the message about the SAGE column is covered";
+    EXPECT_GT(highlight.share, kUncovered) << "the message about the SAGE column is covered";
 
     // The message of a clicked data point.
     const ModalSeen point = SeeModal([&] { chart.Chart_PointSelected(0, 2); }, &chart, "message_data_point");
     ASSERT_TRUE(point.shown);
-    EXPECT_GT(point.share, 0.9) << "the data point's message is covered";
+    EXPECT_GT(point.share, kUncovered) << "the data point's message is covered";
 
     // The custom chart dialog and the definitions window, each where the chart stands.
     const QPoint middle = chart.frameGeometry().center();
@@ -217,7 +231,7 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     out.btnGrphCust->click();
     ASSERT_TRUE(Settled(&custom));
     EXPECT_TRUE(custom.frameGeometry().intersects(chart.frameGeometry()));
-    EXPECT_GT(ShareOnScreen(&custom), 0.9) << "\"Custom Chart Options\" is covered";
+    EXPECT_GT(SettledShareOnScreen(&custom), kUncovered) << "\"Custom Chart Options\" is covered";
 
     // Its own message (no Y variable) over it.
     custom.btnCancel_Click();
@@ -225,14 +239,14 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     ASSERT_TRUE(Settled(&custom));
     const ModalSeen noY = SeeModal([&] { custom.btnOK_Click(); }, &chart, "message_no_y_variable");
     ASSERT_TRUE(noY.shown);
-    EXPECT_GT(noY.share, 0.9) << "the custom dialog's message is covered";
+    EXPECT_GT(noY.share, kUncovered) << "the custom dialog's message is covered";
 
     Help_defin& definitions = DefinitionsWindow();
     definitions.move(middle - QPoint(definitions.width() / 2, definitions.height() / 2));
     custom.Var_Defn_Mnu->trigger();
     ASSERT_TRUE(Settled(&definitions));
     EXPECT_TRUE(definitions.frameGeometry().intersects(chart.frameGeometry()));
-    EXPECT_GT(ShareOnScreen(&definitions), 0.9) << "the definitions window is covered";
+    EXPECT_GT(SettledShareOnScreen(&definitions), kUncovered) << "the definitions window is covered";
     Screenshot("definitions_over_chart");
 
     definitions.hide();
@@ -258,5 +272,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("KVR");
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // Skipped for want of a window manager or of the right screen: CTest is told so.
+    const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+    if (status == 0 && run.test_to_run_count() > 0 && run.skipped_test_count() == run.test_to_run_count()) return 77;
+    return status;
 }

@@ -12,18 +12,23 @@ for program in xvfb-run Xvfb xauth openbox; do
 done
 
 marker=$(mktemp)
-rm -f "$marker"
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
-  marker=$1; shift
-  : >"$marker"
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  "$@"
+# A server number that another test takes at the same moment fails the start: tried anew.
+for attempt in 1 2 3; do
+  rm -f "$marker"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
+    marker=$1; shift
+    : >"$marker"
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    "$@"
+    status=$?
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+    exit "$status"' sh "$marker" "$@"
   status=$?
-  kill "$wm" 2>/dev/null
-  wait "$wm" 2>/dev/null
-  exit "$status"' sh "$marker" "$@"
-status=$?
+  [ -e "$marker" ] && break
+  sleep "$attempt"
+done
 if [ ! -e "$marker" ]; then
   echo "Skipped: the virtual X server could not be started."
   exit 77
