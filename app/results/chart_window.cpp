@@ -148,6 +148,13 @@ void Chart_Frm::Redraw() { Chart->Draw(chart_); }
 void Chart_Frm::ShowChart() {
     Redraw();
     BringToTop(this);
+    // What stands above the chart stays above it when a graph brings the chart up: the chart
+    // options and every window made topmost to stand above the chart (the definitions, for one).
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            window->raise();
+        }
+    }
 }
 
 void Chart_Frm::Enable_Legend(bool enable) {

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "chart_custom.h"
+#include "chart_options_window.h"
 #include "chart_window.h"
 #include "definitions_window.h"
 #include "results_window.h"
@@ -249,8 +250,32 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     EXPECT_GT(SettledShareOnScreen(&definitions), kUncovered) << "the definitions window is covered";
     Screenshot("definitions_over_chart");
 
-    definitions.hide();
+    // The chart's own questions and messages: Save Graph's name, Copy Graph's note.
+    const ModalSeen saveName = SeeModal([&] { chart.Save_Btn->click(); }, &chart, "save_graph_name");
+    ASSERT_TRUE(saveName.shown);
+    EXPECT_GT(saveName.share, kUncovered) << "Save Graph's question is covered";
+    const ModalSeen copied = SeeModal([&] { chart.Copy_Btn->click(); }, &chart, "copy_graph_message");
+    ASSERT_TRUE(copied.shown);
+    EXPECT_GT(copied.share, kUncovered) << "Copy Graph's message is covered";
+
+    // A new graph keeps the definitions window and the chart options above the chart.
     custom.hide();
+    out.grphHeight->click();
+    ASSERT_TRUE(Settled(&chart));
+    EXPECT_GT(SettledShareOnScreen(&definitions), kUncovered) << "a new graph covers the definitions window";
+    definitions.hide();
+    chart.Axis->click();
+    Chart_Opt& options = ChartOptionsWindow();
+    options.move(middle - QPoint(options.width() / 2, options.height() / 2));
+    ASSERT_TRUE(Settled(&options));
+    ASSERT_TRUE(options.frameGeometry().intersects(chart.frameGeometry()));
+    out.grphDiameter->click();
+    ASSERT_TRUE(Settled(&chart));
+    EXPECT_GT(SettledShareOnScreen(&options), kUncovered) << "a new graph covers the chart options";
+    Screenshot("new_graph_under_the_chart_options");
+    options.hide();
+
+    definitions.hide();
     chart.Close_Btn->click();
     out.hide();
 }
