@@ -5,6 +5,7 @@
 #include "fake_services.h"
 #include "file_bytes.h"
 #include "model_run.h"
+#include "full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,26 @@ TEST_F(ModelRunTest, RefusesAFolderWhoseNameHoldsAControlCharacter) {
         EXPECT_FALSE(QFile::exists(program + "/_PATHINF.TMP"));
         EXPECT_EQ(ReadBytes(victim), "keep me");
     }
+}
+
+// A program folder on a full disk: neither the lock file nor the exchange files can be made,
+// and the run fails with a message instead of passing the earlier run's table for this one's.
+TEST_F(ModelRunTest, AFullDiskFailsTheRunAndLeavesNoLock) {
+    test::FullDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
+    const QString program = disk.filePath(QString());
+    InstallModel(program, "SWKVR");
+    ModelRunService service(program);
+    ASSERT_TRUE(service.Run(SoftwoodRun("earlier\r\n")).completed());
+    ASSERT_TRUE(disk.Fill());
+
+    const ModelRunResult result = service.Run(SoftwoodRun());
+    EXPECT_EQ(result.status, ModelRunStatus::Failed);
+    EXPECT_TRUE(result.message.startsWith("The softwood model SWKVR could not be started.")) << result.message.toStdString();
+    EXPECT_EQ(launcher_.starts, 1);
+    EXPECT_FALSE(QFile::exists(program + "/" + kModelRunLockName));
+    EXPECT_EQ(ReadBytes(program + "/_INPUT.TMP"), "earlier\r\n");
+    EXPECT_FALSE(ModelRunService::IsBusy());
 }
 
 TEST_F(ModelRunTest, ASecondRunWhileOneRunsIsToldTheServiceIsBusy) {
