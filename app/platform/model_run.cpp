@@ -30,15 +30,14 @@ ModelRunResult Failure(QString message) {
     return result;
 }
 
-// A lock file that names no program (empty or cut short: its program died while writing it,
-// or it was copied or edited) is never stale to QLockFile, so every program would wait for it
-// for ever. A program writes its name into the file as soon as it has made it, and keeps the
-// file locked while it holds it, so such a file that is some seconds old is no one's lock, and
-// one that is still held cannot be removed from under its program.
-bool NamesNoProgram(const QLockFile& lock) {
-    qint64 pid = 0;
-    QString host, program;
-    if (lock.getLockInfo(&pid, &host, &program)) return false;
+// QLockFile takes a lock file over only when the program it names has ended, so a file that
+// names no program (empty or cut short: its program died while writing it, or it was copied)
+// or one naming a program number in use again (this very program, started afresh after a
+// crash) would keep every program in the folder waiting for ever. A program makes its lock
+// file, writes its name into it and locks it at once, and keeps it locked while it holds the
+// folder, so a lock file some seconds old that no program keeps locked is no one's: QLockFile
+// removes it only then, never from under a program that holds it.
+bool OldEnoughToBeLocked(const QLockFile& lock) {
     const QFileInfo file(lock.fileName());
     return file.exists() && file.lastModified().secsTo(QDateTime::currentDateTime()) >= 5;
 }
@@ -97,7 +96,7 @@ bool ModelRunGate::LockFolder(const QString& folder) {
         folderLock_ = std::move(lock);
         return true;
     }
-    if (lock->error() == QLockFile::LockFailedError && NamesNoProgram(*lock) && lock->removeStaleLockFile() &&
+    if (lock->error() == QLockFile::LockFailedError && OldEnoughToBeLocked(*lock) && lock->removeStaleLockFile() &&
         lock->tryLock(0)) {
         folderLock_ = std::move(lock);
         return true;

@@ -9,11 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -349,17 +351,23 @@ TEST_F(SharedFolderTest, AModelEndsWithTheProgramThatRanItAndALeftLockIsTakenOve
 }
 
 // A lock file that names no program (empty or cut short by a program that died while making
-// it, or a damaged copy) once kept every program in the folder waiting for ever, without a
-// word. Once it is some seconds old it is taken over; while a program holds the folder, its
-// lock file is never removed, whatever it reads.
-TEST_F(SharedFolderTest, ALockFileThatNamesNoProgramIsTakenOverButAHeldOneNever) {
+// it, or a damaged copy), or that names this very program, once kept every program in the
+// folder waiting for ever, without a word. Once it is some seconds old and no program keeps it
+// locked it is taken over; while a program holds the folder, its lock file is never removed,
+// whatever it reads.
+TEST_F(SharedFolderTest, ALockFileNoProgramKeepsIsTakenOverButAHeldOneNever) {
     auto age = [&] {
         QFile lock(Lock());
         ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
         ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     };
     InstallModel(folder(), "SWKVR");
-    for (const std::string text : {"", "garbage", "\n\n"}) {
+    // This program's own number and name, as a lock left by a program that ran under the same
+    // number before (after a restart) reads: never stale to QLockFile.
+    const std::string self = std::to_string(QCoreApplication::applicationPid()) + "\n" +
+                             QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + "\n" +
+                             QSysInfo::machineHostName().toStdString() + "\n";
+    for (const std::string& text : {std::string(), std::string("garbage"), std::string("\n\n"), self}) {
         SCOPED_TRACE("lock file \"" + text + "\"");
         WriteBytes(Lock(), text);
         ModelRunService service(folder());
