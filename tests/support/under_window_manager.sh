@@ -12,23 +12,24 @@ for program in xvfb-run Xvfb xauth openbox; do
 done
 
 marker=$(mktemp)
-# A server number that another test takes at the same moment fails the start: tried anew.
-for attempt in 1 2 3; do
-  rm -f "$marker"
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
-    marker=$1; shift
-    : >"$marker"
-    openbox >/dev/null 2>&1 &
-    wm=$!
-    "$@"
-    status=$?
-    kill "$wm" 2>/dev/null
-    wait "$wm" 2>/dev/null
-    exit "$status"' sh "$marker" "$@"
+rm -f "$marker"
+# -a takes the first free server number, and another one when that cannot start (another test
+# took it at the same moment).
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
+  marker=$1; shift
+  # xvfb-run runs the program even when no server number would start: only a server that
+  # listens counts.
+  screen=${DISPLAY#:}
+  [ -S "/tmp/.X11-unix/X${screen%%.*}" ] || exit 1
+  : >"$marker"
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  "$@"
   status=$?
-  [ -e "$marker" ] && break
-  sleep "$attempt"
-done
+  kill "$wm" 2>/dev/null
+  wait "$wm" 2>/dev/null
+  exit "$status"' sh "$marker" "$@"
+status=$?
 if [ ! -e "$marker" ]; then
   echo "Skipped: the virtual X server could not be started."
   exit 77
