@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "kvrn_swd.h"
+#include "main_window_run.h"
 #include "model_run.h"
 #include "run_definition.h"
 #include "run_record.h"
@@ -60,7 +61,7 @@ QString KvrnSwd::BatchInputPath() const { return Batch->InputPath(); }
 
 void KvrnSwd::AppendToBatch_Mnu_Click() {
     // The check needs the pre-run of the stand as it stands now: wait for a model that runs.
-    if (ModelRunService::IsBusy()) {
+    if (MainWindowRun::Of(*this).ModelBusy()) {
         connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this] { AppendToBatch_Mnu_Click(); },
                 Qt::SingleShotConnection);
         return;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "batch_file.h"
 #include "exchange_files.h"
 #include "fake_services.h"
 #include "file_bytes.h"
@@ -594,6 +595,34 @@ TEST_F(MainWindowRunTest, ARunWaitingForAnotherProgramSaysSoInTheCaptionAndThenR
     EXPECT_EQ(launcher.starts, 1);
     EXPECT_EQ(w.windowTitle(), caption);
     EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
+// Append To Batch waits as Run does while another program in the folder runs a model: its
+// check needs a pre-run of the stand, which cannot be made meanwhile, so nothing is judged or
+// appended until the folder is free, and then the stand is appended once.
+TEST_F(MainWindowRunTest, AppendToBatchWaitsForAnotherProgramsModelRun) {
+    InstallSwkvr();
+    DefineRedSpruce();
+    const std::string before = BatchFileText("output default txt", {});
+    const QString batch = Path("stands.kvb");
+    ASSERT_TRUE(SaveFileBytes(batch, before));
+    fakes.files.results = {{batch, 0}};
+    auto other = std::make_unique<QLockFile>(Path(kModelRunLockName));
+    ASSERT_TRUE(other->tryLock(0));
+
+    w.AppendToBatch_Mnu->trigger();
+    QTest::qWait(300);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_TRUE(fakes.files.calls.empty());
+    EXPECT_EQ(ReadFileBytes(batch), before);
+
+    other.reset();
+    for (int i = 0; i < 300 && fakes.messages.shown.empty(); ++i) QTest::qWait(10);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, "Run was appended to batch file: " + batch);
+    EXPECT_EQ(ReadFileBytes(batch),
+              BatchFileText("output default txt",
+                            {"\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t"}));
 }
 
 }  // namespace
