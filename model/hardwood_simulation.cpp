@@ -3,6 +3,7 @@
 #include "hardwood_equations.h"
 #include "hardwood_species.h"
 #include "hardwood_stand.h"
+#include "model_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +27,6 @@ constexpr double kLowestSiteIndexFt = 20;
 constexpr double kHighestSiteIndexFt = 100;
 // A stand that cannot be described this many years after the first possible age never will.
 constexpr double kLatestStartAge = 400;
-// The longest rotation age taken, as in the softwood model: a longer one's table, its last 25
-// rows, would start after 125 years, with figures of ages no site curve or yield table was
-// made for (and rotation ages of 1e9 years and more would overflow the age field).
-constexpr double kLastRotationAge = 245;
 
 double Finite(double value) { return std::isfinite(value) ? value : 0; }
 // True for a value of 0 or more (a NaN is none).
@@ -37,13 +34,15 @@ bool NotNegative(double value) { return value >= 0; }
 
 // The first of the record's values, beyond the site and the stocking, that lies outside what
 // the model covers: negative stems, spacings, ages or DBHs, a removal outside 0 to 100 % of the
-// basal area, or a rotation age beyond kLastRotationAge; empty when all lie within.
+// basal area, or a rotation age beyond kLongestRotationAge (its rows would have ages no site
+// curve or yield table was made for, and ages of 1e9 years and more overflow the age field);
+// empty when all lie within.
 std::string ValueOutsideRange(const HardwoodRecord& r) {
     const std::pair<const char*, double> notNegative[] = {
         {"FREQ", r.stems},  {"SPX", r.spacingX}, {"SPY", r.spacingY},   {"RDBH", r.rotationDbh},
         {"T1Age", r.t1Age}, {"T2Age", r.t2Age},  {"T1DBH", r.t1Dbh},     {"T2DBH", r.t2Dbh},
         {"ISD", r.precommercialSpacing}};
-    if (!(NotNegative(r.rotationAge) && r.rotationAge <= kLastRotationAge))
+    if (!(NotNegative(r.rotationAge) && r.rotationAge <= kLongestRotationAge))
         return "rotation age outside 0 to 245 years";
     for (const auto& [name, value] : notNegative)
         if (!NotNegative(value)) return std::string(name) + " below 0";

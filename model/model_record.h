@@ -34,6 +34,10 @@ struct ModelRecord {
     std::string_view Species() const { return {SPEC.data(), SPEC.size()}; }
 };
 
+// The longest rotation age either model takes: a table holds at most 25 five-year rows, the
+// last ones from 120 years before the rotation age, and no row may lie beyond 125 years.
+inline constexpr int kLongestRotationAge = 245;
+
 // RECID and the 18 fields, in the order of an input line.
 inline constexpr std::size_t kModelRecordValueCount = 19;
 

@@ -13,11 +13,10 @@ namespace {
 constexpr const char* kStemsError = "ERROR... INPT05 (Input number of stems/spacing)";
 constexpr const char* kSiteError = "ERROR... INPT04 (Input site index/land capability class)";
 
-// The run starts 120 years before the rotation age and ends at 125 at the latest.
-constexpr float kLastRotationAge = 245.0f;
-
 // True for a value of 0 or more (a NaN is none).
 bool NotNegative(float value) { return value >= 0.0f; }
+
+bool RotationAgeInRange(float age) { return NotNegative(age) && age <= static_cast<float>(kLongestRotationAge); }
 
 }  // namespace
 
@@ -26,7 +25,7 @@ const char* FieldOutsideRange(const ModelRecord& r) {
     if (!NotNegative(r.FREQ)) return "FREQ";
     if (!NotNegative(r.SPX)) return "SPX";
     if (!NotNegative(r.SPY)) return "SPY";
-    if (!NotNegative(r.RAGE) || r.RAGE > kLastRotationAge) return "RAGE";
+    if (!RotationAgeInRange(r.RAGE)) return "RAGE";
     if (!NotNegative(r.RDBH)) return "RDBH";
     if (!NotNegative(r.T1Age)) return "T1Age";
     if (!NotNegative(r.T2Age)) return "T2Age";
@@ -78,8 +77,7 @@ NormalisedStand NormaliseRecord(const ModelRecord& asRead) {
     n.outOfRange = FieldOutsideRange(asRead);
     float& stage = n.stage;
     // A rotation age beyond the range starts where a run by DBH starts.
-    const bool ageInRange = NotNegative(r.RAGE) && r.RAGE <= kLastRotationAge;
-    stage = r.RAGE != 0.0f && ageInRange ? r.RAGE - 120.0f : 5.0f;
+    stage = r.RAGE != 0.0f && RotationAgeInRange(r.RAGE) ? r.RAGE - 120.0f : 5.0f;
     if (stage < -1.0e6f) stage = std::fmod(stage, 5.0f);  // keeps the loop below short
     while (stage <= 0.0f) stage = stage + 5.0f;
 
