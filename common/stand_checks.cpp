@@ -114,7 +114,7 @@ std::string SiteIndexProblem(const SpeciesSite& site, bool metric, double siteIn
 
 std::string LandCapClassProblem(const SpeciesSite& site, double landCapClass) {
     if (landCapClass == WholePart(landCapClass) && !OutOfRange(landCapClass, 1, site.landCapClasses)) return {};
-    return "Please select a Land Capability Index";
+    return std::string(kNoLandCapClassText);
 }
 
 std::string StockingProblem(double stocking) {

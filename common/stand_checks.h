@@ -66,6 +66,7 @@ inline constexpr std::string_view kNoTreatment2Text =
     "No treatment can be made at time specified for optional treatment #2.  "
     "Either clear the entry or specify a time that allows for a commerical thinning (BA% reduction).";
 inline constexpr std::string_view kNoSpeciesText = "Please select a tree species to model";
+inline constexpr std::string_view kNoLandCapClassText = "Please select a Land Capability Index";
 
 // A complete stand in the user's unit system, as a batch sequence gives it: every value as
 // written (not rounded to the whole numbers the steps' boxes take), 0 where none is given.

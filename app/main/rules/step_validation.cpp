@@ -209,7 +209,7 @@ void ValidateStep4(const StepInputs& in, const ValidationContext& ctx, Validatio
         return;
     }
     if (in.landCap) {
-        if (!in.classSelected) Fail(result, 4, "Please select a Land Capability Index");
+        if (!in.classSelected) Fail(result, 4, std::string(kNoLandCapClassText));
         return;
     }
     if (in.site.empty()) {
