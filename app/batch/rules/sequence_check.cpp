@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "number_text.h"
+#include "report_lines.h"
 #include "run_definition.h"
 #include "sequence_line.h"
 #include "stand_checks.h"
@@ -11,10 +12,8 @@
 namespace kvr {
 namespace {
 
-// The names the text report and these messages give the fields behind the plot label.
-constexpr std::array<std::string_view, kSequenceFieldCount - 1> kFieldNames = {
-    "WOOD", "UNIT", "NAT", "SPEC", "LC", "SI", "FREQ", "XSPC", "YSPC", "RAGE",
-    "RDBH", "T1AGE", "T2AGE", "T1DBH", "T2DBH", "IBA1", "IBA2", "ISD", "STK%"};
+// These messages name the fields behind the plot label as the text report does.
+constexpr const std::array<std::string_view, kSequenceFieldCount - 1>& kFieldNames = kParameterLabels;
 
 std::string_view NameOf(PlotField field) { return kFieldNames[SequenceFieldIndex(field) - 1]; }
 

@@ -7,10 +7,6 @@ namespace {
 
 constexpr std::array<std::size_t, 10> kIntegerColumns = {1, 8, 9, 10, 14, 15, 16, 20, 21, 22};
 
-constexpr std::array<std::string_view, 19> kParameterLabels = {
-    "WOOD", "UNIT", "NAT", "SPEC", "LC", "SI", "FREQ", "XSPC", "YSPC", "RAGE",
-    "RDBH", "T1AGE", "T2AGE", "T1DBH", "T2DBH", "IBA1", "IBA2", "ISD", "STK%"};
-
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
 
 }  // namespace

@@ -25,6 +25,12 @@ namespace kvr {
 inline constexpr std::size_t kReportRowSize = kOutputRowTextCount;
 using ReportRow = OutputRowTexts;
 
+// The names a text report's parameter lines give a sequence's fields after the plot label, in
+// the order of the sequence line.
+inline constexpr std::array<std::string_view, 19> kParameterLabels = {
+    "WOOD", "UNIT", "NAT", "SPEC", "LC", "SI", "FREQ", "XSPC", "YSPC", "RAGE",
+    "RDBH", "T1AGE", "T2AGE", "T1DBH", "T2DBH", "IBA1", "IBA2", "ISD", "STK%"};
+
 // The field widths of a text data line; index 0 is the plot column.
 using ColumnWidths = std::array<int, kReportRowSize>;
 inline constexpr ColumnWidths kDefaultColumnWidths = {
