@@ -21,6 +21,7 @@
 #include "file_bytes.h"
 #include "model_run.h"
 #include "report_lines.h"
+#include "results_window.h"
 #include "shell_and_wait.h"
 
 namespace kvr {
@@ -397,6 +398,60 @@ TEST_F(BatchRunWindowTest, AFileOfTheUsersAtTheReportPathSurvivesUnlessTheUserSa
     ASSERT_TRUE(ReadFileBytes(Path("notes.html")).value_or("").starts_with("<!DOCTYPE HTML"));
     panel.StartBtn_Bat_Click();
     EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+}
+
+// A report saved from the results window of a single run is the user's, though its HTML form
+// starts as an HTML batch report does: Start asks before it replaces it, No keeps every byte,
+// and only after Yes is the file a batch report that the next Start replaces unasked.
+TEST_F(BatchRunWindowTest, ASingleRunReportAtTheReportPathIsReplacedOnlyWhenTheUserSaysYes) {
+    InstallRealModels();
+    Load({ThinnedRedSpruce("1")});
+    Output results;
+    results.PrepareTable();
+    for (const char* age : {"10", "20", "30"}) {
+        QStringList row(25, QStringLiteral("12.5"));
+        row[0] = QString::fromLatin1(age);
+        results.AddValueRow(row);
+    }
+    results.YTBH->setText(QStringLiteral("7 Years from Stump to Breast Height"));
+    results.SetYTBHValue(QStringLiteral("7"));
+    results.SetParamLine(
+        QStringLiteral("0\tS\tY\tN\tRS\t6\t0.0\t2500\t2.0\t2.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t"));
+
+    struct Case {
+        const char* name;
+        int filter;  // of the results window's save dialog: 0 text, 1 HTML
+        bool html;
+    };
+    for (const Case c : {Case{"plot.html", 1, true}, Case{"plot.txt", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        fakes.files.results = {{Path(c.name), c.filter}};
+        results.Save_Mnu_Click();
+        const std::string saved = ReadFileBytes(Path(c.name)).value_or("");
+        ASSERT_FALSE(saved.empty());
+        panel.batchHTML->setValue(c.html);
+        panel.batch_out->setText(Path(c.name));
+
+        fakes.messages.shown.clear();
+        fakes.messages.answers = {MessageAnswer::No};
+        panel.StartBtn_Bat_Click();
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].text,
+                  "The file " + Path(c.name) +
+                      " is not a batch report.  Do you wish to replace it with the report of this batch run?");
+        EXPECT_EQ(fakes.messages.shown[0].buttons, MessageButtons::YesNo);
+        EXPECT_EQ(ReadFileBytes(Path(c.name)).value_or(""), saved);
+        EXPECT_TRUE(ControlsEnabled());
+
+        fakes.messages.shown.clear();
+        fakes.messages.answers = {MessageAnswer::Yes};
+        panel.StartBtn_Bat_Click();
+        EXPECT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_NE(ReadFileBytes(Path(c.name)).value_or(""), saved);
+        fakes.messages.shown.clear();
+        panel.StartBtn_Bat_Click();
+        EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+    }
 }
 
 // A report path that the panel could not save is not written either.

@@ -3,8 +3,10 @@
 // earlier batch report.
 #include "report_target.h"
 
+#include "batch_test_data.h"
 #include "html_report_head.h"
 #include "report_lines.h"
+#include "single_run_report.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,12 @@ namespace kvr {
 namespace {
 
 namespace fs = std::filesystem;
+using test::BatchTestData;
+
+std::string ReplacedCrLf(std::string text) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+    return text;
+}
 
 class ReportTargetTest : public ::testing::Test {
 protected:
@@ -62,6 +70,21 @@ TEST_F(ReportTargetTest, TheBatchFileItselfIsRefusedHoweverThePathNamesIt) {
     fs::current_path(before);
 }
 
+// A single-run report of `rows` rows of a softwood stand, as the results window saves it.
+SingleRunResults SingleRun(std::size_t rows) {
+    SingleRunResults results;
+    results.ytbhCaption = "7 Years from Stump to Breast Height";
+    results.ytbhValue = "7";
+    results.paramLine = "0\tS\tY\tN\tRS\t6\t0.0\t2500\t2.0\t2.0\t70\t0.0\t25.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t";
+    for (std::size_t i = 0; i < rows; ++i) {
+        YieldRowTexts row;
+        row.fill("1.5");
+        row[0] = std::to_string(10 * (i + 1));
+        results.rows.push_back(row);
+    }
+    return results;
+}
+
 TEST_F(ReportTargetTest, AnExistingFileIsReplacedWithoutAskingOnlyWhenItIsABatchReport) {
     struct Case {
         const char* what;
@@ -71,13 +94,31 @@ TEST_F(ReportTargetTest, AnExistingFileIsReplacedWithoutAskingOnlyWhenItIsABatch
     };
     const std::string textHead = BatchTextHeadLine();
     const std::string htmlHead = BatchGetHTMLHeader(true);
+    const std::string batchHtml = BatchTestData("mixed_batch.html");  // written by the runner
+    std::string noStand;  // the runner's HTML report of a batch that made no table
+    ReportWrite(noStand, htmlHead);
+    ReportWrite(noStand, kHtmlDocumentEnd);
+    const ReportStamp stamp{"1.0.0", "December 15, 2026"};
+    const std::string singleHtml = SingleRunHtmlReport(SingleRun(3), true, stamp, ModelKind::Softwood).text;
+    const std::string longSingleHtml = SingleRunHtmlReport(SingleRun(40), false, stamp, ModelKind::Softwood).text;
+    ASSERT_GT(batchHtml.size(), 8192u);
+    ASSERT_GT(longSingleHtml.size(), 8192u);
     const Case cases[] = {
         {"no file yet", "", false, ReportTarget::NewFile},
         {"an empty file", "", true, ReportTarget::NewFile},
         {"a text report", textHead + "\r\n# Plot # 1\tS\r\n", true, ReportTarget::BatchReport},
         {"a text report of no sequence", textHead + "\r\n", true, ReportTarget::BatchReport},
         {"a text report with LF line ends", textHead + "\n", true, ReportTarget::BatchReport},
-        {"an HTML report", htmlHead + "</BODY>\r\n</HTML>\r\n", true, ReportTarget::BatchReport},
+        {"an HTML report", batchHtml, true, ReportTarget::BatchReport},
+        {"an HTML report of no stand", noStand, true, ReportTarget::BatchReport},
+        {"an HTML report with LF line ends", ReplacedCrLf(batchHtml), true, ReportTarget::BatchReport},
+        // A single-run report starts as a batch report does (the HTML one), or with the same
+        // labels; the user keeps it unless he says otherwise.
+        {"a single-run HTML report", singleHtml, true, ReportTarget::OtherFile},
+        {"a long single-run HTML report", longSingleHtml, true, ReportTarget::OtherFile},
+        {"a single-run text report", SingleRunTextReport(SingleRun(3)), true, ReportTarget::OtherFile},
+        {"an HTML report cut short", batchHtml.substr(0, batchHtml.size() / 2), true, ReportTarget::OtherFile},
+        {"an HTML report with a note behind it", batchHtml + "notes\r\n", true, ReportTarget::OtherFile},
         {"a letter", "Dear forester,\r\n", true, ReportTarget::OtherFile},
         {"a report head further down", "notes\r\n" + textHead + "\r\n", true, ReportTarget::OtherFile},
         {"a head with more behind it on its line", textHead + " x\r\n", true, ReportTarget::OtherFile},
