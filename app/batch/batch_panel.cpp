@@ -51,7 +51,9 @@ constexpr const char* kNoSequencesText = "Error: No Sequences To Run";
 constexpr const char* kBatchInputErrorTitle = "Batch Input Error";
 constexpr const char* kTooManyLoadedText =
     "The batch file %1 holds more than %2 sequences; only the first %2 are listed. "
-    "Saving asks for a file name, so that the file keeps the others.";
+    "Saving keeps the others in the file as they are.";
+constexpr const char* kNoAutorunText =
+    " The file asks to be run at once; it was not run, so that no report leaves out a line of it.";
 constexpr const char* kListFullText = "The batch holds %1 sequences, as many as it can: no sequence was added.";
 constexpr const char* kFileFullText =
     "The batch file %1 holds %2 sequences, as many as a batch can: the run was not appended.";
@@ -339,7 +341,7 @@ void BatchPanel::LoadBatchFile(const QString& path) {
         // The panel no longer shows what a save would write over another file.
         state.BatchModified = false;
         state.BatchSavePath.clear();
-        loadedPartly_ = true;
+        loadFailed_ = true;
         UpdateBatchButtons();
         return;
     }
@@ -367,6 +369,8 @@ void BatchPanel::LoadBatchFile(const QString& path) {
     UpdateBatchButtons();
 
     // Lines left out and sequences that cannot run are named, with how many there are.
+    state.LeftOut = contents.leftOut;
+    const bool linesLeftOut = !contents.leftOut.empty();
     const BatchLoadProblems problems = BatchLoadMessage(contents, AdvancedMode());
     const QString name = QFileInfo(path).fileName();
     if (!problems.messagePieces.empty()) {
@@ -375,23 +379,21 @@ void BatchPanel::LoadBatchFile(const QString& path) {
             if (i > 0) text += name;
             text += FromLatin1Text(problems.messagePieces[i]);
         }
+        if (contents.autorun && contents.firstUnreadableLine != 0) text += QLatin1String(kNoAutorunText);
         Tell(text, QLatin1String(kBatchInputErrorTitle));
     }
-    loadedPartly_ = contents.firstUnreadableLine != 0 || contents.tooManySequences;
-    if (loadedPartly_) {
-        // Every readable sequence is listed; the file itself stays as it is until the user
-        // saves under a name of his choice.
-        state.BatchModified = true;
-        state.BatchSavePath.clear();
-        if (contents.tooManySequences)
-            Tell(QString::fromLatin1(kTooManyLoadedText).arg(name).arg(kMaxSequences),
-                 QLatin1String(kBatchInputErrorTitle));
-        return;
+    if (contents.tooManySequences) {
+        QString text = QString::fromLatin1(kTooManyLoadedText).arg(name).arg(kMaxSequences);
+        if (contents.autorun && contents.firstUnreadableLine == 0) text += QLatin1String(kNoAutorunText);
+        Tell(text, QLatin1String(kBatchInputErrorTitle));
     }
+    // The list and the lines it could not show are the file: a save gives it back whole.
+    loadFailed_ = false;
     state.BatchModified = false;
     state.BatchSavePath = PathBytes(path);
-    // A batch that cannot run was named above: autorun would only refuse it once more.
-    if (contents.autorun && !reportRefused && problems.cannotRun == 0 && RunBatch) RunBatch(*this);
+    // A batch that cannot run was named above: autorun would only refuse it once more. A run
+    // of a file with lines left out would write a report without them.
+    if (contents.autorun && !reportRefused && problems.cannotRun == 0 && !linesLeftOut && RunBatch) RunBatch(*this);
 }
 
 bool BatchPanel::SaveBatchFile(const QString& path) {
@@ -415,13 +417,13 @@ bool BatchPanel::SaveBatchFile(const QString& path) {
         }
         outputLine = "output " + *report;
     }
-    if (!SaveFileBytes(path, BatchFileText(outputLine, state.Sequences()))) {
+    if (!SaveFileBytes(path, BatchFileText(outputLine, state.Sequences(), state.LeftOut))) {
         Tell(QLatin1String(kSaveFailedText));
         return false;
     }
     state.BatchModified = false;
     state.BatchSavePath = PathBytes(path);
-    loadedPartly_ = false;
+    loadFailed_ = false;
     batch_in->setText(path);
     return true;
 }
@@ -430,9 +432,10 @@ void BatchPanel::AppendRunToBatchFile(const QString& path) {
     const std::string woodType = host_.StandWoodType();
     const PlotRecord record = host_.StandRecord();
     const bool exists = QFileInfo::exists(path);
-    // Loading the extended file would replace list changes not yet saved; the stand then
-    // joins the list as it stands, which keeps them.
-    const bool keepList = state.BatchModified && path == batch_in->text();
+    // Loading the extended file would replace list changes not yet saved, and name its
+    // left-out lines once more; the stand then joins the list as it stands, behind the lines
+    // left out at the end of the file, as in the file.
+    const bool keepList = (state.BatchModified || !state.LeftOut.empty()) && path == batch_in->text();
     if (keepList && state.Count == kMaxSequences) {
         Tell(QString::fromLatin1(kListFullText).arg(kMaxSequences), QLatin1String(kBatchInputErrorTitle));
         return;
@@ -475,7 +478,7 @@ void BatchPanel::NewBatchFile() {
     batch_out->setText(QString());
     Batch_Seq->clear();
     state.ClearSequences();
-    loadedPartly_ = false;
+    loadFailed_ = false;
     // The emptied list is no batch that Save or the close question could keep.
     state.BatchModified = false;
     state.BatchSavePath.clear();
@@ -485,7 +488,7 @@ void BatchPanel::NewBatchFile() {
 
 QString BatchPanel::SavePathWithoutAsking() const {
     if (!state.BatchSavePath.empty()) return PathOf(state.BatchSavePath);
-    return loadedPartly_ ? QString() : batch_in->text();
+    return loadFailed_ ? QString() : batch_in->text();
 }
 
 QString BatchPanel::InputPath() const { return batch_in->text(); }

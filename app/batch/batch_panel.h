@@ -73,8 +73,8 @@ public:
     // File > New in batch mode: an empty panel, then NewBatch.
     void NewBatchFile();
     // The path File > Save writes to: the file last loaded or saved, else the batch file box.
-    // Empty when the list was not read whole from its file (a damaged file): Save then asks
-    // for a name, so that the file is not overwritten with part of its sequences.
+    // Empty when the file in the box could not be read: Save then asks for a name, so that
+    // the file is not overwritten with an empty list.
     QString SavePathWithoutAsking() const;
     QString InputPath() const;
     bool StartEnabled() const;
@@ -153,8 +153,8 @@ private:
 
     BatchPanelHost& host_;
     QString dialogFileName_;  // the batch file dialogs offer the last name chosen
-    // The list was not read whole from the file in the batch file box.
-    bool loadedPartly_ = false;
+    // The file in the batch file box could not be read.
+    bool loadFailed_ = false;
 };
 
 }  // namespace kvr

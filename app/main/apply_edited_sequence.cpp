@@ -27,7 +27,7 @@ void ApplyEditedSequence(KvrnSwd& w) {
     w.ResetRunDefinition();
     w.Kvrn->hide();
     panel.show();
-    // A list that was not read whole from its file is saved under a name the user chooses.
+    // A list whose file could not be read is saved under a name the user chooses.
     if (panel.SavePathWithoutAsking().isEmpty()) {
         w.SaveAs_Mnu_Click();
     } else {

@@ -212,7 +212,7 @@ TEST_F(BatchPanelTest, LoadingNamesASequenceThatCannotRunAndCountsThem) {
     EXPECT_EQ(panel.SavePathWithoutAsking(), path);
 }
 
-TEST_F(BatchPanelTest, ADamagedFileListsEveryReadableSequenceNamesTheLineAndIsNotOverwrittenBySave) {
+TEST_F(BatchPanelTest, ADamagedFileListsEveryReadableSequenceNamesTheLineAndKeepsItWhenSaved) {
     const std::string damaged = BatchFileText("output default txt", {kPlot7, "# moved to the north block", kRedOak});
     const QString path = Write("damaged.kvb", damaged);
     panel.LoadBatchFile(path);
@@ -220,23 +220,69 @@ TEST_F(BatchPanelTest, ADamagedFileListsEveryReadableSequenceNamesTheLineAndIsNo
     EXPECT_EQ(panel.state.Seqs[1], kRedOak);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
-    EXPECT_TRUE(fakes.messages.shown[0].text.startsWith("Line 19 of the batch file damaged.kvb"));
-    // The list differs from the file: closing asks, and Save must ask for a name.
-    EXPECT_TRUE(panel.state.BatchModified);
-    EXPECT_TRUE(panel.SavePathWithoutAsking().isEmpty());
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Line 19 of the batch file damaged.kvb is not a sequence that can be read: it holds no fields separated "
+              "by TABs. It was left out of the list; saving keeps it in the file as it is.");
+    // The list and its left-out line are the file: nothing to ask about, Save writes it back.
+    EXPECT_FALSE(panel.state.BatchModified);
+    EXPECT_EQ(panel.SavePathWithoutAsking(), path);
     EXPECT_EQ(ReadFileBytes(path), damaged);
 
-    // A stand appended to the file joins the list without loading the file again.
+    // A stand appended to the file joins the list without loading (and naming) it again.
     panel.AppendRunToBatchFile(path);
-    EXPECT_EQ(ReadFileBytes(path), damaged + "\tS\t" + kStandRecord + "\r\n");
+    const std::string appended = damaged + "\tS\t" + kStandRecord + "\r\n";
+    EXPECT_EQ(ReadFileBytes(path), appended);
     EXPECT_EQ(panel.Batch_Seq->count(), 3);
     EXPECT_EQ(fakes.messages.shown.size(), 2u);
-    EXPECT_TRUE(panel.SavePathWithoutAsking().isEmpty());
+    panel.state.BatchModified = true;
+    ASSERT_TRUE(panel.SaveBatchFile(panel.SavePathWithoutAsking()));
+    const std::vector<std::string> lines = {kPlot7, "# moved to the north block", kRedOak,
+                                            std::string(" \tS\t") + kStandRecord};
+    EXPECT_EQ(ReadFileBytes(path), BatchFileText("output default txt", lines));
 
-    // Saved under another name, the panel works on that file as usual.
-    ASSERT_TRUE(panel.SaveBatchFile(dir.filePath("repaired.kvb")));
-    EXPECT_EQ(panel.SavePathWithoutAsking(), dir.filePath("repaired.kvb"));
-    EXPECT_EQ(ReadFileBytes(path), damaged + "\tS\t" + kStandRecord + "\r\n");
+    // Saved under another name, the new file keeps the line too (and the report where it was).
+    ASSERT_TRUE(panel.SaveBatchFile(dir.filePath("copy.kvb")));
+    EXPECT_EQ(ReadFileBytes(dir.filePath("copy.kvb")),
+              BatchFileText("output " + dir.filePath("damaged.txt").toStdString(), lines));
+    EXPECT_EQ(panel.SavePathWithoutAsking(), dir.filePath("copy.kvb"));
+}
+
+// A full sequence line whose wood type is mistyped ("X", "Soft") is named with why and counted
+// like any line the list cannot show; the file does not run by itself, and a save after an edit
+// of the list writes every such line back where it stood.
+TEST_F(BatchPanelTest, ASequenceWithAMistypedWoodTypeIsNamedNotRunAndKeptBySave) {
+    const std::string record = "Y\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0\t0\t0\t0\t0\t0\t0\t100\t";
+    const std::string mistyped = "P9\tX\t" + record;
+    const std::string soft = "\tSoft\t" + record;
+    std::string file = BatchFileText("output default txt", {kPlot7, mistyped, kRedOak, soft, "# north", kWhiteSpruce});
+    file.replace(file.find("autorun false"), 13, "autorun true");
+    const QString path = Write("typos.kvb", file);
+    panel.LoadBatchFile(path);
+
+    EXPECT_EQ(runs, 0) << "no report that leaves out a plot without a word";
+    EXPECT_EQ(panel.Batch_Seq->count(), 3);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Line 19 of the batch file typos.kvb is not a sequence that can be read: its wood type \"X\" is neither "
+              "S nor H. It was left out of the list; saving keeps it in the file as it is. In all, 3 lines were left "
+              "out of the list and 0 sequences cannot run. The file asks to be run at once; it was not run, so that "
+              "no report leaves out a line of it.");
+
+    // One edit of the list, then Save: the file loses only the deleted sequence.
+    panel.Batch_Seq->setListIndex(1);
+    panel.Del_Seq_Btn->click();
+    ASSERT_TRUE(panel.state.BatchModified);
+    ASSERT_TRUE(panel.SaveBatchFile(panel.SavePathWithoutAsking()));
+    std::string expected = BatchFileText("output default txt", {kPlot7, mistyped, soft, "# north", kWhiteSpruce});
+    EXPECT_EQ(ReadFileBytes(path), expected);
+
+    // Loaded again, the same lines are named; the list is as it was saved.
+    fakes.messages.shown.clear();
+    panel.LoadBatchFile(path);
+    EXPECT_EQ(panel.Batch_Seq->count(), 2);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(fakes.messages.shown[0].text.contains("In all, 3 lines were left out"));
 }
 
 TEST_F(BatchPanelTest, SavingWritesTheListAsStoredAndAFailedSaveKeepsTheOldFileAndTheFlag) {

@@ -107,7 +107,9 @@ TEST_F(MainWindowBatch, ABatchFileOpensIntoThePanelFromTheMenuAndTheCommandLine)
     EXPECT_TRUE(fakes.messages.shown.empty());
 }
 
-TEST_F(MainWindowBatch, SaveWritesTheLoadedFileButAsksForANameAfterADamagedOne) {
+// File > Save after an edit of the list writes the loaded file back; the lines the list could
+// not show (a comment, a sequence with a mistyped wood type) stay where they stood.
+TEST_F(MainWindowBatch, SaveWritesTheLoadedFileBackWithTheLinesTheListCouldNotShow) {
     const QString path = TwoStands();
     w.LoadBatchFile(path);
     w.Batch->Batch_Seq->setListIndex(0);
@@ -117,19 +119,23 @@ TEST_F(MainWindowBatch, SaveWritesTheLoadedFileButAsksForANameAfterADamagedOne) 
     EXPECT_FALSE(w.Batch->state.BatchModified);
     EXPECT_TRUE(fakes.files.calls.empty());
 
-    const std::string damaged = BatchFileText("output default txt", {kPlot7, "# a note", kRedOak});
+    const std::string mistyped = "P9\tSoft\tY\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0\t0\t0\t0\t0\t0\t0\t100\t";
+    const std::string damaged = BatchFileText("output default txt", {kPlot7, "# a note", mistyped, kRedOak});
     const QString damagedPath = Write("damaged.kvb", damaged);
     w.LoadBatchFile(damagedPath);
-    fakes.messages.shown.clear();
-    const QString repaired = dir.filePath("repaired.kvb");
-    fakes.files.results = {{repaired, 0}};
-    w.Save_Mnu_Click();
-    ASSERT_EQ(fakes.files.calls.size(), 1u);
-    EXPECT_TRUE(fakes.files.calls[0].save);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(fakes.messages.shown[0].text.contains("In all, 2 lines were left out of the list"));
+    EXPECT_EQ(w.Batch->Batch_Seq->count(), 2);
+    w.Save_Mnu_Click();  // nothing changed: nothing written
     EXPECT_EQ(ReadFileBytes(damagedPath), damaged);
-    EXPECT_EQ(ReadFileBytes(repaired), BatchFileText("output " + dir.filePath("damaged.txt").toStdString(),
-                                                     {kPlot7, kRedOak}));
-    EXPECT_EQ(w.BatchInputPath(), repaired);
+
+    w.Batch->Batch_Seq->setListIndex(1);
+    w.Batch->Del_Seq_Btn->click();
+    w.Save_Mnu_Click();
+    EXPECT_TRUE(fakes.files.calls.empty());
+    EXPECT_EQ(ReadFileBytes(damagedPath), BatchFileText("output default txt", {kPlot7, "# a note", mistyped}));
+    EXPECT_FALSE(w.Batch->state.BatchModified);
+    EXPECT_EQ(w.BatchInputPath(), damagedPath);
 }
 
 TextEditorWindow* OpenEditor() {

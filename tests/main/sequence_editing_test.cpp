@@ -193,6 +193,28 @@ TEST_F(SequenceEditing, ApplyWritesTheStandOfTheStepsUnderTheSequencesOwnLabel) 
     EXPECT_EQ(ReadFileBytes(path), BatchFileText("output default txt", {kFirst, applied, kLast}));
 }
 
+// Apply saves the batch file at once: the lines of the file that the list could not show are
+// written back in their places.
+TEST_F(SequenceEditing, ApplyKeepsTheLinesOfTheFileThatTheListCouldNotShow) {
+    const std::string mistyped = "P9\tX\tY\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0\t0\t0\t0\t0\t0\t0\t100\t";
+    const QString path = folder.filePath("stands.kvb");
+    const std::string middle = "P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t";
+    ASSERT_TRUE(
+        SaveFileBytes(path, BatchFileText("output default txt", {kFirst, mistyped, middle, "# north", kLast})));
+    w.LoadBatchFile(path);
+    w.Batch->Batch_Seq->setListIndex(1);
+    fakes.messages.shown.clear();
+    w.Batch->editSeqBtn->click();
+    w.Step5_Btn_Click();
+    w.Stocking_Index->setText("65");
+    w.Run_Click();
+    const std::string applied = "P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t65\t";
+    EXPECT_EQ(w.Batch->state.Seqs[1], applied);
+    EXPECT_EQ(ReadFileBytes(path),
+              BatchFileText("output default txt", {kFirst, mistyped, applied, "# north", kLast}));
+    EXPECT_TRUE(fakes.files.calls.empty());
+}
+
 TEST_F(SequenceEditing, ATreatmentThePreRunFindsImpossibleIsLeftOutOfTheSteps) {
     struct Case {
         const char* what;

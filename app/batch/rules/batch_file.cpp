@@ -46,6 +46,74 @@ std::string TrimBlanks(std::string_view text) {
 
 bool IsWoodType(std::string_view field) { return IsSoftwoodType(field) || IsHardwoodType(field); }
 
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The lines of the file as the item reader counts them: a line ends at CR LF, LF or CR.
+std::vector<std::string_view> FileLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+// What one item among the sequences is: a sequence as the list stores it, or why it is none.
+struct ItemReading {
+    std::string sequence;
+    std::string label = " ";
+    std::string listText;
+    std::string problem;  // empty for a sequence
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Why a line with no wood type where one belongs is no sequence. A line of a sequence's
+// length names the field that would hold its wood type: the second when the line has room
+// for a label, the first otherwise.
+std::string WoodTypeProblem(const std::vector<std::string_view>& fields) {
+    if (fields.size() == 1) return "it holds no fields separated by TABs";
+    if (fields.size() + 1 < kSequenceFieldCount) return "it has no wood type (S or H) in its first two fields";
+    const bool labelled =
+        fields.size() > kSequenceFieldCount || (fields.size() == kSequenceFieldCount && !fields.back().empty());
+    const std::string_view woodType = fields[labelled ? 1 : 0];
+    if (woodType.empty()) return "its wood type (S or H) is missing";
+    return "its wood type " + Quoted(woodType) + " is neither S nor H";
+}
+
+ItemReading ReadSequenceItem(const std::string& text) {
+    ItemReading reading;
+    const std::vector<std::string_view> fields = SplitSequenceFields(text);
+    // A wood type in field 1 marks a label in field 0, even a label that reads as a wood
+    // type ("S"): field 1 of a line without a label holds the units, "Y" or "N".
+    if (fields.size() > 1 && IsWoodType(fields[1])) {
+        // The reader drops the blank of a blank label: such a line is stored as the
+        // program writes an unlabelled one, so that saving gives back the same bytes.
+        reading.sequence = fields[0].empty() ? " " + text : text;
+        if (!fields[0].empty()) reading.label = std::string(fields[0]);
+    } else if (IsWoodType(fields[0])) {
+        reading.sequence = " \t" + text;
+    } else {
+        reading.problem = WoodTypeProblem(fields);
+        return reading;
+    }
+    if (std::optional<std::string> listText = FormatSequenceForList(reading.sequence)) {
+        reading.listText = std::move(*listText);
+    } else {
+        std::vector<std::string_view> stored = SplitSequenceFields(reading.sequence);
+        if (stored.size() > 1 && stored.back().empty()) stored.pop_back();
+        reading.problem = "it has " + std::to_string(stored.size()) + " of the " +
+                          std::to_string(kSequenceFieldCount) + " fields of a sequence";
+    }
+    return reading;
+}
+
 }  // namespace
 
 std::vector<BatchItem> ReadBatchItems(std::string_view bytes) {
@@ -56,12 +124,12 @@ std::vector<BatchItem> ReadBatchItems(std::string_view bytes) {
         while (pos < bytes.size() && bytes[pos] == ' ') ++pos;
         const std::size_t start = pos;
         while (pos < bytes.size() && bytes[pos] != ',' && bytes[pos] != '\r' && bytes[pos] != '\n') ++pos;
-        items.push_back({std::string(bytes.substr(start, pos - start)), line});
+        items.push_back({std::string(bytes.substr(start, pos - start)), line, start});
         if (pos >= bytes.size()) break;
         if (bytes[pos] == ',') {
             ++pos;
             // A comma that closes a line (or the file) leaves one more, empty item there.
-            if (pos >= bytes.size()) items.push_back({std::string(), line});
+            if (pos >= bytes.size()) items.push_back({std::string(), line, pos});
             continue;
         }
         if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ++pos;
@@ -71,7 +139,8 @@ std::vector<BatchItem> ReadBatchItems(std::string_view bytes) {
     return items;
 }
 
-std::string BatchFileText(std::string_view outputLine, const std::vector<std::string>& sequences) {
+std::string BatchFileText(std::string_view outputLine, const std::vector<std::string>& sequences,
+                          const std::vector<LeftOutLine>& leftOut) {
     std::string text;
     for (std::string_view line : kHeadLines) WriteLine(text, line);
     WriteLine(text, outputLine);
@@ -80,7 +149,12 @@ std::string BatchFileText(std::string_view outputLine, const std::vector<std::st
     WriteLine(text, SequenceFieldHead());
     WriteLine(text, "############## Sequence Begins Here ################");
     WriteLine(text, "sequences:");
-    for (const std::string& sequence : sequences) WriteLine(text, sequence);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        while (next < leftOut.size() && leftOut[next].before <= i) WriteLine(text, leftOut[next++].text);
+        WriteLine(text, sequences[i]);
+    }
+    while (next < leftOut.size()) WriteLine(text, leftOut[next++].text);
     return text;
 }
 
@@ -122,39 +196,53 @@ BatchFileContents ReadBatchFile(std::string_view bytes) {
         }
     }
 
-    for (std::size_t i = first; i < items.size(); ++i) {
-        const BatchItem& item = items[i];
-        if (item.text.empty()) continue;
-        const std::vector<std::string_view> fields = SplitSequenceFields(item.text);
-        std::string sequence;
-        std::string label = " ";
-        // A wood type in field 1 marks a label in field 0, even a label that reads as a wood
-        // type ("S"): field 1 of a line without a label holds the units, "Y" or "N".
-        if (fields.size() > 1 && IsWoodType(fields[1])) {
-            // The reader drops the blank of a blank label: such a line is stored as the
-            // program writes an unlabelled one, so that saving gives back the same bytes.
-            sequence = fields[0].empty() ? " " + item.text : item.text;
-            if (!fields[0].empty()) label = fields[0];
-        } else if (IsWoodType(fields[0])) {
-            sequence = " \t" + item.text;
-        } else if (fields.size() > 1) {
-            continue;  // TABs, but no wood type where one belongs: not meant as a sequence
+    // The sequences are read line by line: a line is listed when every item on it is a
+    // sequence, and otherwise left out whole, so that a save can give it back as it was.
+    const std::vector<std::string_view> lines = FileLines(bytes);
+    for (std::size_t i = first; i < items.size();) {
+        const int lineNumber = items[i].line;
+        std::size_t end = i;
+        while (end < items.size() && items[end].line == lineNumber) ++end;
+
+        std::vector<ItemReading> readings;
+        std::string problem;
+        for (std::size_t k = i; k < end; ++k) {
+            if (IsBlank(items[k].text)) continue;
+            readings.push_back(ReadSequenceItem(items[k].text));
+            if (problem.empty()) problem = readings.back().problem;
         }
-        std::optional<std::string> listText;
-        if (!sequence.empty()) listText = FormatSequenceForList(sequence);
-        if (!listText) {
-            if (contents.firstUnreadableLine == 0) contents.firstUnreadableLine = item.line;
-            ++contents.unreadableLines;
-            continue;
+        if (!problem.empty() && end - i > 1) problem = "it holds a comma, which cuts a sequence short";
+
+        if (!readings.empty()) {
+            const bool full = contents.sequences.size() + readings.size() > kMaxSequences;
+            if (problem.empty() && !full) {
+                for (ItemReading& reading : readings) {
+                    contents.sequences.push_back(std::move(reading.sequence));
+                    contents.plotLabels.push_back(std::move(reading.label));
+                    contents.listTexts.push_back(std::move(reading.listText));
+                    contents.sequenceLines.push_back(lineNumber);
+                }
+            } else {
+                if (!problem.empty()) {
+                    if (contents.firstUnreadableLine == 0) {
+                        contents.firstUnreadableLine = lineNumber;
+                        contents.firstUnreadableReason = problem;
+                    }
+                    ++contents.unreadableLines;
+                } else {
+                    contents.tooManySequences = true;
+                }
+                // The line as the file holds it; on the line of "sequences:", what follows it.
+                const std::size_t lineIndex = static_cast<std::size_t>(lineNumber - 1);
+                const std::string_view line = lineIndex < lines.size() ? lines[lineIndex] : std::string_view();
+                const bool wholeLine = i == 0 || items[i - 1].line != lineNumber;
+                const std::size_t lineStart = static_cast<std::size_t>(line.data() - bytes.data());
+                contents.leftOut.push_back(
+                    {lineNumber, std::string(wholeLine ? line : line.substr(items[i].offset - lineStart)),
+                     contents.sequences.size()});
+            }
         }
-        if (contents.sequences.size() == kMaxSequences) {
-            contents.tooManySequences = true;
-            break;
-        }
-        contents.sequences.push_back(std::move(sequence));
-        contents.plotLabels.push_back(std::move(label));
-        contents.listTexts.push_back(std::move(*listText));
-        contents.sequenceLines.push_back(item.line);
+        i = end;
     }
     return contents;
 }

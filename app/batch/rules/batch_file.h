@@ -24,14 +24,27 @@ inline constexpr std::size_t kMaxSequences = 1025;
 
 struct BatchItem {
     std::string text;
-    int line = 0;  // the line the item stands on, from 1
+    int line = 0;            // the line the item stands on, from 1
+    std::size_t offset = 0;  // where its text starts in the file
 };
 
 std::vector<BatchItem> ReadBatchItems(std::string_view bytes);
 
+// A line among the sequences that the list cannot show: a comment, a damaged sequence, one
+// with a wood type other than S and H, one behind the last the list can hold. A save writes it
+// back as it stands, at its place among the sequences, so that no line of the user's is lost.
+struct LeftOutLine {
+    int line = 0;            // where the file held it, from 1
+    std::string text;        // its bytes, without the line end
+    std::size_t before = 0;  // how many listed sequences stand above it
+};
+
 // The whole file as the program writes it: the header with `outputLine` as its line 12,
-// "autorun false", the field head, "sequences:" and one line per entry of `sequences`.
-std::string BatchFileText(std::string_view outputLine, const std::vector<std::string>& sequences);
+// "autorun false", the field head, "sequences:" and one line per entry of `sequences`, with
+// each left-out line in front of the sequence it stood in front of (behind the last one when
+// its place is at or behind the end of the list).
+std::string BatchFileText(std::string_view outputLine, const std::vector<std::string>& sequences,
+                          const std::vector<LeftOutLine>& leftOut = {});
 
 // The report path that "output default" stands for: the batch file's path with the extension
 // of its file name (the text from the last point of the file name, when it has one) replaced
@@ -59,14 +72,19 @@ struct BatchFileContents {
     std::vector<std::string> sequences;
     std::vector<std::string> plotLabels;
     std::vector<std::string> listTexts;
-    // The first line that holds an item that is neither empty, nor a sequence, nor a line
-    // with TABs but no wood type (such lines are skipped); 0 when there is none.
+    // The first line among the sequences that is neither blank nor sequences only (a line
+    // that a comma cuts into items is a sequence only when every item is one); 0 when there
+    // is none. With why it cannot be read, a clause such as "its wood type "X" is neither S
+    // nor H", and how many such lines there are.
     int firstUnreadableLine = 0;
-    int unreadableLines = 0;  // how many such lines were left out
+    std::string firstUnreadableReason;
+    int unreadableLines = 0;
     // The line each sequence stands on, from 1.
     std::vector<int> sequenceLines;
-    // More than kMaxSequences sequences: those behind the limit were left out.
+    // More than kMaxSequences sequences: the lines behind the limit were left out.
     bool tooManySequences = false;
+    // Every line left out of the list, unreadable or behind the limit, in file order.
+    std::vector<LeftOutLine> leftOut;
 };
 
 BatchFileContents ReadBatchFile(std::string_view bytes);

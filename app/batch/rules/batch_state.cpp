@@ -13,6 +13,7 @@ void BatchState::ClearSequences() {
         WoodTypes[i].clear();
     }
     Count = 0;
+    LeftOut.clear();
 }
 
 std::vector<std::string> BatchState::Sequences() const {
@@ -33,6 +34,9 @@ int BatchState::Delete(std::size_t index) {
     for (std::size_t i = index; i + 1 < Count; ++i) Seqs[i] = std::move(Seqs[i + 1]);
     --Count;
     Seqs[Count].clear();
+    for (LeftOutLine& line : LeftOut) {
+        if (line.before > index) --line.before;
+    }
     for (std::size_t i = 0; i < kMaxSequences; ++i) {
         if (i < Count) {
             PlotNums[i] = SequenceField(Seqs[i], kSequencePlotField);

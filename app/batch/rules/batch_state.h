@@ -23,10 +23,14 @@ struct BatchState {
     bool BatchModified = false;
     // The file last loaded or saved (the file system's bytes); empty after New.
     std::string BatchSavePath;
+    // The lines of the loaded file that the list could not show, with their places among the
+    // sequences: a save writes them back there.
+    std::vector<LeftOutLine> LeftOut;
 
     BatchState();
 
-    // No sequences; `PlotNums` all a single blank, `Seqs` and `WoodTypes` empty.
+    // No sequences and no left-out lines; `PlotNums` all a single blank, `Seqs` and
+    // `WoodTypes` empty.
     void ClearSequences();
 
     // The stored lines of the list's entries, in list order.
@@ -36,7 +40,8 @@ struct BatchState {
     bool Append(std::string sequence, std::string plotLabel, std::string woodType);
 
     // Removes the sequence at `index` (later ones move up) and rebuilds `PlotNums` and
-    // `WoodTypes` from the stored lines. Returns the position to select afterwards: the same
+    // `WoodTypes` from the stored lines; a left-out line keeps its place between the
+    // sequences around it. Returns the position to select afterwards: the same
     // one, the new last one when the last was removed, -1 when the list is now empty.
     int Delete(std::size_t index);
 

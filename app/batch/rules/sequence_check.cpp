@@ -176,8 +176,8 @@ BatchLoadProblems BatchLoadMessage(const BatchFileContents& contents, bool advan
     std::vector<std::string> pieces;
     if (contents.firstUnreadableLine != 0) {
         pieces = {"Line " + std::to_string(contents.firstUnreadableLine) + " of the batch file ",
-                  " is not a sequence that can be read; it was left out of the list. "
-                  "Saving asks for a file name, so that the file keeps the line."};
+                  " is not a sequence that can be read: " + contents.firstUnreadableReason +
+                      ". It was left out of the list; saving keeps it in the file as it is."};
     }
     if (problems.cannotRun > 0) {
         if (pieces.empty()) {

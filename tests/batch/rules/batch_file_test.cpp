@@ -109,7 +109,7 @@ TEST(BatchFile, TheDefaultReportIsTheBatchFilesOwnNameAndIsWrittenAsDefaultOnlyT
     for (const SaveCase& c : saves) EXPECT_EQ(BatchOutputLine(c.batchPath, c.reportPath), c.line) << c.reportPath;
 }
 
-TEST(BatchFile, SequencesAreFoundByTheirWoodTypeAndOddLinesAreSkippedOrNamed) {
+TEST(BatchFile, SequencesAreFoundByTheirWoodTypeAndEveryOtherLineIsNamed) {
     const std::string file = Header("output default txt") +
                              "S\tY\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0\t0\t0\t0\t0\t0\t0\t100\t\r\n"  // line 18
                              "\r\n"
@@ -122,8 +122,10 @@ TEST(BatchFile, SequencesAreFoundByTheirWoodTypeAndOddLinesAreSkippedOrNamed) {
     ASSERT_EQ(read.sequences.size(), 3u);
     EXPECT_EQ(read.sequences[0], " \tS\tY\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0\t0\t0\t0\t0\t0\t0\t100\t");
     EXPECT_EQ(read.plotLabels, (std::vector<std::string>{" ", "p1", "P2"}));
-    // The comment is named; the short line behind it does not hide it.
-    EXPECT_EQ(read.firstUnreadableLine, 22);
+    // The blank line is no line of the user's; "a TAB b", the comment and the short line each
+    // are, and a save gives them back.
+    EXPECT_EQ(read.firstUnreadableLine, 20);
+    EXPECT_EQ(read.unreadableLines, 3);
     EXPECT_FALSE(read.tooManySequences);
 
     // A label that reads as a wood type stays a label: the wood type stands behind it.
@@ -146,12 +148,77 @@ TEST(BatchFile, SequencesAreFoundByTheirWoodTypeAndOddLinesAreSkippedOrNamed) {
     EXPECT_EQ(headerless.firstUnreadableLine, 1);
 }
 
-TEST(BatchFile, LoadingStopsAtTheLimitOfTheList) {
+TEST(BatchFile, TheListStopsAtItsLimitAndASaveKeepsTheSequencesBehindIt) {
     std::string file = Header("output default txt");
     for (std::size_t i = 0; i <= kMaxSequences; ++i) file += std::string(kRedOak) + "\r\n";
+    file += "# the last note\r\n";
     const BatchFileContents read = ReadBatchFile(file);
     EXPECT_EQ(read.sequences.size(), kMaxSequences);
     EXPECT_TRUE(read.tooManySequences);
+    EXPECT_EQ(read.unreadableLines, 1);  // the note; the sequence behind the limit is readable
+    ASSERT_EQ(read.leftOut.size(), 2u);
+    EXPECT_EQ(read.leftOut[0].text, kRedOak);
+    EXPECT_EQ(read.leftOut[0].before, kMaxSequences);
+    EXPECT_EQ(BatchFileText("output default txt", read.sequences, read.leftOut), file);
+}
+
+// Every line among the sequences that the list cannot show is named with why, counted, and
+// kept with its place: saving the list gives back the file's bytes. A mistyped wood type once
+// vanished without a word, and the next save deleted the line.
+TEST(BatchFile, ALineTheListCannotShowIsNamedCountedAndSavedBackInItsPlace) {
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string reason;
+    };
+    const std::string record = "Y\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0\t0\t0\t0\t0\t0\t0\t100\t";
+    const Case cases[] = {
+        {"wood type X behind a label", "P9\tX\t" + record, "its wood type \"X\" is neither S nor H"},
+        {"wood type Soft behind an empty label", "\tSoft\t" + record, "its wood type \"Soft\" is neither S nor H"},
+        {"wood type X without a label", "X\t" + record, "its wood type \"X\" is neither S nor H"},
+        {"a label without its trailing TAB", "P9\tsw\t" + record.substr(0, record.size() - 1),
+         "its wood type \"sw\" is neither S nor H"},
+        {"no wood type at all", "P9\t\t" + record, "its wood type (S or H) is missing"},
+        {"too few fields", "P3\tH\tN\tN\tRO\t4", "it has 6 of the 20 fields of a sequence"},
+        {"too few fields without a label", "H\tN\tN\tRO\t4\t", "it has 6 of the 20 fields of a sequence"},
+        {"a comment", "# moved to the north block", "it holds no fields separated by TABs"},
+        {"a comment with blanks in front", "   # note", "it holds no fields separated by TABs"},
+        {"two fields", "a\tb", "it has no wood type (S or H) in its first two fields"},
+        {"a decimal comma", "P9\tS\tY\tY\tWS\t5\t0,0\t1\t0.0\t0.0\t60\t0.0\t0\t0\t0\t0\t0\t0\t0\t100\t",
+         "it holds a comma, which cuts a sequence short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = BatchFileText("output default txt", {kPlot7, c.line, kRedOak});
+        const BatchFileContents read = ReadBatchFile(file);
+        EXPECT_EQ(read.sequences, (std::vector<std::string>{kPlot7, kRedOak}));
+        EXPECT_EQ(read.sequenceLines, (std::vector<int>{18, 20}));
+        EXPECT_EQ(read.firstUnreadableLine, 19);
+        EXPECT_EQ(read.firstUnreadableReason, c.reason);
+        EXPECT_EQ(read.unreadableLines, 1);
+        ASSERT_EQ(read.leftOut.size(), 1u);
+        EXPECT_EQ(read.leftOut[0].line, 19);
+        EXPECT_EQ(read.leftOut[0].before, 1u);
+        EXPECT_EQ(BatchFileText("output default txt", read.sequences, read.leftOut), file);
+    }
+
+    // Each line counts once, however many items a comma makes of it, and the first is named.
+    const std::string file = BatchFileText(
+        "output default txt", {"P1\tX\t" + record, kPlot7, "\tSoft\t" + record, "# a, b, c", kRedOak});
+    const BatchFileContents read = ReadBatchFile(file);
+    EXPECT_EQ(read.sequences.size(), 2u);
+    EXPECT_EQ(read.unreadableLines, 3);
+    EXPECT_EQ(read.firstUnreadableLine, 18);
+    ASSERT_EQ(read.leftOut.size(), 3u);
+    EXPECT_EQ(read.leftOut[0].before, 0u);
+    EXPECT_EQ(read.leftOut[2].text, "# a, b, c");
+    EXPECT_EQ(BatchFileText("output default txt", read.sequences, read.leftOut), file);
+
+    // Items behind "sequences:" on its own line: what follows it there is kept.
+    const BatchFileContents sameLine = ReadBatchFile("sequences:, oops\r\n" + std::string(kRedOak) + "\r\n");
+    ASSERT_EQ(sameLine.leftOut.size(), 1u);
+    EXPECT_EQ(sameLine.leftOut[0].text, "oops");
+    EXPECT_EQ(sameLine.sequences.size(), 1u);
 }
 
 TEST(BatchFile, ItemsEndAtCommasAndLineEndsAndKnowTheirLine) {

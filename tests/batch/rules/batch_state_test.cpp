@@ -37,6 +37,43 @@ TEST(BatchState, DeleteMovesLaterSequencesUpAndRebuildsLabelsAndWoodTypes) {
     EXPECT_EQ(state.Count, 0u);
 }
 
+// The lines the list could not show stay between the sequences they stood between when one is
+// deleted, and a copy joins the list behind those at its end, as an appended line would.
+TEST(BatchState, LeftOutLinesKeepTheirPlacesAmongTheSequences) {
+    const std::string file =
+        BatchFileText("output default txt", {"# first", kPlot7, "P2\tX\tY", kRedOak, kWhiteSpruce, "# last"});
+    const BatchFileContents read = ReadBatchFile(file);
+    auto loaded = [&] {
+        BatchState state;
+        for (std::size_t i = 0; i < read.sequences.size(); ++i) state.Append(read.sequences[i], read.plotLabels[i], "");
+        state.LeftOut = read.leftOut;
+        return state;
+    };
+    struct Case {
+        std::size_t deleted;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {0, {"# first", "P2\tX\tY", kRedOak, kWhiteSpruce, "# last"}},
+        {1, {"# first", kPlot7, "P2\tX\tY", kWhiteSpruce, "# last"}},
+        {2, {"# first", kPlot7, "P2\tX\tY", kRedOak, "# last"}},
+    };
+    for (const Case& c : cases) {
+        BatchState state = loaded();
+        state.Delete(c.deleted);
+        EXPECT_EQ(BatchFileText("output default txt", state.Sequences(), state.LeftOut),
+                  BatchFileText("output default txt", c.lines))
+            << c.deleted;
+    }
+    BatchState state = loaded();
+    ASSERT_TRUE(state.Copy(1));
+    EXPECT_EQ(BatchFileText("output default txt", state.Sequences(), state.LeftOut),
+              BatchFileText("output default txt", {"# first", kPlot7, "P2\tX\tY", kRedOak, kWhiteSpruce, "# last",
+                                                   std::string(kRedOak)}));
+    state.ClearSequences();
+    EXPECT_TRUE(state.LeftOut.empty());
+}
+
 TEST(BatchState, CopyAddsAnUnlabelledSequenceAtTheEndUntilTheListIsFull) {
     BatchState state = ThreeSequences();
     ASSERT_TRUE(state.Copy(0));

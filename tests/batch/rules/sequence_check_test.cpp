@@ -51,23 +51,24 @@ TEST(BatchLoadMessage, NamesTheFirstSequenceThatCannotRunAndCountsEveryProblem) 
     problems = BatchLoadMessage(many, false);
     EXPECT_EQ(problems.cannotRun, 2u);
     EXPECT_EQ(Joined(problems),
-              "Line 19 of the batch file plots.kvb is not a sequence that can be read; it was left out of the list. "
-              "Saving asks for a file name, so that the file keeps the line. Sequence 2 (no plot label) on line 20 of "
+              "Line 19 of the batch file plots.kvb is not a sequence that can be read: it holds no fields separated "
+              "by TABs. It was left out of the list; saving keeps it in the file as it is. Sequence 2 (no plot "
+              "label) on line 20 of "
               "the batch file plots.kvb cannot be run: its species code \"RO\" is not one of the softwood species "
               "(WP, RP, BS, RS, WS, NS, BF, EH). It is listed, so that it can be edited or deleted; Start runs the "
               "batch once every sequence can run. In all, 1 line was left out of the list and 2 sequences cannot "
               "run.");
 
-    // Only lines left out: the message of old, and the count once there are more than one.
+    // Only lines left out: the first named with why, and the count once there are more than one.
     const BatchFileContents leftOut = ReadBatchFile(BatchFileText("output default txt", {"# a", kPlot7, "# b"}));
     EXPECT_EQ(Joined(BatchLoadMessage(leftOut, false)),
-              "Line 18 of the batch file plots.kvb is not a sequence that can be read; it was left out of the list. "
-              "Saving asks for a file name, so that the file keeps the line. In all, 2 lines were left out of the "
-              "list and 0 sequences cannot run.");
+              "Line 18 of the batch file plots.kvb is not a sequence that can be read: it holds no fields separated "
+              "by TABs. It was left out of the list; saving keeps it in the file as it is. In all, 2 lines were left "
+              "out of the list and 0 sequences cannot run.");
     const BatchFileContents oneLeftOut = ReadBatchFile(BatchFileText("output default txt", {kPlot7, "# b"}));
     EXPECT_EQ(Joined(BatchLoadMessage(oneLeftOut, false)),
-              "Line 19 of the batch file plots.kvb is not a sequence that can be read; it was left out of the list. "
-              "Saving asks for a file name, so that the file keeps the line.");
+              "Line 19 of the batch file plots.kvb is not a sequence that can be read: it holds no fields separated "
+              "by TABs. It was left out of the list; saving keeps it in the file as it is.");
 }
 
 }  // namespace
