@@ -254,12 +254,25 @@ TEST_F(BatchPanelTest, ASequenceWithAMistypedWoodTypeIsNamedNotRunAndKeptBySave)
     const std::string record = "Y\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0\t0\t0\t0\t0\t0\t0\t100\t";
     const std::string mistyped = "P9\tX\t" + record;
     const std::string soft = "\tSoft\t" + record;
-    std::string file = BatchFileText("output default txt", {kPlot7, mistyped, kRedOak, soft, "# north", kWhiteSpruce});
-    file.replace(file.find("autorun false"), 13, "autorun true");
-    const QString path = Write("typos.kvb", file);
-    panel.LoadBatchFile(path);
+    auto autorun = [](std::string file) { return file.replace(file.find("autorun false"), 13, "autorun true"); };
 
-    EXPECT_EQ(runs, 0) << "no report that leaves out a plot without a word";
+    // The one mistyped line of an autorun file: named, and no report leaves its plot out.
+    panel.LoadBatchFile(Write("typo.kvb", autorun(BatchFileText("output default txt", {kPlot7, soft, kRedOak}))));
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(panel.Batch_Seq->count(), 2);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "Line 19 of the batch file typo.kvb is not a sequence that can be read: its wood type \"Soft\" is "
+              "neither S nor H. It was left out of the list; saving keeps it in the file as it is. The file asks to "
+              "be run at once; it was not run, so that no report leaves out a line of it.");
+
+    // Every line left out is counted, whatever kind it is.
+    fakes.messages.shown.clear();
+    const QString path = Write(
+        "typos.kvb",
+        autorun(BatchFileText("output default txt", {kPlot7, mistyped, kRedOak, soft, "# north", kWhiteSpruce})));
+    panel.LoadBatchFile(path);
+    EXPECT_EQ(runs, 0);
     EXPECT_EQ(panel.Batch_Seq->count(), 3);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
