@@ -370,6 +370,7 @@ void BatchPanel::LoadBatchFile(const QString& path) {
 
     // Lines left out and sequences that cannot run are named, with how many there are.
     state.LeftOut = contents.leftOut;
+    state.HeaderNotes = contents.headerNotes;
     const bool linesLeftOut = !contents.leftOut.empty();
     const BatchLoadProblems problems = BatchLoadMessage(contents, AdvancedMode());
     const QString name = QFileInfo(path).fileName();
@@ -417,7 +418,7 @@ bool BatchPanel::SaveBatchFile(const QString& path) {
         }
         outputLine = "output " + *report;
     }
-    if (!SaveFileBytes(path, BatchFileText(outputLine, state.Sequences(), state.LeftOut))) {
+    if (!SaveFileBytes(path, BatchFileText(outputLine, state.Sequences(), state.LeftOut, state.HeaderNotes))) {
         Tell(QLatin1String(kSaveFailedText));
         return false;
     }

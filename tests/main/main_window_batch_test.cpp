@@ -108,7 +108,8 @@ TEST_F(MainWindowBatch, ABatchFileOpensIntoThePanelFromTheMenuAndTheCommandLine)
 }
 
 // File > Save after an edit of the list writes the loaded file back; the lines the list could
-// not show (a comment, a sequence with a mistyped wood type) stay where they stood.
+// not show (a comment, a sequence with a mistyped wood type) stay where they stood, and so does
+// a comment the user added to the header.
 TEST_F(MainWindowBatch, SaveWritesTheLoadedFileBackWithTheLinesTheListCouldNotShow) {
     const QString path = TwoStands();
     w.LoadBatchFile(path);
@@ -120,7 +121,10 @@ TEST_F(MainWindowBatch, SaveWritesTheLoadedFileBackWithTheLinesTheListCouldNotSh
     EXPECT_TRUE(fakes.files.calls.empty());
 
     const std::string mistyped = "P9\tSoft\tY\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0\t0\t0\t0\t0\t0\t0\t100\t";
-    const std::string damaged = BatchFileText("output default txt", {kPlot7, "# a note", mistyped, kRedOak});
+    const std::string header = "# North block, cruised 2026";
+    auto withHeaderNote = [&](std::string file) { return file.insert(file.find("# Fields"), header + "\r\n"); };
+    const std::string damaged =
+        withHeaderNote(BatchFileText("output default txt", {kPlot7, "# a note", mistyped, kRedOak}));
     const QString damagedPath = Write("damaged.kvb", damaged);
     w.LoadBatchFile(damagedPath);
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
@@ -133,7 +137,8 @@ TEST_F(MainWindowBatch, SaveWritesTheLoadedFileBackWithTheLinesTheListCouldNotSh
     w.Batch->Del_Seq_Btn->click();
     w.Save_Mnu_Click();
     EXPECT_TRUE(fakes.files.calls.empty());
-    EXPECT_EQ(ReadFileBytes(damagedPath), BatchFileText("output default txt", {kPlot7, "# a note", mistyped}));
+    EXPECT_EQ(ReadFileBytes(damagedPath),
+              withHeaderNote(BatchFileText("output default txt", {kPlot7, "# a note", mistyped})));
     EXPECT_FALSE(w.Batch->state.BatchModified);
     EXPECT_EQ(w.BatchInputPath(), damagedPath);
 }

@@ -1,5 +1,7 @@
 #include "batch_file.h"
 
+#include <algorithm>
+
 #include "batch_paths.h"
 #include "sequence_line.h"
 #include "sequence_list_text.h"
@@ -22,6 +24,9 @@ constexpr std::string_view kHeadLines[] = {
     "# H: Hardwood",
     kRule,
 };
+
+constexpr std::string_view kFieldsLine = "# Fields appear in the following order:";
+constexpr std::string_view kSequencesBeginLine = "############## Sequence Begins Here ################";
 
 constexpr std::size_t kOutputItem = 11;
 constexpr std::size_t kAutorunItem = 12;
@@ -47,6 +52,16 @@ std::string TrimBlanks(std::string_view text) {
 bool IsWoodType(std::string_view field) { return IsSoftwoodType(field) || IsHardwoodType(field); }
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+bool IsOutputSetting(std::string_view item) { return LowerCase(item.substr(0, 6)) == "output"; }
+bool IsAutorunSetting(std::string_view item) { return LowerCase(item.substr(0, 7)) == "autorun"; }
+
+// A line of the header that every save writes (the settings aside).
+bool IsProgramHeadLine(std::string_view line) {
+    for (std::string_view head : kHeadLines)
+        if (line == head) return true;
+    return line == kFieldsLine || line == SequenceFieldHead() || line == kSequencesBeginLine;
+}
 
 // The lines of the file as the item reader counts them: a line ends at CR LF, LF or CR.
 std::vector<std::string_view> FileLines(std::string_view bytes) {
@@ -140,14 +155,15 @@ std::vector<BatchItem> ReadBatchItems(std::string_view bytes) {
 }
 
 std::string BatchFileText(std::string_view outputLine, const std::vector<std::string>& sequences,
-                          const std::vector<LeftOutLine>& leftOut) {
+                          const std::vector<LeftOutLine>& leftOut, const std::vector<std::string>& headerNotes) {
     std::string text;
     for (std::string_view line : kHeadLines) WriteLine(text, line);
     WriteLine(text, outputLine);
     WriteLine(text, "autorun false");
-    WriteLine(text, "# Fields appear in the following order:");
+    for (const std::string& note : headerNotes) WriteLine(text, note);
+    WriteLine(text, kFieldsLine);
     WriteLine(text, SequenceFieldHead());
-    WriteLine(text, "############## Sequence Begins Here ################");
+    WriteLine(text, kSequencesBeginLine);
     WriteLine(text, "sequences:");
     std::size_t next = 0;
     for (std::size_t i = 0; i < sequences.size(); ++i) {
@@ -180,12 +196,12 @@ BatchFileContents ReadBatchFile(std::string_view bytes) {
 
     if (items.size() > kOutputItem) {
         const std::string& item = items[kOutputItem].text;
-        if (LowerCase(item).starts_with("output")) contents.output = TrimBlanks(std::string_view(item).substr(6));
+        if (IsOutputSetting(item)) contents.output = TrimBlanks(std::string_view(item).substr(6));
     }
     if (items.size() > kAutorunItem) {
         const std::string& item = items[kAutorunItem].text;
-        contents.autorun = LowerCase(item).starts_with("autorun") && item.size() >= 4 &&
-                           LowerCase(item.substr(item.size() - 4)) == "true";
+        contents.autorun =
+            IsAutorunSetting(item) && item.size() >= 4 && LowerCase(item.substr(item.size() - 4)) == "true";
     }
 
     std::size_t first = 0;
@@ -196,9 +212,23 @@ BatchFileContents ReadBatchFile(std::string_view bytes) {
         }
     }
 
+    const std::vector<std::string_view> lines = FileLines(bytes);
+    // The lines above "sequences:" that the header a save writes does not hold: the user's
+    // own comments, say. A setting line is the save's own, wherever it stood: the save writes
+    // both settings at their places.
+    if (first > 0) {
+        const std::size_t sequencesLine = static_cast<std::size_t>(items[first - 1].line);
+        for (std::size_t n = 1; n < sequencesLine && n <= lines.size(); ++n) {
+            const std::string_view line = lines[n - 1];
+            const std::string_view start = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+            if (IsBlank(line) || IsProgramHeadLine(line) || IsOutputSetting(start) || IsAutorunSetting(start))
+                continue;
+            contents.headerNotes.emplace_back(line);
+        }
+    }
+
     // The sequences are read line by line: a line is listed when every item on it is a
     // sequence, and otherwise left out whole, so that a save can give it back as it was.
-    const std::vector<std::string_view> lines = FileLines(bytes);
     for (std::size_t i = first; i < items.size();) {
         const int lineNumber = items[i].line;
         std::size_t end = i;

@@ -40,11 +40,13 @@ struct LeftOutLine {
 };
 
 // The whole file as the program writes it: the header with `outputLine` as its line 12,
-// "autorun false", the field head, "sequences:" and one line per entry of `sequences`, with
-// each left-out line in front of the sequence it stood in front of (behind the last one when
-// its place is at or behind the end of the list).
+// "autorun false", the `headerNotes`, the field head, "sequences:" and one line per entry of
+// `sequences`, with each left-out line in front of the sequence it stood in front of (behind
+// the last one when its place is at or behind the end of the list). The notes stand behind
+// the two settings, so that none of them moves a setting from its place.
 std::string BatchFileText(std::string_view outputLine, const std::vector<std::string>& sequences,
-                          const std::vector<LeftOutLine>& leftOut = {});
+                          const std::vector<LeftOutLine>& leftOut = {},
+                          const std::vector<std::string>& headerNotes = {});
 
 // The report path that "output default" stands for: the batch file's path with the extension
 // of its file name (the text from the last point of the file name, when it has one) replaced
@@ -85,6 +87,9 @@ struct BatchFileContents {
     bool tooManySequences = false;
     // Every line left out of the list, unreadable or behind the limit, in file order.
     std::vector<LeftOutLine> leftOut;
+    // The lines above "sequences:" other than the header every save writes, its two settings
+    // and blank lines (comments the user added, say), as the file holds them.
+    std::vector<std::string> headerNotes;
 };
 
 BatchFileContents ReadBatchFile(std::string_view bytes);

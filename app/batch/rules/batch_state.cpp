@@ -14,6 +14,7 @@ void BatchState::ClearSequences() {
     }
     Count = 0;
     LeftOut.clear();
+    HeaderNotes.clear();
 }
 
 std::vector<std::string> BatchState::Sequences() const {

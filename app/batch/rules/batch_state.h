@@ -26,11 +26,13 @@ struct BatchState {
     // The lines of the loaded file that the list could not show, with their places among the
     // sequences: a save writes them back there.
     std::vector<LeftOutLine> LeftOut;
+    // The loaded file's own lines above "sequences:" (its comments), which a save keeps.
+    std::vector<std::string> HeaderNotes;
 
     BatchState();
 
-    // No sequences and no left-out lines; `PlotNums` all a single blank, `Seqs` and
-    // `WoodTypes` empty.
+    // No sequences, no left-out lines and no header notes; `PlotNums` all a single blank,
+    // `Seqs` and `WoodTypes` empty.
     void ClearSequences();
 
     // The stored lines of the list's entries, in list order.

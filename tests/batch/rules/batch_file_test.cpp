@@ -221,6 +221,34 @@ TEST(BatchFile, ALineTheListCannotShowIsNamedCountedAndSavedBackInItsPlace) {
     EXPECT_EQ(sameLine.sequences.size(), 1u);
 }
 
+// Comments the user added to the header survive a save: behind the two settings, where none
+// of them can move a setting from its place.
+TEST(BatchFile, TheUsersOwnHeaderLinesAreKeptBehindTheSettings) {
+    const std::string note = "# North block, cruised 2026";
+    std::string file = BatchFileText("output default txt", {kPlot7, kRedOak});
+    file.insert(file.find("# Fields appear"), note + "\r\n\r\n");
+    const BatchFileContents read = ReadBatchFile(file);
+    EXPECT_EQ(read.output, "default txt");
+    EXPECT_EQ(read.headerNotes, std::vector<std::string>{note});
+    EXPECT_TRUE(read.leftOut.empty());
+    // The blank line is not kept; every other byte is.
+    std::string withoutBlank = file;
+    withoutBlank.erase(withoutBlank.find(note) + note.size(), 2);
+    EXPECT_EQ(BatchFileText("output default txt", read.sequences, read.leftOut, read.headerNotes), withoutBlank);
+
+    // A note on top moves the settings from their places: they are not read, and the save,
+    // which writes its own, puts the note behind them.
+    const std::string top = "# North block, 2 plots";
+    const BatchFileContents moved = ReadBatchFile(top + "\r\n" + BatchFileText("output default html", {kPlot7}));
+    EXPECT_FALSE(moved.output);
+    EXPECT_EQ(moved.headerNotes, std::vector<std::string>{top});
+    const std::string saved = BatchFileText("output default txt", moved.sequences, moved.leftOut, moved.headerNotes);
+    const BatchFileContents again = ReadBatchFile(saved);
+    EXPECT_EQ(again.output, "default txt");
+    EXPECT_EQ(again.headerNotes, std::vector<std::string>{top});
+    EXPECT_EQ(again.sequences, std::vector<std::string>{kPlot7});
+}
+
 TEST(BatchFile, ItemsEndAtCommasAndLineEndsAndKnowTheirLine) {
     const std::vector<BatchItem> items = ReadBatchItems("a, b\r\n\r\n  c,\nd\re");
     const std::vector<std::pair<std::string, int>> expected = {
