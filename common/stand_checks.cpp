@@ -83,9 +83,6 @@ std::optional<StandProblem> CheckTreatment1(const StandValues& s, const Treatmen
     const bool softwood = s.softwoodOption.value_or(s.model == ModelKind::Softwood);
     const TreatmentEntry& b1 = s.t1Reduction;
     const TreatmentEntry& s1 = s.t1Spacing;
-    // Both kinds given where one is possible: only a batch sequence can give a value for a box
-    // that the pre-run keeps closed, and the model would make both thinnings.
-    if (c.commercial != c.precommercial && b1.given && s1.given) return Step7(kTreatment1BothKindsText);
     if (c.commercial && !c.precommercial) {
         if (!b1.given) return Step7(kReduction1MissingText, kClearTimeHintText);
         if (std::string m = Reduction1Problem(b1.value); !m.empty()) return Step7(m);
@@ -239,12 +236,21 @@ std::optional<StandProblem> CheckStandBeforeTreatments(const StandValues& stand)
 
 std::optional<StandProblem> TreatmentProblem(const StandValues& stand, const TreatmentChoices& choices,
                                              bool treatment1Only) {
+    // Both kinds given where only one is possible: only a batch sequence can give a value for a
+    // box that the pre-run keeps closed, and the model would make both thinnings.
+    const bool bothGiven = stand.t1Reduction.given && stand.t1Spacing.given;
+    // Otherwise a value of treatment 1 counts only where the pre-run opens its box: the steps
+    // empty a closed box, so they judge the stand without it.
+    StandValues s = stand;
+    if (!choices.commercial) s.t1Reduction = {};
+    if (!choices.precommercial) s.t1Spacing = {};
     if (!treatment1Only) {
-        if (auto p = CheckTiming(stand, choices)) return p;
+        if (auto p = CheckTiming(s, choices)) return p;
     }
-    if (auto p = CheckTreatment1(stand, choices)) return p;
+    if (bothGiven && choices.commercial != choices.precommercial) return Step7(kTreatment1BothKindsText);
+    if (auto p = CheckTreatment1(s, choices)) return p;
     if (treatment1Only) return std::nullopt;
-    return CheckTreatment2(stand, choices);
+    return CheckTreatment2(s, choices);
 }
 
 std::optional<StandProblem> JudgeStand(const StandValues& stand, const TreatmentChoices& choices) {

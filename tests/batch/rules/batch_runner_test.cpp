@@ -370,15 +370,14 @@ TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageAndNoReportIsWrit
     };
     // Step 7 on the thinnings that the stand's own table allows at its times, as the steps judge
     // it after their pre-run: the models run first (their tables are the pre-runs), and no
-    // report is written.
+    // report is written. A value for a kind of thinning that is not possible at the time counts
+    // as not given, as in the steps, whose pre-run empties its box.
     const Case step7Cases[] = {
         // What the stand allows at its times.
         {"a spacing where only a commercial thinning is possible", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45|0.0|0.0|0.0|0.0|0.0|2.0|80|"),
-         "Please enter a % Basal Area Reduction for a commercial thinning treatment.  If you do not wish to specify a "
-         "treatment, clear the time specified in Age or DBH."},
+         "A B.A. Reduction or Spacing parameter is required for treatment #1."},
         {"a reduction where only a spacing is possible", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|10|0.0|0.0|0.0|30|0.0|0.0|80|"),
-         "Please enter a spacing for precommercial thinning treatment.  If you do not wish to specify a treatment, "
-         "clear the time specified in Age or DBH."},
+         "A B.A. Reduction or Spacing parameter is required for treatment #1."},
         {"a reduction at a time that allows neither kind", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|0.0|0.0|0.0|30|0.0|0.0|80|"),
          "Treatment #1 parameters are not valid because neither treatment type is possible at the time specified."},
         {"a spacing beside a reduction where only the reduction is possible",
@@ -423,8 +422,7 @@ TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageAndNoReportIsWrit
          "Spacing for precommercial thinning must be in the range of 6 to 10 feet."},
         {"a precommercial thinning of a plantation",
          soft("Y|N|RS|6|0.0|3878|1.25|2.063|70|0.0|45|0.0|0.0|0.0|0.0|0.0|2.0|80|"),
-         "Please enter a % Basal Area Reduction for a commercial thinning treatment.  If you do not wish to specify a "
-         "treatment, clear the time specified in Age or DBH."},
+         "A B.A. Reduction or Spacing parameter is required for treatment #1."},
         {"a commercial thinning of Black Spruce", soft("Y|Y|BS|6|0.0|1|0.0|0.0|70|0.0|45|0.0|0.0|0.0|30|0.0|0.0|80|"),
          "Black Spruce Commercial Thinnings not simulated."},
         {"treatment 2 without treatment 1", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|40|0.0|0.0|0.0|30|0.0|80|"),
