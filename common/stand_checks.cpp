@@ -46,44 +46,89 @@ std::optional<StandProblem> CheckLength(const StandValues& s) {
     return std::nullopt;
 }
 
-std::optional<StandProblem> CheckTreatment1(const StandValues& s) {
-    if (s.t1Age == 0 && s.t1DBH == 0) return std::nullopt;
-    // Timing against the simulation length; a hardwood stand is timed by age in the steps.
-    if (s.model == ModelKind::Hardwood && s.t1DBH == 0) {
-        if (s.t1Age > s.rotationAge) return Problem(7, kTreatment1AgeBeyondRotationText);
-    } else if (s.t1Age > s.rotationAge || s.t1DBH > s.rotationDBH) {
-        return Problem(7, kTreatment1BeyondRotationText);
+std::optional<StandProblem> Step7(std::string_view message) { return Problem(7, message); }
+std::optional<StandProblem> Step7(std::string_view first, std::string_view second) {
+    return Problem(7, std::string(first) + std::string(second));
+}
+
+// The spacing to suggest when a spacing leaves more stems than there are: the least one of
+// two decimals that passes, so that typing the figure shown is never refused again (the root
+// rounded to nearest could lie just below the least spacing that passes).
+double SmallestPassingSpacing(double area, double stems) {
+    double cents = std::ceil(std::sqrt(area / stems) * 100.0 - 1e-6);
+    while (stems < area / ((cents / 100.0) * (cents / 100.0))) cents += 1.0;
+    return cents / 100.0;
+}
+
+// The timing of the treatments against the simulation length.
+std::optional<StandProblem> CheckTiming(const StandValues& s, const TreatmentChoices& c) {
+    const double a1 = s.t1Age.value, d1 = s.t1DBH.value, a2 = s.t2Age.value;
+    if (!s.model || (a1 == 0 && d1 == 0)) return std::nullopt;
+    if (s.model == ModelKind::Hardwood && !(s.hardwoodByDbh && d1 != 0)) {
+        if (a1 == 0) return std::nullopt;
+        if (a1 > s.rotationAge) return Step7(kTreatment1AgeBeyondRotationText);
+    } else if (a1 > s.rotationAge || d1 > s.rotationDBH) {
+        return Step7(kTreatment1BeyondRotationText);
     }
-    // A time at which the pre-run finds no stand (an age below 1 or from 120, a DBH from 50)
-    // allows no kind of treatment.
-    if (s.t1Age != 0 ? (WholePart(s.t1Age) < 1 || s.t1Age >= 120) : s.t1DBH >= 50)
-        return Problem(7, kTreatment1NoKindText);
-    if (s.t1Reduction == 0 && s.t1Spacing == 0) return Problem(7, kTreatment1NeedsKindText);
-    if (s.t2Age != 0 && s.t1Age > s.t2Age) return Problem(7, kTreatment2BeforeTreatment1Text);
-    if (s.t2Age != 0 && s.t2Age > s.rotationAge) return Problem(7, kTreatment2BeyondRotationText);
-    if (s.t1Reduction != 0 && s.t1Spacing != 0) return Problem(7, kTreatment1BothKindsText);
-    if (s.t1Spacing != 0) {
-        // A plantation is never thinned precommercially: the steps ask for a reduction.
-        if (s.plantation) return Problem(7, std::string(kReduction1MissingText) + std::string(kClearTimeHintText));
-        std::string m = PrecommercialSpacingProblem(s.model == ModelKind::Softwood, s.metric, s.t1Spacing);
-        if (!m.empty()) return Problem(7, m);
-        return std::nullopt;
-    }
-    if (std::string m = Reduction1Problem(s.t1Reduction); !m.empty()) return Problem(7, m);
-    if (std::string m = CommercialThinningSpeciesProblem(s.speciesName); !m.empty()) return Problem(7, m);
+    if (!s.t1Reduction.given && !s.t1Spacing.given && (c.commercial || c.precommercial))
+        return Step7(kTreatment1NeedsKindText);
+    if (!c.commercial && !c.precommercial) return Step7(kTreatment1NoKindText);
+    if (s.t2Age.given && a1 > a2) return Step7(kTreatment2BeforeTreatment1Text);
+    if (s.t2Age.given && a2 > s.rotationAge) return Step7(kTreatment2BeyondRotationText);
     return std::nullopt;
 }
 
-std::optional<StandProblem> CheckTreatment2(const StandValues& s) {
-    if (s.t2Age == 0 && s.t2DBH == 0) return std::nullopt;
-    // Treatment 2 follows treatment 1, at least one period later.
-    if (s.t1Age == 0 && s.t1DBH == 0) return Problem(7, kNoTreatment2Text);
-    if (s.t2Age != 0 && s.t1Age != 0 && WholePart(s.t2Age) < WholePart(s.t1Age) + 5)
-        return Problem(7, kNoTreatment2Text);
-    if (s.t2DBH > s.rotationDBH) return Problem(7, kTreatment2DbhBeyondRotationText);
-    if (s.t2Reduction == 0) return Problem(7, std::string(kReduction2MissingText) + std::string(kClearTimeHintText));
-    if (std::string m = Reduction2Problem(s.t2Reduction); !m.empty()) return Problem(7, m);
-    if (std::string m = CommercialThinningSpeciesProblem(s.speciesName); !m.empty()) return Problem(7, m);
+// The kind and values of treatment 1, by the kinds possible at its time.
+std::optional<StandProblem> CheckTreatment1(const StandValues& s, const TreatmentChoices& c) {
+    const bool softwood = s.softwoodOption.value_or(s.model == ModelKind::Softwood);
+    const TreatmentEntry& b1 = s.t1Reduction;
+    const TreatmentEntry& s1 = s.t1Spacing;
+    if (c.commercial && !c.precommercial) {
+        if (!b1.given) return Step7(kReduction1MissingText, kClearTimeHintText);
+        if (std::string m = Reduction1Problem(b1.value); !m.empty()) return Step7(m);
+        if (std::string m = CommercialThinningSpeciesProblem(s.speciesName); !m.empty()) return Step7(m);
+        return std::nullopt;
+    }
+    if (!c.commercial && c.precommercial) {
+        if (!s1.given) return Step7(kSpacingMissingText, kClearTimeHintText);
+        if (std::string m = PrecommercialSpacingProblem(softwood, s.metric, s1.value); !m.empty()) return Step7(m);
+        // The stems the spacing leaves must not exceed the stems present. Without a positive
+        // stem count (a pre-run that finds a spacing possible always gives one) there is
+        // nothing to compare against.
+        const double area = s.metric ? 10000.0 : 43560.0;
+        if (c.stems > 0 && c.stems < area / (s1.value * s1.value))
+            return Step7(kSpacingTooSmallText, " " + GeneralForm(SmallestPassingSpacing(area, c.stems)));
+        return std::nullopt;
+    }
+    if (c.commercial && c.precommercial) {
+        if (s1.given == b1.given) return Step7(kTreatment1BothKindsText);
+        if (s1.given) {
+            if (std::string m = PrecommercialSpacingProblem(softwood, s.metric, s1.value); !m.empty())
+                return Step7(m);
+        }
+        if (b1.given) {
+            if (std::string m = Reduction1Problem(b1.value); !m.empty()) return Step7(m);
+        }
+        return std::nullopt;
+    }
+    if (s.t1Age.given || s.t1DBH.given) return Step7(kNoTreatment1Text);
+    return std::nullopt;
+}
+
+// Treatment 2, always a commercial thinning.
+std::optional<StandProblem> CheckTreatment2(const StandValues& s, const TreatmentChoices& c) {
+    // Timed by DBH (a batch sequence only): no pre-run judges that time, only its bounds.
+    const bool byDbh = s.t2DBH.given && !s.t2Age.given;
+    if (byDbh) {
+        if (!s.t1Age.given && !s.t1DBH.given) return Step7(kNoTreatment2Text);
+        if (s.t2DBH.value > s.rotationDBH) return Step7(kTreatment2DbhBeyondRotationText);
+    } else if (!c.treatment2) {
+        if (s.t2Age.given) return Step7(kNoTreatment2Text);
+        return std::nullopt;
+    }
+    if (!s.t2Reduction.given) return Step7(kReduction2MissingText, kClearTimeHintText);
+    if (std::string m = Reduction2Problem(s.t2Reduction.value); !m.empty()) return Step7(m);
+    if (std::string m = CommercialThinningSpeciesProblem(s.speciesName); !m.empty()) return Step7(m);
     return std::nullopt;
 }
 
@@ -161,12 +206,56 @@ std::string CommercialThinningSpeciesProblem(std::string_view speciesName) {
     return {};
 }
 
-std::optional<StandProblem> CheckStandValues(const StandValues& stand) {
+TreatmentEntry GivenUnlessZero(double value) { return {value, value != 0}; }
+
+TreatmentChoices ChoicesOfScan(const TreatmentScan& scan, bool plantation) {
+    TreatmentChoices c;
+    c.commercial = scan.commercialPossible;
+    c.precommercial = scan.precommercialPossible && !plantation;
+    c.treatment2 = scan.treatment2Possible;
+    if (scan.stemsText) c.stems = LeadingNumber(*scan.stemsText);
+    return c;
+}
+
+PreRunTiming PreRunTimingOf(const StandValues& stand) {
+    PreRunTiming timing;
+    if (stand.t1Age.given) {
+        timing.t1Age = ToWholeFloor(stand.t1Age.value);
+    } else if (stand.t1DBH.given) {
+        timing.t1Dbh = stand.t1DBH.value;
+    }
+    if (stand.t2Age.given) timing.t2Age = ToWholeFloor(stand.t2Age.value);
+    return timing;
+}
+
+std::optional<StandProblem> CheckStandBeforeTreatments(const StandValues& stand) {
     if (auto p = CheckRegeneration(stand)) return p;
     if (auto p = CheckSite(stand)) return p;
-    if (auto p = CheckLength(stand)) return p;
-    if (auto p = CheckTreatment1(stand)) return p;
-    return CheckTreatment2(stand);
+    return CheckLength(stand);
+}
+
+std::optional<StandProblem> TreatmentProblem(const StandValues& stand, const TreatmentChoices& choices,
+                                             bool treatment1Only) {
+    // Both kinds given where only one is possible: only a batch sequence can give a value for a
+    // box that the pre-run keeps closed, and the model would make both thinnings.
+    const bool bothGiven = stand.t1Reduction.given && stand.t1Spacing.given;
+    // Otherwise a value of treatment 1 counts only where the pre-run opens its box: the steps
+    // empty a closed box, so they judge the stand without it.
+    StandValues s = stand;
+    if (!choices.commercial) s.t1Reduction = {};
+    if (!choices.precommercial) s.t1Spacing = {};
+    if (!treatment1Only) {
+        if (auto p = CheckTiming(s, choices)) return p;
+    }
+    if (bothGiven && choices.commercial != choices.precommercial) return Step7(kTreatment1BothKindsText);
+    if (auto p = CheckTreatment1(s, choices)) return p;
+    if (treatment1Only) return std::nullopt;
+    return CheckTreatment2(s, choices);
+}
+
+std::optional<StandProblem> JudgeStand(const StandValues& stand, const TreatmentChoices& choices) {
+    if (auto p = CheckStandBeforeTreatments(stand)) return p;
+    return TreatmentProblem(stand, choices);
 }
 
 }  // namespace kvr

@@ -2,9 +2,10 @@
 
 // The rules a stand's values must meet, with the messages the steps show when one fails. The
 // steps of the main window check their boxes with these rules (after the rules of their own
-// controls: an option pair, an empty box), and a batch sequence is checked with all of them
-// at once before any model runs, so that a batch runs no stand that the steps would refuse.
-// Each rule gives the message of its failure, or the empty text when the values pass.
+// controls: an option pair, an empty box), step 7 wholly with TreatmentProblem, and a batch
+// sequence is judged with all of them at once (JudgeStand), so that a batch runs no stand
+// that the steps would refuse. Each value rule gives the message of its failure, or the
+// empty text when the value passes.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "species_sites.h"
 #include "stand_kinds.h"
+#include "treatment_times.h"
 
 namespace kvr {
 
@@ -65,13 +67,29 @@ inline constexpr std::string_view kNoTreatment1Text =
 inline constexpr std::string_view kNoTreatment2Text =
     "No treatment can be made at time specified for optional treatment #2.  "
     "Either clear the entry or specify a time that allows for a commerical thinning (BA% reduction).";
+inline constexpr std::string_view kSpacingMissingText =
+    "Please enter a spacing for precommercial thinning treatment.  ";
+inline constexpr std::string_view kSpacingTooSmallText = "Enter Spacing Greater Than ";
 inline constexpr std::string_view kNoSpeciesText = "Please select a tree species to model";
 inline constexpr std::string_view kNoLandCapClassText = "Please select a Land Capability Index";
 
+// A step-7 value as its box holds it: given when the box holds text, and the number that text
+// reads. A batch sequence, like the run record, writes an empty box as 0.
+struct TreatmentEntry {
+    double value = 0;
+    bool given = false;
+};
+TreatmentEntry GivenUnlessZero(double value);
+
 // A complete stand in the user's unit system, as a batch sequence gives it: every value as
 // written (not rounded to the whole numbers the steps' boxes take), 0 where none is given.
+// Step 7 reads only the model type, the units, the species, the simulation length and the
+// treatment values; the main window fills just those for its step-7 check.
 struct StandValues {
-    ModelKind model = ModelKind::Softwood;
+    std::optional<ModelKind> model = ModelKind::Softwood;  // none: step 7 checks no timing
+    // The wood type option that the precommercial spacing's range follows; none: the model
+    // type's.
+    std::optional<bool> softwoodOption;
     bool metric = false;
     bool plantation = false;
     double spacingX = 0, spacingY = 0;
@@ -84,21 +102,52 @@ struct StandValues {
     bool byRotationAge = true;
     double rotationAge = 0;  // 0 when the length is a rotation DBH
     double rotationDBH = 0;  // 0 when the length is a rotation age
-    double t1Age = 0, t1DBH = 0, t1Reduction = 0, t1Spacing = 0;
-    double t2Age = 0, t2DBH = 0, t2Reduction = 0;
+    TreatmentEntry t1Age, t1DBH, t1Reduction, t1Spacing;
+    TreatmentEntry t2Age, t2DBH, t2Reduction;  // a treatment-2 DBH only in a batch sequence
+    // A hardwood treatment 1 may be timed by DBH (a batch sequence; the steps time hardwood
+    // treatments by age only and ignore a DBH).
+    bool hardwoodByDbh = false;
 };
+
+// What the treatment pre-run found possible at the stand's treatment times; nothing at all
+// without a usable treatment-1 time. The main window shows it as the open treatment boxes
+// (BA1, Spacing, BA2) and the stems box.
+struct TreatmentChoices {
+    bool commercial = false;     // a basal-area reduction at treatment 1
+    bool precommercial = false;  // a spacing at treatment 1
+    bool treatment2 = false;     // a commercial thinning at the treatment-2 age
+    double stems = 0;            // the stems at treatment 1, when a spacing is possible
+};
+
+// The choices that a pre-run's scan of the stand's table gives: a plantation is never
+// thinned precommercially.
+TreatmentChoices ChoicesOfScan(const TreatmentScan& scan, bool plantation);
+
+// The treatment times that the pre-run reads from a stand: treatment 1 by its age when one is
+// given, else by its DBH; the treatment-2 age when one is given.
+PreRunTiming PreRunTimingOf(const StandValues& stand);
 
 struct StandProblem {
     std::int16_t step = 0;
     std::string message;
 };
 
-// The first rule of steps 2 to 7 that the stand fails, in the steps' order, or nothing. Step 7
-// is checked with the bounds that hold at any time (ages, percentages, spacings, the order of
-// the treatments, a time only with a treatment); which kinds of thinning the stand allows at
-// its time is the treatment pre-run's to find and is not judged here. A hardwood stand run
-// to a rotation DBH or thinned at a DBH, which the steps do not offer, is judged by the same
-// bounds as a softwood one.
-std::optional<StandProblem> CheckStandValues(const StandValues& stand);
+// The first rule of steps 2 to 6 that the stand fails, in the steps' order, or nothing.
+std::optional<StandProblem> CheckStandBeforeTreatments(const StandValues& stand);
+
+// Step 7 on the pre-run's choices for the stand's times, in the order the step checks it:
+// the timing against the simulation length, the kind and values of treatment 1 by the kinds
+// possible, then treatment 2. `treatment1Only` checks the kind and values of treatment 1
+// alone. A hardwood treatment timed by DBH (hardwoodByDbh), which the steps do not offer, is
+// timed like a softwood one; a treatment 2 timed by DBH, which only a batch sequence gives, is
+// checked
+// against the rotation DBH and its reduction, since no pre-run judges it.
+std::optional<StandProblem> TreatmentProblem(const StandValues& stand, const TreatmentChoices& choices,
+                                             bool treatment1Only = false);
+
+// The one judgement of a stand that the steps make before it runs, is saved or appended to a
+// batch, and that the batch check makes of every sequence: steps 2 to 7 in order, step 7 on
+// the choices of a pre-run of this very stand. The first failed rule, or nothing.
+std::optional<StandProblem> JudgeStand(const StandValues& stand, const TreatmentChoices& choices);
 
 }  // namespace kvr

@@ -336,17 +336,11 @@ bool KvrnSwd::SaveDocumentAs() {
     return SaveRunFileAs();
 }
 
-// Steps 1 to 7 are checked: a stand that fails one is not saved, and the failing step shows
-// its own message and opens, as at a step button. A stand (in advanced mode) that the file
-// could not bring back is refused as a whole.
+// The stand is judged as Run judges it, on an up-to-date pre-run: a stand that fails a step is
+// not saved, and the failing step shows its own message and opens, as at a step button. A
+// stand (in advanced mode) that the file could not bring back is refused as a whole.
 bool KvrnSwd::CollectSavableRun() {
-    ValidateSteps(7);
-    if (Validation.ErrFlag) {
-        Tell(this, QString::fromStdString(Validation.ErrMsg), QStringLiteral("Input Error"),
-             MessageIcon::Exclamation);
-        ShowErrorStep();
-        return false;
-    }
+    if (!MainWindowRun::Of(*this).JudgeStand(/*modelNeeded=*/false)) return false;
     GetStep7();
     if (RunFileCanBeReread(Run_Definition)) return true;
     Tell(this, kRunSaveErrorText, kSaveErrorTitle, MessageIcon::Exclamation);

@@ -27,6 +27,8 @@ public:
 
     void UpdateTreatmentOptions();
     void RunClick();
+    // SingleRun::JudgeStand: the judgement of Run, Save and Append To Batch.
+    bool JudgeStand(bool modelNeeded) { return run_->JudgeStand(modelNeeded); }
 
     // The folder that holds the models and the exchange files; by default the program folder.
     // Tests and the benchmark set it before any model run.

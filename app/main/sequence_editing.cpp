@@ -59,17 +59,7 @@ void KvrnSwd::Append_Btn_Click() {
     Run->show();
 }
 
-bool KvrnSwd::CheckStandAsRunDoes() {
-    RefreshStep7();
-    Validation.ErrFlag = false;
-    UpdateTreatmentOptions();
-    ValidateSteps(7);
-    if (!Validation.ErrFlag) return true;
-    ShowErrorStep();
-    ShowMessage(this, {QString::fromStdString(Validation.ErrMsg), QStringLiteral("Input Error"),
-                       MessageIcon::Exclamation, MessageButtons::Ok});
-    return false;
-}
+bool KvrnSwd::CheckStandAsRunDoes() { return MainWindowRun::Of(*this).JudgeStand(/*modelNeeded=*/true); }
 
 void KvrnSwd::CancelAppend_Click() {
     ResetRunDefinition();

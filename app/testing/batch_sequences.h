@@ -12,9 +12,10 @@ inline std::string Sequence(std::string plot, std::string wood, std::string reco
     return plot + "\t" + wood + "\t" + record;
 }
 
-// A metric natural Red Spruce stand thinned by 30 % at 25.
+// A metric natural Red Spruce stand thinned commercially by 30 % at 45 (at 25 the steps offer
+// only a spacing).
 inline std::string ThinnedRedSpruce(std::string plot) {
-    return Sequence(plot, "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25.0|0.0|0.0|0.0|30.0|0.0|0.0|80|");
+    return Sequence(plot, "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45.0|0.0|0.0|0.0|30.0|0.0|0.0|80|");
 }
 // A metric Red Spruce plantation, 1.25 x 2.063 m.
 inline std::string SprucePlantation(std::string plot) {
@@ -24,9 +25,10 @@ inline std::string SprucePlantation(std::string plot) {
 inline std::string RedOak(std::string plot) {
     return Sequence(plot, "H", "N|Y|RO|0|60|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|");
 }
-// A metric natural Sugar Maple stand on class 2, thinned at 45 and 65.
+// A metric natural Sugar Maple stand on class 2, thinned commercially at 65 and 80 (at 45 the
+// steps offer only a spacing).
 inline std::string ThinnedSugarMaple(std::string plot) {
-    return Sequence(plot, "H", "Y|Y|SM|2|0.0|1|0.0|0.0|90|0.0|45.0|65.0|0.0|0.0|30.0|25.0|0.0|80|");
+    return Sequence(plot, "H", "Y|Y|SM|2|0.0|1|0.0|0.0|90|0.0|65.0|80.0|0.0|0.0|30.0|25.0|0.0|80|");
 }
 
 }  // namespace kvr::test

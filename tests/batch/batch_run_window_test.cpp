@@ -220,9 +220,14 @@ TEST_F(BatchRunWindowTest, NoHostileSequenceReachesAModel) {
          "it gives both a site index (SI 60) and a Land Capability class (LC 6)."},
         {"stocking 150", test::Sequence("7", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|150|"),
          "The Stocking index is outside the valid range: Please enter a Stocking Index between 1% and 100%"},
-        {"a commercial thinning of 99 %",
-         test::Sequence("7", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25.0|0.0|0.0|0.0|99.0|0.0|0.0|80|"),
-         "Basal Area Reduction must be in the range of 10 to 60 percent."},
+        {"a removal of 150 % of the basal area, which neither model simulates",
+         test::Sequence("7", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45.0|0.0|0.0|0.0|150.0|0.0|0.0|80|"),
+         "its field IBA1 \"150.0\" removes more than the whole basal area (0 to 100 %), which neither model "
+         "simulates."},
+        {"the same removal without a thinning time, which the steps ignore",
+         test::Sequence("7", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|150.0|0.0|0.0|80|"),
+         "its field IBA1 \"150.0\" removes more than the whole basal area (0 to 100 %), which neither model "
+         "simulates."},
     };
     for (const auto& c : cases) {
         Load({ThinnedRedSpruce("1"), c.sequence, RedOak("2")});

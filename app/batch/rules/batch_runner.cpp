@@ -10,6 +10,8 @@
 #include "report_lines.h"
 #include "sequence_check.h"
 #include "sequence_line.h"
+#include "stand_checks.h"
+#include "treatment_times.h"
 #include "yield_table_reader.h"
 
 namespace kvr {
@@ -36,8 +38,11 @@ private:
     void NumberPlots();
     void RunModel(std::string_view modelName, std::string_view inputName,
                   std::string_view outputName, const std::string& input, BatchBar bar);
-    void WriteTables(std::string_view modelName, const std::string& output,
-                     const std::set<std::size_t>& sent);
+    std::vector<OutputTable> ReadTables(std::string_view modelName, const std::string& output,
+                                        const std::set<std::size_t>& sent);
+    void JudgeTreatments(const std::vector<OutputTable>& softTables,
+                         const std::vector<OutputTable>& hardTables);
+    void WriteTables(const std::vector<OutputTable>& tables);
     void WriteTable(const OutputTable& table, std::size_t position);
 
     const BatchRunRequest& request_;
@@ -109,18 +114,18 @@ void Runner::WriteTable(const OutputTable& table, std::size_t position) {
     }
 }
 
-void Runner::WriteTables(std::string_view modelName, const std::string& output,
-                         const std::set<std::size_t>& sent) {
+// The tables of one model's output, one for each stand sent and each for a stand sent: a table
+// that went missing would otherwise give the next stand's plot the wrong figures.
+std::vector<OutputTable> Runner::ReadTables(std::string_view modelName, const std::string& output,
+                                            const std::set<std::size_t>& sent) {
     const std::string model(modelName);
-    const OutputTablesRead read = ReadOutputTables(output);
+    OutputTablesRead read = ReadOutputTables(output);
     if (!read.complete) {
         throw RunStop{BatchRunEnd::ModelError,
                       "The output of the model " + model + " could not be read (line " +
                           std::to_string(read.problemLine) +
                           "), so the batch report cannot be written."};
     }
-    // One table per stand sent, each for a stand sent: a table that went missing would
-    // otherwise give the next stand's plot the wrong figures.
     std::set<std::size_t> tabled;
     for (const OutputTable& table : read.tables) {
         const double position = LabelNumber(table.recid);
@@ -137,9 +142,48 @@ void Runner::WriteTables(std::string_view modelName, const std::string& output,
                           " yield tables for " + std::to_string(sent.size()) +
                           " stands, so the batch report cannot be written."};
     }
-    for (std::size_t i = 0; i < read.tables.size(); ++i) {
+    return std::move(read.tables);
+}
+
+// Step 7 of every sequence, as the steps judge it: the model runs of the batch are the
+// treatment pre-runs of its stands (each record is the stand with its thinnings, as the
+// pre-run's record is), so each stand's own table gives the thinnings possible at its times.
+// The first sequence that the steps would refuse ends the run before any report is written.
+void Runner::JudgeTreatments(const std::vector<OutputTable>& softTables,
+                             const std::vector<OutputTable>& hardTables) {
+    std::vector<const OutputTable*> tableAt(request_.sequences.size(), nullptr);
+    for (const std::vector<OutputTable>* tables : {&softTables, &hardTables}) {
+        for (const OutputTable& table : *tables) {
+            tableAt[static_cast<std::size_t>(LabelNumber(table.recid))] = &table;
+        }
+    }
+    for (std::size_t i = 0; i < request_.sequences.size(); ++i) {
+        const StandValues stand = SequenceStand(request_.sequences[i]);
+        const PreRunTiming timing = PreRunTimingOf(stand);
+        TreatmentChoices choices;
+        if (HasUsableTreatment1Time(timing) && tableAt[i]) {
+            YieldTableValues values;
+            for (const OutputRowTexts& texts : tableAt[i]->rows) {
+                std::array<double, kYieldRowValueCount> row{};
+                for (std::size_t v = 0; v < kYieldRowValueCount; ++v) row[v] = LeadingNumber(texts[v + 1]);
+                values.rows.push_back(row);
+            }
+            const TreatmentThresholds thresholds =
+                ThresholdsFor(stand.model, stand.metric ? Units::Metric : Units::Imperial, timing.t1Age == -1);
+            choices = ChoicesOfScan(ScanTreatmentRows(values, timing, thresholds), stand.plantation);
+        }
+        if (std::optional<std::string> problem = SequenceTreatmentProblem(stand, choices)) {
+            throw RunStop{BatchRunEnd::InputError,
+                          SequenceName(i, SequenceField(request_.sequences[i], kSequencePlotField)) +
+                              " cannot be run: " + *problem};
+        }
+    }
+}
+
+void Runner::WriteTables(const std::vector<OutputTable>& tables) {
+    for (std::size_t i = 0; i < tables.size(); ++i) {
         if (request_.html && i > 0) ReportWrite(report_, kHtmlTableEndBetweenStands);
-        WriteTable(read.tables[i], static_cast<std::size_t>(LabelNumber(read.tables[i].recid)));
+        WriteTable(tables[i], static_cast<std::size_t>(LabelNumber(tables[i].recid)));
         host_.KeepAnswering();
     }
     if (request_.html) ReportWrite(report_, kHtmlTableEndBetweenStands);
@@ -192,9 +236,15 @@ BatchRunResult Runner::Run() {
             RunModel(kHardwoodModelName, kHardInputName, kHardOutputName, hardInput, BatchBar::Hardwood);
         }
 
+        std::vector<OutputTable> softTables;
+        std::vector<OutputTable> hardTables;
+        if (!hardSent.empty()) hardTables = ReadTables(kHardwoodModelName, hardOutput_, hardSent);
+        if (!softSent.empty()) softTables = ReadTables(kSoftwoodModelName, softOutput_, softSent);
+        if (!request_.advancedMode) JudgeTreatments(softTables, hardTables);
+
         if (request_.html) ReportWrite(report_, BatchGetHTMLHeader(host_.Gridlines()));
-        if (!hardSent.empty()) WriteTables(kHardwoodModelName, hardOutput_, hardSent);
-        if (!softSent.empty()) WriteTables(kSoftwoodModelName, softOutput_, softSent);
+        if (!hardSent.empty()) WriteTables(hardTables);
+        if (!softSent.empty()) WriteTables(softTables);
         if (request_.html) ReportWrite(report_, kHtmlDocumentEnd);
 
         if (!host_.SaveReport(request_.reportPath, report_, &why)) {

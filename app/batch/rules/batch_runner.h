@@ -7,7 +7,9 @@
 // their own.
 //
 // The run checks the list before anything is written, so a sequence that would shift the
-// records of a model input file is named before any model runs. The report is built in
+// records of a model input file, or whose stand the steps would refuse before step 7, is named
+// before any model runs; step 7, which depends on the stand's growth, is judged on the tables
+// of the models' run before the report is written. The report is built in
 // memory and saved in one piece at the end: a run that fails leaves an earlier report as it
 // was. Texts are ISO 8859-1 bytes.
 
@@ -66,7 +68,7 @@ struct BatchRunRequest {
 
 enum class BatchRunEnd {
     Completed,   // the report is saved
-    InputError,  // a sequence cannot be run; nothing was written and no model ran
+    InputError,  // a sequence cannot be run; no report was written (the models ran when step 7 refused it)
     FileError,   // the report or a model input file could not be written
     ModelError,  // a model is missing, failed or wrote no complete output
     OtherError,  // a failure while the report was built
@@ -97,8 +99,9 @@ inline constexpr std::string_view kBatchUnknownErrorMessage =
 bool IsLabelledPlot(std::string_view plot);
 
 // What keeps the list from running, naming the first sequence that cannot be run
-// (SequenceRunProblem: a line the steps cannot read or a stand they would refuse, with the
-// step's own message; in advanced mode only a line that would shift the model's records), or
+// (SequenceRunProblem: a line the steps cannot read, a stand they would refuse before step 7,
+// with the step's own message, or a value neither model simulates; in advanced mode only a
+// line that would shift the model's records), or
 // a numeric label too large to number the unlabelled plots after. Nothing when every sequence
 // can run.
 std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequences,

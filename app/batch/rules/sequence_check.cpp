@@ -67,7 +67,8 @@ ReadStand ReadForCheck(const std::vector<std::string_view>& f) {
     const std::string_view wood = f[kSequenceWoodTypeField];
     if (wood != "S" && wood != "H")
         return refuse("its wood type " + Quoted(wood) + " is neither S (softwood) nor H (hardwood).");
-    s.model = wood == "S" ? ModelKind::Softwood : ModelKind::Hardwood;
+    const ModelKind model = wood == "S" ? ModelKind::Softwood : ModelKind::Hardwood;
+    s.model = model;
 
     const std::string_view met = field(PlotField::MET);
     if (met != "Y" && met != "N")
@@ -77,16 +78,16 @@ ReadStand ReadForCheck(const std::vector<std::string_view>& f) {
     const std::string_view nat = field(PlotField::NAT);
     if (nat != "Y" && nat != "N")
         return refuse("its field NAT " + Quoted(nat) + " is neither Y (natural) nor N (plantation).");
-    if (nat == "N" && s.model == ModelKind::Hardwood)
+    if (nat == "N" && model == ModelKind::Hardwood)
         return refuse("its field NAT is N (plantation), but hardwood stands are always naturally regenerated.");
     s.plantation = nat == "N";
 
     const std::string_view code = field(PlotField::SPEC);
-    for (const SpeciesEntry& species : SpeciesOf(s.model))
+    for (const SpeciesEntry& species : SpeciesOf(model))
         if (species.code == code) s.speciesName = species.name;
     if (s.speciesName.empty())
-        return refuse("its species code " + Quoted(code) + " is not one of the " + ModelName(s.model) +
-                      " species (" + SpeciesCodes(s.model) + ").");
+        return refuse("its species code " + Quoted(code) + " is not one of the " + ModelName(model) +
+                      " species (" + SpeciesCodes(model) + ").");
 
     for (std::size_t i = SequenceFieldIndex(PlotField::LC); i < kSequenceFieldCount; ++i) {
         const PlotField p = static_cast<PlotField>(i - 2);
@@ -113,21 +114,40 @@ ReadStand ReadForCheck(const std::vector<std::string_view>& f) {
     if (s.byRotationAge && s.rotationDBH != 0)
         return refuse("it gives both a rotation age (RAGE " + std::string(field(PlotField::RAGE)) +
                       ") and a rotation DBH (RDBH " + std::string(field(PlotField::RDBH)) + ").");
-    s.t1Age = value(PlotField::T1Age);
-    s.t1DBH = value(PlotField::T1DBH);
-    if (s.t1Age != 0 && s.t1DBH != 0)
+    auto entry = [&](PlotField p) { return GivenUnlessZero(value(p)); };
+    s.t1Age = entry(PlotField::T1Age);
+    s.t1DBH = entry(PlotField::T1DBH);
+    if (s.t1Age.given && s.t1DBH.given)
         return refuse("it times treatment 1 both by age (T1AGE " + std::string(field(PlotField::T1Age)) +
                       ") and by DBH (T1DBH " + std::string(field(PlotField::T1DBH)) + ").");
-    s.t2Age = value(PlotField::T2Age);
-    s.t2DBH = value(PlotField::T2DBH);
-    if (s.t2Age != 0 && s.t2DBH != 0)
+    s.t2Age = entry(PlotField::T2Age);
+    s.t2DBH = entry(PlotField::T2DBH);
+    if (s.t2Age.given && s.t2DBH.given)
         return refuse("it times treatment 2 both by age (T2AGE " + std::string(field(PlotField::T2Age)) +
                       ") and by DBH (T2DBH " + std::string(field(PlotField::T2DBH)) + ").");
-    s.t1Reduction = value(PlotField::T1IBA);
-    s.t1Spacing = value(PlotField::ISD);
-    s.t2Reduction = value(PlotField::T2IBA);
+    s.hardwoodByDbh = true;
+    s.t1Reduction = entry(PlotField::T1IBA);
+    s.t1Spacing = entry(PlotField::ISD);
+    s.t2Reduction = entry(PlotField::T2IBA);
     s.stocking = value(PlotField::STK);
     return read;
+}
+
+// The values that both models refuse to simulate (each model's range) and that the steps let
+// pass because they ignore them: a basal-area removal of a treatment without a time. Every
+// other value the steps accept lies within both models' ranges.
+std::optional<std::string> ModelRangeProblem(const std::vector<std::string_view>& f) {
+    for (PlotField p : {PlotField::T1IBA, PlotField::T2IBA}) {
+        const std::string_view text = f[SequenceFieldIndex(p)];
+        if (LeadingNumber(text) > 100)
+            return "its field " + std::string(NameOf(p)) + " " + Quoted(text) +
+                   " removes more than the whole basal area (0 to 100 %), which neither model simulates.";
+    }
+    return std::nullopt;
+}
+
+ReadStand ReadChecked(std::string_view line) {
+    return ReadForCheck(SplitSequenceFields(line));
 }
 
 }  // namespace
@@ -155,7 +175,14 @@ std::optional<std::string> SequenceRunProblem(std::string_view line, bool advanc
 
     const ReadStand read = ReadForCheck(fields);
     if (!read.refusal.empty()) return read.refusal;
-    if (std::optional<StandProblem> problem = CheckStandValues(read.values)) return problem->message;
+    if (std::optional<StandProblem> problem = CheckStandBeforeTreatments(read.values)) return problem->message;
+    return ModelRangeProblem(fields);
+}
+
+StandValues SequenceStand(std::string_view line) { return ReadChecked(line).values; }
+
+std::optional<std::string> SequenceTreatmentProblem(const StandValues& stand, const TreatmentChoices& choices) {
+    if (std::optional<StandProblem> problem = TreatmentProblem(stand, choices)) return problem->message;
     return std::nullopt;
 }
 

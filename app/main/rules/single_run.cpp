@@ -25,19 +25,7 @@ SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::opti
 void SingleRun::RunClick() {
     if (!scheduler_.AskRun(runner_.Running())) return;
 
-    host_.RefreshStep7();
-    host_.ClearErrFlag();
-    preRun_.UpdateTreatmentOptions();
-    // The run would only fail again. The user hears of the failure once: the pre-run may
-    // have kept quiet about a failure it had already shown during typing.
-    if (preRun_.ModelFailed()) {
-        if (!preRun_.FailureShown()) host_.ReportModelFailure(preRun_.FailureMessage());
-        return;
-    }
-    if (!host_.ValidateSteps()) {
-        host_.ShowInputError();
-        return;
-    }
+    if (!JudgeStand(/*modelNeeded=*/true)) return;
     host_.EnableAllStepsAndCollect();
     if (host_.ApplyMode()) {
         host_.ApplyToBatch();
@@ -68,6 +56,23 @@ void SingleRun::RunClick() {
     }
     results_.ShowSingleRun(
         MakeSingleRunDisplay(definition, unitSystem, speciesSummary, metricOption, *outcome.table));
+}
+
+bool SingleRun::JudgeStand(bool modelNeeded) {
+    host_.RefreshStep7();
+    host_.ClearErrFlag();
+    preRun_.UpdateTreatmentOptions();
+    // A run would only fail again. The user hears of the failure once: the pre-run may have
+    // kept quiet about a failure it had already shown during typing.
+    if (modelNeeded && preRun_.ModelFailed()) {
+        if (!preRun_.FailureShown()) host_.ReportModelFailure(preRun_.FailureMessage());
+        return false;
+    }
+    if (!host_.ValidateSteps()) {
+        host_.ShowInputError();
+        return false;
+    }
+    return true;
 }
 
 void SingleRun::RunDueWork() {

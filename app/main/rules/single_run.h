@@ -78,6 +78,13 @@ public:
     // `Run_Click`. While a model runs the click is kept and carried out once it has ended.
     void RunClick();
 
+    // The one judgement of the stand for Run, Save and Append To Batch: step 7 collected as
+    // typed, the pre-run brought up to date on it, then steps 1 to 7 checked on the options it
+    // left; a refusal is shown with its step. When the pre-run's model run failed, a stand
+    // that needs a model (to run, or to run in a batch) is refused and the failure told once;
+    // a stand to be saved is judged on the options as they are. True when the stand passes.
+    bool JudgeStand(bool modelNeeded);
+
     // Carries out what was kept while a model ran; call once no model runs.
     void RunDueWork();
 

@@ -1,7 +1,5 @@
 #include "step_validation.h"
 
-#include <cmath>
-
 #include "number_text.h"
 #include "species_sites.h"
 #include "stand_checks.h"
@@ -9,15 +7,6 @@
 
 namespace kvr {
 namespace {
-
-// The spacing to suggest when a spacing leaves more stems than there are: the least one of
-// two decimals that passes, so that typing the figure shown is never refused again (the root
-// rounded to nearest could lie just below the least spacing that passes).
-double SmallestPassingSpacing(double area, double stems) {
-    double cents = std::ceil(std::sqrt(area / stems) * 100.0 - 1e-6);
-    while (stems < area / ((cents / 100.0) * (cents / 100.0))) cents += 1.0;
-    return cents / 100.0;
-}
 
 // Starts a check: clears the result; true when the rules are to be tried.
 bool Begin(const ValidationContext& ctx, ValidationResult& result) {
@@ -39,128 +28,36 @@ bool IsMetric(const ValidationContext& ctx) { return ctx.unitSystem == Units::Me
 bool IsSoftwood(const ValidationContext& ctx) { return ctx.definition.ModelType == ModelKind::Softwood; }
 bool IsHardwood(const ValidationContext& ctx) { return ctx.definition.ModelType == ModelKind::Hardwood; }
 
-// The precommercial spacing range of treatment 1 (by the wood type option); empty when the
-// spacing passes.
-std::string SpacingRangeMessage(const StepInputs& in, const ValidationContext& ctx, double s1) {
-    return PrecommercialSpacingProblem(in.softwood, IsMetric(ctx), s1);
-}
+TreatmentEntry Entry(const std::string& text) { return {ValueOf(text), !text.empty()}; }
 
-// Phase A: the timing of the treatments against the simulation length. True when it failed.
-bool CheckTiming(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
+// Step 7's boxes, and what it reads of the definition as last collected, as the stand rules
+// take them.
+StandValues TreatmentValues(const StepInputs& in, const ValidationContext& ctx) {
     const RunDefinition& def = ctx.definition;
-    const double a1 = ValueOf(in.age1), d1 = ValueOf(in.dbh1), a2 = ValueOf(in.age2);
-    if (IsSoftwood(ctx)) {
-        if (a1 == 0 && d1 == 0) return false;
-        if (a1 > def.RotAge || d1 > def.RotDBH) {
-            Fail(result, 7, std::string(kTreatment1BeyondRotationText));
-            return true;
-        }
-    } else if (IsHardwood(ctx)) {
-        if (a1 == 0) return false;
-        if (a1 > def.RotAge) {
-            Fail(result, 7, std::string(kTreatment1AgeBeyondRotationText));
-            return true;
-        }
-    } else {
-        return false;
-    }
-    if (in.ba1.empty() && in.spacing.empty() && (in.ba1Enabled || in.spacingEnabled)) {
-        Fail(result, 7, std::string(kTreatment1NeedsKindText));
-        return true;
-    }
-    if (!in.ba1Enabled && !in.spacingEnabled) {
-        Fail(result, 7, std::string(kTreatment1NoKindText));
-        return true;
-    }
-    if (!in.age2.empty() && a1 > a2) {
-        Fail(result, 7, std::string(kTreatment2BeforeTreatment1Text));
-        return true;
-    }
-    if (!in.age2.empty() && a2 > def.RotAge) {
-        Fail(result, 7, std::string(kTreatment2BeyondRotationText));
-        return true;
-    }
-    return false;
+    StandValues s;
+    s.model = def.ModelType;
+    s.softwoodOption = in.softwood;
+    s.metric = IsMetric(ctx);
+    s.speciesName = in.speciesCaption;
+    s.rotationAge = def.RotAge;
+    s.rotationDBH = def.RotDBH;
+    s.t1Age = Entry(in.age1);
+    s.t1DBH = Entry(in.dbh1);
+    s.t1Reduction = Entry(in.ba1);
+    s.t1Spacing = Entry(in.spacing);
+    s.t2Age = Entry(in.age2);
+    s.t2Reduction = Entry(in.ba2);
+    return s;
 }
 
-// Phase B: the kind and values of treatment 1, by which kinds are possible. True when it failed.
-bool CheckTreatment1(const StepInputs& in, const ValidationContext& ctx, ValidationResult& result) {
-    const double b1 = ValueOf(in.ba1), s1 = ValueOf(in.spacing);
-    if (in.ba1Enabled && !in.spacingEnabled) {
-        if (in.ba1.empty()) {
-            Fail(result, 7, std::string(kReduction1MissingText) + std::string(kClearTimeHintText));
-            return true;
-        }
-        if (std::string message = Reduction1Problem(b1); !message.empty()) {
-            Fail(result, 7, message);
-            return true;
-        }
-        if (std::string message = CommercialThinningSpeciesProblem(in.speciesCaption); !message.empty()) {
-            Fail(result, 7, message);
-            return true;
-        }
-        return false;
-    }
-    if (!in.ba1Enabled && in.spacingEnabled) {
-        if (in.spacing.empty()) {
-            Fail(result, 7, std::string("Please enter a spacing for precommercial thinning treatment.  ") +
-                                std::string(kClearTimeHintText));
-            return true;
-        }
-        if (std::string message = SpacingRangeMessage(in, ctx, s1); !message.empty()) {
-            Fail(result, 7, message);
-            return true;
-        }
-        // Stems left by the spacing must not exceed the stems present. Without a positive stem
-        // count (the pre-run always leaves one when a spacing is possible) there is nothing
-        // to compare against.
-        const double area = IsMetric(ctx) ? 10000.0 : 43560.0;
-        const double tf = ValueOf(in.stemsAtTreatment1);
-        if (tf > 0 && tf < area / (s1 * s1)) {
-            Fail(result, 7, "Enter Spacing Greater Than  " + GeneralForm(SmallestPassingSpacing(area, tf)));
-            return true;
-        }
-        return false;
-    }
-    if (in.ba1Enabled && in.spacingEnabled) {
-        if (in.spacing.empty() == in.ba1.empty()) {
-            Fail(result, 7, std::string(kTreatment1BothKindsText));
-            return true;
-        }
-        if (!in.spacing.empty()) {
-            if (std::string message = SpacingRangeMessage(in, ctx, s1); !message.empty()) {
-                Fail(result, 7, message);
-                return true;
-            }
-        }
-        if (!in.ba1.empty()) {
-            if (std::string message = Reduction1Problem(b1); !message.empty()) {
-                Fail(result, 7, message);
-                return true;
-            }
-        }
-        return false;
-    }
-    if (!in.age1.empty() || !in.dbh1.empty()) {
-        Fail(result, 7, std::string(kNoTreatment1Text));
-        return true;
-    }
-    return false;
-}
-
-// Phase C: treatment 2, always a commercial thinning.
-void CheckTreatment2(const StepInputs& in, ValidationResult& result) {
-    if (!in.ba2Enabled) {
-        if (!in.age2.empty()) Fail(result, 7, std::string(kNoTreatment2Text));
-        return;
-    }
-    if (in.ba2.empty()) {
-        Fail(result, 7, std::string(kReduction2MissingText) + std::string(kClearTimeHintText));
-    } else if (std::string message = Reduction2Problem(ValueOf(in.ba2)); !message.empty()) {
-        Fail(result, 7, message);
-    } else if (std::string species = CommercialThinningSpeciesProblem(in.speciesCaption); !species.empty()) {
-        Fail(result, 7, species);
-    }
+// What the pre-run left open in step 7.
+TreatmentChoices OpenTreatments(const StepInputs& in) {
+    TreatmentChoices c;
+    c.commercial = in.ba1Enabled;
+    c.precommercial = in.spacingEnabled;
+    c.treatment2 = in.ba2Enabled;
+    c.stems = ValueOf(in.stemsAtTreatment1);
+    return c;
 }
 
 }  // namespace
@@ -251,9 +148,8 @@ void ValidateStep6(const StepInputs& in, const ValidationContext& ctx, Validatio
 
 void ValidateStep7(const StepInputs& in, const ValidationContext& ctx, std::int16_t mode, ValidationResult& result) {
     if (!Begin(ctx, result)) return;
-    if (mode != 1 && CheckTiming(in, ctx, result)) return;
-    if (CheckTreatment1(in, ctx, result)) return;
-    if (mode != 1) CheckTreatment2(in, result);
+    if (std::optional<StandProblem> problem = TreatmentProblem(TreatmentValues(in, ctx), OpenTreatments(in), mode == 1))
+        Fail(result, problem->step, std::move(problem->message));
 }
 
 RegenerationReset ValidateSteps(std::int16_t n, const StepInputs& in, const ValidationContext& ctx,

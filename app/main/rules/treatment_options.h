@@ -1,64 +1,19 @@
 #pragma once
 
-// The decisions of the treatment pre-run, apart from the window: when the model runs, what
-// its yield table says about the thinnings possible at the treatment times, and which
-// treatment inputs that opens.
+// The treatment times of the pre-run as the step-7 boxes give them; what the model's table
+// says about the thinnings possible at those times is treatment_times.h's.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "stand_kinds.h"
-#include "yield_table_reader.h"
+#include "treatment_times.h"
 
 namespace kvr {
 
-// The treatment times as the pre-run reads them from the step-7 boxes; -1 where not given.
-struct PreRunTiming {
-    int t1Age = -1;       // treatment 1 timed by age: its whole years
-    double t1Dbh = -1;    // treatment 1 timed by DBH: its diameter
-    int t2Age = -1;       // treatment-2 age, when its box is enabled and not empty
-};
-
+// The treatment times as the pre-run reads them from the step-7 boxes.
 PreRunTiming ReadPreRunTiming(bool byAgeSelected, bool byDbhSelected, std::string_view age1Text,
                               std::string_view dbh1Text, bool age2Enabled,
                               std::string_view age2Text);
-
-// The model runs only for a usable treatment-1 time: an age of 1 to 119, or a DBH above 0
-// and below 50 (centimetres and inches alike).
-bool HasUsableTreatment1Time(const PreRunTiming& timing);
-
-// What makes a thinning possible, by model type and unit system. Heights and diameters
-// include both ends of their windows.
-struct TreatmentThresholds {
-    double commercialMinMdbh = 0;
-    double precommercialMinTh = 0;
-    double precommercialMaxTh = 0;
-    // Hardwood allows treatment 2 only in the five years from its age on; softwood at any
-    // later row.
-    bool treatment2WithinFiveYears = false;
-};
-
-// The softwood model selects the softwood rows, any other the hardwood ones; metric units the
-// metric ones, any other the imperial ones. Softwood imperial starts its height window at
-// 6.0 ft when treatment 1 is timed by DBH and at 6.5 ft when timed by age.
-TreatmentThresholds ThresholdsFor(std::optional<ModelKind> modelType, std::optional<Units> unitSystem,
-                                  bool timedByDbh);
-
-struct TreatmentScan {
-    bool atTreatment1 = false;
-    bool commercialPossible = false;
-    bool precommercialPossible = false;
-    bool treatment2Possible = false;
-    // The stems at the treatment-1 row with a leading blank, when a precommercial thinning
-    // was found possible there; otherwise the stems box keeps its text.
-    std::optional<std::string> stemsText;
-};
-
-// Scans the rows in order: the first row that reaches the treatment-1 time decides
-// treatment 1; later rows only serve treatment 2, and the scan stops at the first one that
-// allows it.
-TreatmentScan ScanTreatmentRows(const YieldTableValues& table, const PreRunTiming& timing,
-                                const TreatmentThresholds& thresholds);
 
 }  // namespace kvr

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <span>
 #include <sstream>
 
 #include "batch_sequences.h"
@@ -24,15 +25,20 @@ using test::ThinnedRedSpruce;
 using test::ThinnedSugarMaple;
 
 // A model that writes one table per input line: YTBH 8 for softwood and 5 for hardwood, a
-// first row of age 0, rows of age 5 and 10, and a closing row of age 0.
+// first row of age 0, rows of age 5 to 80, and a closing row of age 0. The step-7 check reads
+// them as any stand's: a spacing is possible at 5 and 10 in metric units (heights 3 and 5.5),
+// at 15 in imperial units (a height of 25 and a merchantable DBH of 5), a commercial thinning
+// from 45 on in either (merchantable DBHs of 16 and more, heights above 30).
 std::string EchoModelOutput(std::string_view input, std::string_view model) {
     std::string output;
     std::istringstream lines{std::string(input)};
     for (std::string line; std::getline(lines, line);) {
         const int recid = std::stoi(line);
         AppendYtbhLine(output, model == kSoftwoodModelName ? 8 : 5);
-        for (const test::StandRow& row : {test::StandRow{0, 1, 0, 1200, 2}, test::StandRow{5, 2.5, 0, 1100, 3},
-                                          test::StandRow{10, 6, 10.26, 987, 5.5}, test::StandRow{}}) {
+        for (const test::StandRow& row :
+             {test::StandRow{0, 1, 0, 1200, 2}, test::StandRow{5, 2.5, 0, 1100, 3}, test::StandRow{10, 6, 10.26, 987, 5.5},
+              test::StandRow{15, 5, 5, 950, 25}, test::StandRow{45, 20, 16, 700, 35}, test::StandRow{65, 26, 20, 500, 40},
+              test::StandRow{80, 30, 24, 400, 45}, test::StandRow{}}) {
             output += test::YieldRowLine(row, recid) + "\r\n";
         }
     }
@@ -179,7 +185,7 @@ TEST(RunBatch, RunsEachModelOnItsStandsAndReportsTheHardwoodTablesFirst) {
     }
     EXPECT_EQ(headings, (std::vector<std::string>{"PLOT#: A\tYTBH: 5.", "PLOT#: 14\tYTBH: 5.",
                                                   "PLOT#: 12\tYTBH: 8.", "PLOT#: 13\tYTBH: 8."}));
-    EXPECT_EQ(lines.size(), 1 + 4 + 4 * 5u);
+    EXPECT_EQ(lines.size(), 1 + 4 + 4 * 9u);
     EXPECT_EQ(lines[0], BatchTextHeadLine());
     EXPECT_EQ(lines.back().substr(0, 9), "      13\t");  // the label right-aligned in 8
 
@@ -278,11 +284,12 @@ TEST(RunBatch, ASequenceThatCannotRunIsNamedBeforeAnythingIsWritten) {
     EXPECT_EQ(RunBatch(Request({ThinnedRedSpruce("10000000000000000")}), host).end, BatchRunEnd::Completed);
 }
 
-TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageBeforeAnyModelRuns) {
+TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageAndNoReportIsWritten) {
     // A hand-edited batch file can hold values no step takes, or write them in a way the steps
     // cannot read; the model would fail on them (taking every other stand's table with it) or
     // print a table of nonsense. Each is refused with the step's message, or with what cannot
-    // be read, before any model runs.
+    // be read, and no report is written: before any model runs, except where step 7 needs the
+    // stand's growth.
     struct Case {
         const char* what;
         std::string sequence;
@@ -355,8 +362,38 @@ TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageBeforeAnyModelRun
          "Please ensure that the Rotation DBH entered is within 10 to 50 centimeters"},
         {"a hardwood rotation DBH of 60 cm", hard("Y|Y|SM|2|0.0|1|0.0|0.0|0|60|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
          "Please ensure that the Rotation DBH entered is within 10 to 50 centimeters"},
-        // Step 7's fixed bounds.
-        {"a commercial thinning of 99 %", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|0.0|0.0|0.0|99|0.0|0.0|80|"),
+        // Values that the steps ignore but that neither model simulates.
+        {"a removal above 100 % without a thinning time", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|150|0.0|0.0|80|"),
+         "its field IBA1 \"150\" removes more than the whole basal area (0 to 100 %), which neither model simulates."},
+        {"a second removal above 100 % without its time", hard("N|Y|RO|0|60|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|100.5|0|75|"),
+         "its field IBA2 \"100.5\" removes more than the whole basal area (0 to 100 %), which neither model simulates."},
+    };
+    // Step 7 on the thinnings that the stand's own table allows at its times, as the steps judge
+    // it after their pre-run: the models run first (their tables are the pre-runs), and no
+    // report is written. A value for a kind of thinning that is not possible at the time counts
+    // as not given, as in the steps, whose pre-run empties its box.
+    const Case step7Cases[] = {
+        // What the stand allows at its times.
+        {"a spacing where only a commercial thinning is possible", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45|0.0|0.0|0.0|0.0|0.0|2.0|80|"),
+         "A B.A. Reduction or Spacing parameter is required for treatment #1."},
+        {"a reduction where only a spacing is possible", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|10|0.0|0.0|0.0|30|0.0|0.0|80|"),
+         "A B.A. Reduction or Spacing parameter is required for treatment #1."},
+        {"a reduction at a time that allows neither kind", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|0.0|0.0|0.0|30|0.0|0.0|80|"),
+         "Treatment #1 parameters are not valid because neither treatment type is possible at the time specified."},
+        {"a spacing beside a reduction where only the reduction is possible",
+         soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45|0.0|0.0|0.0|30|0.0|2.0|80|"),
+         "This error should never occur, but if it has, ensure that exactly one of either a commercial thinning or "
+         "a spacing is specified, not both."},
+        {"a spacing that leaves more stems than the 987 there are",
+         soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|10|0.0|0.0|0.0|0.0|0.0|3.0|80|"), "Enter Spacing Greater Than  3.19"},
+        {"a hardwood treatment 2 without a merchantable row in its five years",
+         hard("Y|Y|SM|2|0.0|1|0.0|0.0|90|0.0|45|50|0.0|0.0|30|25|0.0|80|"),
+         "No treatment can be made at time specified for optional treatment #2.  Either clear the entry or specify "
+         "a time that allows for a commerical thinning (BA% reduction)."},
+        {"a spacing on a plantation in its height window", soft("Y|N|RS|6|0.0|3878|1.25|2.063|70|0.0|10|0.0|0.0|0.0|0.0|0.0|2.0|80|"),
+         "Treatment #1 parameters are not valid because neither treatment type is possible at the time specified."},
+        // The bounds that hold at any time.
+        {"a commercial thinning of 99 %", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45|0.0|0.0|0.0|99|0.0|0.0|80|"),
          "Basal Area Reduction must be in the range of 10 to 60 percent."},
         {"treatment 1 after the rotation age", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|75|0.0|0.0|0.0|30|0.0|0.0|80|"),
          "Age or DBH entered for treatment #1 must not exceed the length of the simulation specified in step 6."},
@@ -368,53 +405,56 @@ TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageBeforeAnyModelRun
          "Age or DBH entered for treatment #1 must not exceed the length of the simulation specified in step 6."},
         {"treatment 1 at age 0.5", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.5|0.0|0.0|0.0|30|0.0|0.0|80|"),
          "Treatment #1 parameters are not valid because neither treatment type is possible at the time specified."},
-        {"treatment 1 without a removal", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
+        {"treatment 1 without a removal", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
          "A B.A. Reduction or Spacing parameter is required for treatment #1."},
-        {"treatment 2 before treatment 1", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|40|30|0.0|0.0|30|30|0.0|80|"),
+        {"treatment 2 before treatment 1", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45|30|0.0|0.0|30|30|0.0|80|"),
          "Age entered for treatment #2 must not be sooner than that specified in treatment #1."},
-        {"treatment 2 after the rotation age", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|80|0.0|0.0|30|30|0.0|80|"),
+        {"treatment 2 after the rotation age", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45|80|0.0|0.0|30|30|0.0|80|"),
          "Age entered for treatment #2 must not exceed the length of the simulation specified in step 6."},
         {"a treatment 2 age with a hardwood rotation DBH", hard("N|Y|RO|4|0|0|0|0|0|14|0|55|8|0.0|30|25|0|100|"),
          "Age entered for treatment #2 must not exceed the length of the simulation specified in step 6."},
-        {"both a reduction and a spacing", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|0.0|0.0|0.0|30|0.0|2.0|80|"),
+        {"both a reduction and a spacing", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|10|0.0|0.0|0.0|30|0.0|2.0|80|"),
          "This error should never occur, but if it has, ensure that exactly one of either a commercial thinning or "
          "a spacing is specified, not both."},
-        {"a precommercial spacing of 5 m", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|15|0.0|0.0|0.0|0.0|0.0|5.0|80|"),
+        {"a precommercial spacing of 5 m", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|10|0.0|0.0|0.0|0.0|0.0|5.0|80|"),
          "Spacing for precommercial thinning must be in the range of 1.2 to 3.0 meters."},
         {"a hardwood precommercial spacing of 5 ft", hard("N|Y|RO|0|60|1|0.0|0.0|80|0.0|15|0.0|0.0|0.0|0.0|0.0|5|75|"),
          "Spacing for precommercial thinning must be in the range of 6 to 10 feet."},
         {"a precommercial thinning of a plantation",
-         soft("Y|N|RS|6|0.0|3878|1.25|2.063|70|0.0|15|0.0|0.0|0.0|0.0|0.0|2.0|80|"),
-         "Please enter a % Basal Area Reduction for a commercial thinning treatment.  If you do not wish to specify a "
-         "treatment, clear the time specified in Age or DBH."},
-        {"a commercial thinning of Black Spruce", soft("Y|Y|BS|6|0.0|1|0.0|0.0|70|0.0|25|0.0|0.0|0.0|30|0.0|0.0|80|"),
+         soft("Y|N|RS|6|0.0|3878|1.25|2.063|70|0.0|45|0.0|0.0|0.0|0.0|0.0|2.0|80|"),
+         "A B.A. Reduction or Spacing parameter is required for treatment #1."},
+        {"a commercial thinning of Black Spruce", soft("Y|Y|BS|6|0.0|1|0.0|0.0|70|0.0|45|0.0|0.0|0.0|30|0.0|0.0|80|"),
          "Black Spruce Commercial Thinnings not simulated."},
         {"treatment 2 without treatment 1", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|40|0.0|0.0|0.0|30|0.0|80|"),
          "No treatment can be made at time specified for optional treatment #2.  Either clear the entry or specify "
          "a time that allows for a commerical thinning (BA% reduction)."},
-        {"treatment 2 within a period of treatment 1", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|28|0.0|0.0|30|30|0.0|80|"),
+        {"treatment 2 within a period of treatment 1", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45|48|0.0|0.0|30|30|0.0|80|"),
          "No treatment can be made at time specified for optional treatment #2.  Either clear the entry or specify "
          "a time that allows for a commerical thinning (BA% reduction)."},
-        {"treatment 2 without a reduction", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|40|0.0|0.0|30|0.0|0.0|80|"),
+        {"treatment 2 without a reduction", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45|65|0.0|0.0|30|0.0|0.0|80|"),
          "Please enter a % Basal Area Reduction for a commercial thinning in treatment #2.  If you do not wish to "
          "specify a treatment, clear the time specified in Age or DBH."},
-        {"treatment 2 of 99 %", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|25|40|0.0|0.0|30|99|0.0|80|"),
+        {"treatment 2 of 99 %", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45|65|0.0|0.0|30|99|0.0|80|"),
          "Basal Area Reduction for treatment #2 must be in the range of 10 to 60 percent."},
         {"treatment 2 by a DBH beyond the rotation DBH", soft("Y|Y|RS|6|0.0|1|0.0|0.0|0|30|0.0|0.0|20|35|30|30|0.0|80|"),
          "DBH entered for treatment #2 must not exceed the length of the simulation specified in step 6."},
     };
-    for (const Case& c : cases) {
-        RecordingHost host;
-        const BatchRunResult result = RunBatch(Request({ThinnedRedSpruce(""), c.sequence, RedOak("")}), host);
-        EXPECT_EQ(result.end, BatchRunEnd::InputError) << c.what;
-        EXPECT_EQ(result.message, std::string("Sequence 2 (plot S1) cannot be run: ") + c.message) << c.what;
-        EXPECT_TRUE(host.calls.empty()) << c.what;
+    for (const bool step7 : {false, true}) {
+        for (const Case& c : step7 ? std::span<const Case>(step7Cases) : std::span<const Case>(cases)) {
+            RecordingHost host;
+            const BatchRunResult result = RunBatch(Request({ThinnedRedSpruce(""), c.sequence, RedOak("")}), host);
+            EXPECT_EQ(result.end, BatchRunEnd::InputError) << c.what;
+            EXPECT_EQ(result.message, std::string("Sequence 2 (plot S1) cannot be run: ") + c.message) << c.what;
+            EXPECT_EQ(host.ModelRan(), step7) << c.what;
+            EXPECT_TRUE(host.report.empty()) << c.what;
+            EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "save /reports/batch.txt"), 0) << c.what;
 
-        // In advanced mode the steps check nothing, and the run does not either.
-        BatchRunRequest advanced = Request({ThinnedRedSpruce(""), c.sequence, RedOak("")});
-        advanced.advancedMode = true;
-        RecordingHost advancedHost;
-        EXPECT_EQ(RunBatch(advanced, advancedHost).end, BatchRunEnd::Completed) << c.what;
+            // In advanced mode the steps check nothing, and the run does not either.
+            BatchRunRequest advanced = Request({ThinnedRedSpruce(""), c.sequence, RedOak("")});
+            advanced.advancedMode = true;
+            RecordingHost advancedHost;
+            EXPECT_EQ(RunBatch(advanced, advancedHost).end, BatchRunEnd::Completed) << c.what;
+        }
     }
     // The stands of the tests' lists pass, and so do the stands the hardwood steps cannot show
     // but the hardwood model takes: a rotation DBH and a thinning at a DBH, within the bounds.
@@ -451,7 +491,7 @@ TEST(RunBatch, AModelThatFailsOrWritesTheWrongTablesEndsTheRunWithoutAReport) {
          "The model HWKVR wrote a yield table for record 0, which it was not given, so the batch "
          "report cannot be written."},
         {"output cut inside a row", "", onlyHardwood([](std::string& out) { out.resize(out.size() - 200); }),
-         "The output of the model HWKVR could not be read (line 10), so the batch report cannot be "
+         "The output of the model HWKVR could not be read (line 18), so the batch report cannot be "
          "written."},
     };
     for (const Case& c : cases) {
