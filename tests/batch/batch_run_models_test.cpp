@@ -17,6 +17,7 @@
 #include "exchange_files.h"
 #include "file_bytes.h"
 #include "full_disk.h"
+#include "yield_table_reader.h"
 
 namespace kvr {
 namespace {
@@ -233,6 +234,64 @@ TEST_F(BatchRunModelsTest, NoOtherModelRunsWhileTheBatchRuns) {
     Run(kMixedBatch, false);
     EXPECT_EQ(other.status, ModelRunStatus::Busy);
     EXPECT_EQ(Read("SWKVR.log"), "started\n");
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// A sweep of thinnings through the real models: a Red Spruce stand on class 6 and a Sugar
+// Maple stand on class 2 (metric), each thinned once by a reduction of 30 % or to a spacing
+// of 2.5 m at every fifth year from 10 to 65. A sequence runs exactly when its stand allows its
+// kind of thinning at the first row of its time, read from the model's own table: a merchantable
+// DBH of at least 14 cm for a reduction, a mean height of 2 to 9 m (softwood) or 6 to 9 m
+// (hardwood) for a spacing, and not both (the steps ask for one kind only then); otherwise it
+// is refused with step 7's message and no report is written.
+TEST_F(BatchRunModelsTest, ASequenceRunsExactlyWhenItsStandAllowsItsThinningAtItsTime) {
+    InstallRealModels();
+    int ran = 0, refused = 0;
+    for (const bool hardwood : {false, true}) {
+        for (int age = 10; age <= 65; age += 5) {
+            for (const bool reduction : {true, false}) {
+                const std::string record = std::string(hardwood ? "Y|Y|SM|2" : "Y|Y|RS|6") + "|0.0|1|0.0|0.0|" +
+                                           (hardwood ? "90" : "70") + "|0.0|" + std::to_string(age) +
+                                           "|0.0|0.0|0.0|" + (reduction ? "30" : "0.0") + "|0.0|" +
+                                           (reduction ? "0.0" : "2.5") + "|80|";
+                const std::string sequence = test::Sequence("P", hardwood ? "H" : "S", record);
+                SCOPED_TRACE(sequence);
+                QFile::remove(Path("report.txt"));
+                const BatchRunResult result = Run({sequence}, false);
+
+                const YieldTableRead table = ParseYieldTable(Read(hardwood ? kHardOutputName : kSoftOutputName));
+                ASSERT_TRUE(table.table);
+                const std::array<double, kYieldRowValueCount>* row = nullptr;
+                for (const auto& r : table.table->rows) {
+                    if (r[kSage] >= age && r[kSage] < age + 5) {
+                        row = &r;
+                        break;
+                    }
+                }
+                const bool commercial = row && (*row)[kMdbh] >= 14.0;
+                const bool precommercial = row && (*row)[kTh] >= (hardwood ? 6.0 : 2.0) && (*row)[kTh] <= 9.0;
+                const bool allowed = reduction ? commercial && !precommercial : precommercial && !commercial;
+                if (allowed) {
+                    ++ran;
+                    EXPECT_EQ(result.end, BatchRunEnd::Completed) << result.message;
+                    EXPECT_NE(Read("report.txt").find("PLOT#: P\t"), std::string::npos);
+                } else {
+                    ++refused;
+                    EXPECT_EQ(result.end, BatchRunEnd::InputError);
+                    EXPECT_TRUE(result.message.starts_with("Sequence 1 (plot P) cannot be run: ")) << result.message;
+                    EXPECT_FALSE(QFile::exists(Path("report.txt")));
+                }
+            }
+        }
+    }
+    // Both verdicts occur for both wood types' stands.
+    EXPECT_GE(ran, 10);
+    EXPECT_GE(refused, 10);
 }
 
 }  // namespace

@@ -108,8 +108,8 @@ protected:
         panel.show();
     }
 
-    // Types the stand into the steps as a person would: a treatment box takes a value only when
-    // the pre-run of the values before it has opened the box.
+    // Types the stand into the steps as a person would, with key presses in the treatment boxes:
+    // a treatment box takes a value only when the pre-run of the values before it has opened it.
     void TypeIntoTheSteps(const Stand& s) {
         w.ResetRunDefinition();
         if (s.hardwood) w.Choose_Hwd->setValue(true);
@@ -131,7 +131,9 @@ protected:
 
     void Type(TextBox* box, const char* text) {
         if (!*text || !box->isEnabled()) return;
-        box->setText(QString::fromLatin1(text));
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        ASSERT_EQ(box->text(), QString::fromLatin1(text));
         w.UpdateTreatmentOptions();  // typing has paused
     }
 
