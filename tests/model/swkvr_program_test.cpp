@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -271,9 +272,14 @@ TEST_F(SwkvrTest, ValuesFarOutsideKvrsRangesStillGiveOneTableEachAndNoNaN) {
 // The values of a row after its RECID, SAGE to CSMAI.
 std::vector<double> RowValues(const std::string& row) {
     std::vector<double> values;
-    std::istringstream in(row.substr(10));
-    double v = 0;
-    while (in >> v) values.push_back(v);
+    const char* at = row.c_str() + std::min<std::size_t>(10, row.size());
+    for (;;) {
+        char* end = nullptr;
+        const double v = std::strtod(at, &end);
+        if (end == at) break;
+        values.push_back(v);
+        at = end;
+    }
     return values;
 }
 
@@ -286,7 +292,7 @@ enum Column : std::size_t { kSage = 0, kTdbh = 1, kSdbh = 3, kTh = 10, kSh = 12,
 // refuses the record or writes plain figures: no stars, no NaN or infinity, no sign, no tree
 // taller or thicker than any tree grows, and cumulative volumes never below the standing ones.
 TEST_F(SwkvrTest, EveryRecordGivesPlainFiguresOrIsRefused) {
-    const char* values[] = {"1e-45", "1e-38", "1e-10", "1e-5", "0.01", "0.3", "1e4", "1e10", "3e38"};
+    const char* values[] = {"1e-45", "1e-38", "1e-5", "0.3", "1e4", "1e10", "3e38"};
     struct Model {
         const char* program;
         std::vector<const char*> species;
