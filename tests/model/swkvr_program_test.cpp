@@ -238,6 +238,32 @@ TEST_F(SwkvrTest, OddTreatmentsAndStockingGiveNumbersNotNaN) {
     EXPECT_EQ(Lines(output).size() > 8, true);
 }
 
+// Thinnings of stands the steps never make: the figures stay plain, without a sign or stars.
+TEST_F(SwkvrTest, ThinningsOfOddStandsKeepPlainFigures) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        // Barely above breast height, a tiny thinning at once and a second right after it: the
+        // thinned mean height fell below 0.
+        {"two thinnings of a stand at breast height",
+         {"N", "Y", "WS", "14", "25", "0.01", "60", "1", "80", "30", "0.3", "5", "8", "0.0", "0.01", "1e-5", "10", "100"}},
+        // A plantation without stems (its spacings too unequal), thinned commercially with a
+        // precommercial spacing given too: its spacing became endless, and its DBH stars.
+        {"a commercial thinning of a plantation without stems",
+         {"N", "N", "BF", "0", "60", "0.0", "8", "20", "0", "30", "45", "80", "0", "1", "45", "1e-45", "1", "20"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run(Line("1", c.fields)), 0) << errors_;
+        const std::vector<std::string> lines = Lines(ReadFile(Output()));
+        EXPECT_GT(lines.size(), 8u) << c.what;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find_first_not_of(" 0123456789."), std::string::npos) << c.what << "\n" << line;
+        }
+    }
+}
+
 TEST_F(SwkvrTest, ValuesFarOutsideKvrsRangesStillGiveOneTableEachAndNoNaN) {
     // Hand-edited files may hold anything that reads as a number: zero, negative, huge and tiny
     // values in every field, unknown species and classes. Each line still gets its table, the
