@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,5 +82,27 @@ struct OutputTablesRead {
 // its 26 texts or whose RECID is not a number, a file that ends with a table that has no row
 // (Truncated).
 OutputTablesRead ReadOutputTables(std::string_view text);
+
+// ---- Refused stands --------------------------------------------------------------------------
+
+// A model that cannot simulate a stand (a site it has no curve for, a value outside its range)
+// still writes a table for it, so that every input line keeps its table: one row of the start
+// age (SWKVR) or of age 0 (HWKVR) whose other values are all 0. A simulated stand never has
+// such a table: its first row has a DBH and a height.
+bool IsRefusedTable(const YieldTableValues& table);
+// The same for a table read as texts, whose rows of age 0 are left out (so a refusal of HWKVR
+// has no row at all).
+bool IsRefusedTable(const OutputTable& table);
+
+// What a model's console says about the stands it refused, by RECID: each stand's "ERROR..."
+// lines come before the line with its RECID. The reasons are in words (RefusalReasonText),
+// several joined by "; ". Stands without an "ERROR..." line are not listed.
+std::map<std::string, std::string> ConsoleRefusalReasons(std::string_view console);
+// The reason for the stand of `recid`, empty when the console gives none.
+std::string ConsoleRefusalReason(std::string_view console, std::string_view recid);
+
+// One "ERROR..." line of a model's console in words: SWKVR's codes INPT04, INPT05 and INPT06
+// as sentences, HWKVR's reason as it stands, the record's field names as the steps name them.
+std::string RefusalReasonText(std::string_view errorLine);
 
 }  // namespace kvr

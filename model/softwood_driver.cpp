@@ -18,6 +18,23 @@ bool NotNegative(float value) { return value >= 0.0f; }
 
 bool RotationAgeInRange(float age) { return NotNegative(age) && age <= static_cast<float>(kLongestRotationAge); }
 
+bool Metric(const ModelRecord& r) { return r.MET == 'Y' || r.MET == 'y'; }
+
+// A length of the record in feet.
+float Feet(const ModelRecord& r, float length) { return Metric(r) ? length * 3.28084f : length; }
+
+// True for a spacing the free-growth curve covers (the curve's limit grows with the spacing,
+// so a spacing of hundreds of feet gives trees yards across, and a denormal frequency one
+// that overflows).
+bool SpacingCovered(const ModelRecord& r, float spacing) { return Feet(r, spacing) <= kWidestSpacingFt; }
+
+// The fewest stems per acre, or per ha in a metric record, that a plantation's frequency may
+// give: those of the widest spacing.
+float FewestPlantedStems(const ModelRecord& r) {
+    const float perAcre = 43560.0f / (kWidestSpacingFt * kWidestSpacingFt);
+    return Metric(r) ? perAcre * 2.47f : perAcre;
+}
+
 }  // namespace
 
 const char* FieldOutsideRange(const ModelRecord& r) {
@@ -35,6 +52,16 @@ const char* FieldOutsideRange(const ModelRecord& r) {
     if (!NotNegative(r.T2IBA) || r.T2IBA > 100.0f) return "T2IBA";
     if (!NotNegative(r.ISD)) return "ISD";
     if (!(r.STK > 0.0f && r.STK <= 100.0f)) return "STK%";
+    // A natural stand's stems and spacing come from its site; a plantation's from the record.
+    if (!(r.NAT == 'Y' || r.NAT == 'y')) {
+        if (r.FREQ != 0.0f) {
+            if (r.FREQ < FewestPlantedStems(r)) return "FREQ";
+        } else {
+            if (!SpacingCovered(r, r.SPX)) return "SPX";
+            if (!SpacingCovered(r, r.SPY)) return "SPY";
+        }
+    }
+    if (!SpacingCovered(r, r.ISD)) return "ISD";
     return nullptr;
 }
 
@@ -58,8 +85,11 @@ NormalisedStand NormaliseRecord(const ModelRecord& asRead) {
         }
     }
     if (!(r.SIB > 0.0f)) n.siteKnown = false;
+    // The site curve of a site index at or below breast height never reaches it, and for a
+    // tiny one its exponent overflows.
+    if (n.siteKnown && !(Feet(r, r.SIB) > kBreastHeightFt)) n.siteKnown = false;
     // Beyond the site indices whose years to breast height are positive the curves mean nothing.
-    if (n.siteKnown && !(YearsToBreastHeight(metric ? r.SIB * 3.28084f : r.SIB) > 0.0f)) n.siteKnown = false;
+    if (n.siteKnown && !(YearsToBreastHeight(Feet(r, r.SIB)) > 0.0f)) n.siteKnown = false;
 
     if (r.NAT == 'N') {
         if (r.FREQ != 0.0f) {

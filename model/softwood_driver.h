@@ -21,12 +21,19 @@ struct NormalisedStand {
     bool stemsMissing = false;  // a plantation without stems and without a usable spacing
 };
 
+// The widest spacing, in feet, that the free-growth curve covers: a plantation's spacings or
+// the spacing its frequency gives, and a precommercial thinning's spacing.
+inline constexpr float kWidestSpacingFt = 30.0f;
+// Breast height in feet: a site index must lie above it.
+inline constexpr float kBreastHeightFt = 4.5f;
+
 // The range the model's equations cover, beyond the site: a stand outside it is not simulated
 // (its console line "ERROR... INPT06" names the field) and gets the table of a stand without
 // a site. Stocking lies above 0 and up to 100 percent, a basal-area reduction from 0 to 100
 // percent; stems, spacings, ages, DBHs and the class are never negative, and a rotation age
-// is at most 245 years (the run starts 120 years before it and ends at 125 at the latest). A site index is
-// covered while the years from stump to breast height, a cubic of the site index that falls
+// is at most 245 years (the run starts 120 years before it and ends at 125 at the latest).
+// A plantation's spacings, or the spacing its frequency gives, and a precommercial spacing
+// are at most kWidestSpacingFt. A site index is covered above breast height and while the years from stump to breast height, a cubic of the site index that falls
 // as it grows, stay positive: below about 105.5 ft (32.2 m). Above it the years turn
 // negative and every row after them is nonsense.
 const char* FieldOutsideRange(const ModelRecord& asRead);

@@ -11,6 +11,10 @@ namespace {
 // The start-age search gives up beyond this age.
 constexpr float kLastStartAge = 125.0f;
 
+// The volume a thinning removed from a part of the stand: what stood before it less what
+// stands after it, and none when the part holds more after it.
+float Removed(float before, float after) { return before > after ? before - after : 0.0f; }
+
 }  // namespace
 
 std::size_t StandTable::RowCount() const {
@@ -123,9 +127,13 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
         volume(DBH, M, FREQ, TVOL, MDBH, MH, MF, MVOL, SDBH, SH, SF, SVOL, record.Species(), STK,
                MET);
         if (removalPending) {
-            removedT = removedT + (preT - TVOL);
-            removedM = removedM + (preM - MVOL);
-            removedS = removedS + (preS - SVOL);
+            // A thinning removes volume, never adds it: where the thinned stand's part
+            // equations give a part more volume than before (the sawlogs of a stand whose
+            // small trees were taken out), nothing of that part was removed, so that
+            // standing plus removals never falls below standing.
+            removedT = removedT + Removed(preT, TVOL);
+            removedM = removedM + Removed(preM, MVOL);
+            removedS = removedS + Removed(preS, SVOL);
             removalPending = false;
         }
 

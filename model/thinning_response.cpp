@@ -3,6 +3,11 @@
 #include <cmath>
 
 namespace kvr::softwood {
+namespace {
+
+constexpr float kBreastHeight = 4.5f;  // ft
+
+}  // namespace
 
 void adjust(float& DBH, float& BA, float& FREQ, float& M, float T1IBA, float T2IBA, int ITRT,
             float ISD, float& SP, char NAT) {
@@ -23,9 +28,15 @@ void adjust(float& DBH, float& BA, float& FREQ, float& M, float T1IBA, float T2I
     }
     BA = BA * (100.0f - P) / 100.0f;
     DBH = DBH + G * (0.00437f * DBH * P + 0.25f);
-    M = 1.063977f * M - 3.497963f + 0.075f * P;
+    // The thinned stand's mean height falls below breast height when the stand is barely
+    // above it (and below 0 when a second thinning follows at once): it keeps breast height
+    // then, or its own height where that is lower.
+    const float thinnedM = 1.063977f * M - 3.497963f + 0.075f * P;
+    M = thinnedM < kBreastHeight ? std::fmin(M, kBreastHeight) : thinnedM;
     FREQ = BA / (0.005454f * (DBH * DBH));
-    SP = std::sqrt(43560.0f / FREQ);
+    // A stand without stems (a plantation without a frequency or a usable spacing) keeps its
+    // spacing: none would be endless, and so would the growth it gives.
+    if (FREQ > 0.0f) SP = std::sqrt(43560.0f / FREQ);
 }
 
 void metrin(float& SIB, float& FREQ, float& SPX, float& SPY, float& RDBH, float& T1DBH,

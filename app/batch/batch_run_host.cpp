@@ -51,6 +51,7 @@ BatchModelOutcome ServiceBatchHost::RunModel(std::string_view modelName, std::st
     BatchModelOutcome outcome;
     outcome.ok = result.completed();
     outcome.output = std::move(result.output);
+    outcome.console = std::move(result.console);
     outcome.failureMessage = result.message.toStdString();  // UTF-8: it may name a folder
     return outcome;
 }

@@ -41,6 +41,10 @@ void Tell(QWidget* parent, const QString& text, const QString& title, MessageIco
 void TellEnd(BatchPanel& panel, const BatchRunResult& result, const QString& reportPath) {
     switch (result.end) {
         case BatchRunEnd::Completed:
+            if (!result.notSimulated.empty()) {
+                Tell(&panel, FromLatin1Text(NotSimulatedMessage(result.notSimulated, result.plotNums.size())),
+                     QString::fromLatin1(kNotSimulatedTitle), MessageIcon::Exclamation);
+            }
             return;
         case BatchRunEnd::InputError:
             Tell(&panel, FromLatin1Text(result.message), QString::fromLatin1(kBatchInputErrorTitle),

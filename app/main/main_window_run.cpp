@@ -158,6 +158,7 @@ public:
         outcome.ok = result.completed();
         outcome.busy = result.status == ModelRunStatus::Busy;
         outcome.output = std::move(result.output);
+        outcome.console = std::move(result.console);
         outcome.failureMessage = Text(result.message);
         return outcome;
     }

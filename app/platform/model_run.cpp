@@ -243,6 +243,7 @@ ModelRunResult ModelRunService::Run(const ModelRunRequest& request, const ModelR
     ModelRunResult result;
     result.status = ModelRunStatus::Completed;
     result.output = std::move(*bytes);
+    result.console = wait.console;
     return result;
 }
 

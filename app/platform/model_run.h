@@ -38,6 +38,7 @@ struct ModelRunResult {
     ModelRunStatus status = ModelRunStatus::Failed;
     std::string output;  // the output file's bytes (Completed only)
     QString message;     // what went wrong, naming the model (Busy and Failed)
+    std::string console = {};  // what the model wrote to its console (Completed only): its refusals
     bool completed() const { return status == ModelRunStatus::Completed; }
 };
 

@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QImage;
 class QPainter;
@@ -171,8 +173,15 @@ struct WaitResult {
     bool crashed = false;   // ended by a signal
     int exitCode = -1;
     QString error;          // why it did not start or end normally
+    // What the program wrote to its standard output and error (its console), in the order it
+    // arrived, up to kKeptConsoleBytes; a program started by a fake may leave it empty.
+    std::string console = {};
     bool succeeded() const { return started && finished && exitCode == 0; }
 };
+
+// The most of a started program's console that is kept (a batch of 1025 stands writes about
+// 60 KB); what comes after it is still read, and dropped.
+inline constexpr std::size_t kKeptConsoleBytes = 4 * 1024 * 1024;
 
 class ProgramLauncher {
 public:

@@ -6,7 +6,9 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 namespace kvr {
 
@@ -29,13 +31,28 @@ WaitResult QtProgramLauncher::RunAndWait(const ProgramCommand& command, WindowMo
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(127);  // this one ended before the line above
     });
-    if (mode == WindowMode::Hidden) {
-        // No pipe at all, so none can fill up unread.
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-    } else {
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-    }
+    // The console is read as it arrives, so no pipe fills up unread whatever the program
+    // writes: its start is kept for the caller (a model says there why it refused a stand),
+    // and in a normal window it is also passed on to this program's own output and error,
+    // where a console window's text goes on this platform.
+    std::string console;
+    const bool forward = mode != WindowMode::Hidden;
+    auto take = [&](QProcess::ProcessChannel channel) {
+        process.setReadChannel(channel);
+        const QByteArray bytes = process.readAll();
+        if (bytes.isEmpty()) return;
+        if (console.size() < kKeptConsoleBytes) {
+            console.append(bytes.constData(),
+                           std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), kKeptConsoleBytes - console.size()));
+        }
+        if (forward) {
+            std::FILE* stream = channel == QProcess::StandardOutput ? stdout : stderr;
+            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+            std::fflush(stream);
+        }
+    };
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] { take(QProcess::StandardOutput); });
+    QObject::connect(&process, &QProcess::readyReadStandardError, [&] { take(QProcess::StandardError); });
 
     QEventLoop loop;
     bool done = false;
@@ -67,6 +84,9 @@ WaitResult QtProgramLauncher::RunAndWait(const ProgramCommand& command, WindowMo
         result.error = "The wait was cut off because the program is ending.";
         return result;
     }
+    take(QProcess::StandardOutput);
+    take(QProcess::StandardError);
+    result.console = std::move(console);
     if (process.exitStatus() == QProcess::CrashExit) {
         result.crashed = true;
         result.error = "The program ended abnormally.";

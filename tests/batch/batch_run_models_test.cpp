@@ -112,6 +112,76 @@ TEST_F(BatchRunModelsTest, AMixedBatchMatchesTheGoldenReports) {
     EXPECT_TRUE(QFile::exists(Path(kHardOutputName)));
 }
 
+// Stands that advanced mode lets through and the models refuse: a white pine stand on a site
+// index of 45 m (beyond every softwood site curve) and a red oak stand on one of 40 m. Each
+// keeps its place in the report, marked as not simulated with the model's reason and without
+// a table of zeros; every other stand's table is byte for byte the one of a batch without them.
+TEST_F(BatchRunModelsTest, StandsTheModelsRefuseAreMarkedNotSimulatedAndTheOthersKeepTheirTables) {
+    InstallRealModels();
+    const std::vector<std::string> sequences = {
+        kMixedBatch[0], test::Sequence("W", "S", "Y|Y|WP|0|45|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|100|"),
+        kMixedBatch[1], kMixedBatch[2],
+        test::Sequence("O", "H", "Y|Y|RO|0|40|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|100|"),
+        kMixedBatch[3]};
+    const std::string softwoodReason = "the model has no site curve for its site index or Land Capability class";
+    for (const bool html : {false, true}) {
+        BatchRunRequest request;
+        request.sequences = sequences;
+        request.reportPath = PathBytes("report.txt");
+        request.html = html;
+        request.stamp = {"1.0.0", "March 05, 2026"};
+        request.advancedMode = true;
+        const BatchRunResult result = Run(request);
+        ASSERT_EQ(result.end, BatchRunEnd::Completed) << result.message;
+        EXPECT_EQ(result.plotNums, (std::vector<std::string>{"12", "W", "A", "13", "O", "14"}));
+        ASSERT_EQ(result.notSimulated.size(), 2u);
+        EXPECT_EQ(result.notSimulated[0].position, 1u);
+        EXPECT_EQ(result.notSimulated[0].plot, "W");
+        EXPECT_EQ(result.notSimulated[0].reason, softwoodReason);
+        EXPECT_EQ(result.notSimulated[1].position, 4u);
+        EXPECT_EQ(result.notSimulated[1].plot, "O");
+        EXPECT_NE(result.notSimulated[1].reason.find("site index"), std::string::npos) << result.notSimulated[1].reason;
+
+        const std::string report = Read("report.txt");
+        const std::string golden = test::BatchTestData(html ? "mixed_batch.html" : "mixed_batch.txt");
+        if (!html) {
+            EXPECT_NE(report.find("\r\n\r\nPLOT#: W\tNOT SIMULATED: " + softwoodReason + "\r\n\r\nPLOT#: "),
+                      std::string::npos) << report;
+            EXPECT_NE(report.find("\r\n\r\nPLOT#: O\tNOT SIMULATED: site index"), std::string::npos) << report;
+            EXPECT_EQ(report.find("YTBH: 0."), std::string::npos);
+            EXPECT_EQ(report.find("       W\t"), std::string::npos) << "a row of the refused stand";
+            EXPECT_EQ(report.find("       O\t"), std::string::npos) << "a row of the refused stand";
+            // Each simulated stand's table, from its heading to the next empty line, is the golden one.
+            std::size_t tables = 0;
+            for (std::size_t at = report.find("\r\nPLOT#: "); at != std::string::npos;
+                 at = report.find("\r\nPLOT#: ", at + 1)) {
+                const std::size_t end = report.find("\r\n\r\n", at);
+                const std::string table = report.substr(at, end == std::string::npos ? std::string::npos : end - at);
+                if (table.find("NOT SIMULATED") != std::string::npos) continue;
+                EXPECT_NE(golden.find(table), std::string::npos) << table;
+                ++tables;
+            }
+            EXPECT_EQ(tables, 4u);
+        } else {
+            // Without the two refused stands' tables, the report is the golden one.
+            std::string rest = report;
+            for (const char* plot : {"W", "O"}) {
+                const std::size_t head = rest.find(std::string("Plot number: [") + plot + "]");
+                ASSERT_NE(head, std::string::npos) << plot;
+                const std::size_t start = rest.rfind("\r\n<TABLE", head);
+                const std::size_t end = rest.find("</TABLE><br>\r\n", head);
+                ASSERT_TRUE(start != std::string::npos && end != std::string::npos) << plot;
+                const std::string table = rest.substr(start, end - start);
+                EXPECT_NE(table.find("Years to breast height: [-]"), std::string::npos) << table;
+                EXPECT_NE(table.find("<TD class=\"data\" colspan=\"25\">NOT SIMULATED: "), std::string::npos) << table;
+                EXPECT_EQ(table.find("<TD class=\"data\">0</TD>"), std::string::npos) << table;
+                rest.erase(start, end + std::string("</TABLE><br>\r\n").size() - start);
+            }
+            EXPECT_TRUE(rest == golden) << "the other stands' tables differ from the golden report";
+        }
+    }
+}
+
 // A list of one wood type runs one model; its tables are those of the mixed batch. An empty
 // list runs none. Outputs left by an earlier run are not read.
 TEST_F(BatchRunModelsTest, OnlyTheModelsOfTheListRun) {

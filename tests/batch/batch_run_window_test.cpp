@@ -267,6 +267,37 @@ TEST_F(BatchRunWindowTest, AStandTheStepsWouldRefuseRunsOnlyInAdvancedMode) {
     EXPECT_TRUE(QFile::exists(Path("report.txt")));
 }
 
+// After a run in which the models refused stands, the user is told how many and which, with
+// the models' reasons, before the report opens; the report marks them.
+TEST_F(BatchRunWindowTest, AfterTheRunTheStandsTheModelsRefusedAreNamed) {
+    InstallRealModels();
+    Load({ThinnedRedSpruce("1"), RedOak("2"), ThinnedSugarMaple("3")});
+    // White pine on a site index of 45 m, beyond every softwood site curve.
+    panel.state.Seqs[0] = test::Sequence("1", "S", "Y|Y|WP|0|45|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|100|");
+    host.advancedMode = true;
+    panel.batch_out->setText(Path("report.txt"));
+    fakes.messages.shown.clear();
+    panel.StartBtn_Bat_Click();
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Stands Not Simulated");
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(fakes.messages.shown[0].text,
+              "1 of 3 stands was not simulated: the model refused it, and the report marks it \"NOT SIMULATED\".\r\n"
+              "\r\nPlot 1: the model has no site curve for its site index or Land Capability class");
+    const std::string report = ReadFileBytes(Path("report.txt")).value_or("");
+    EXPECT_NE(report.find("\r\nPLOT#: 1\tNOT SIMULATED: the model has no site curve"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\nPLOT#: 2\tYTBH: "), std::string::npos);
+    EXPECT_NE(report.find("\r\nPLOT#: 3\tYTBH: "), std::string::npos);
+    WaitForTheViewer();
+    EXPECT_EQ(fakes.editor.edited.size(), 1u);
+
+    // A list the models simulate whole says nothing.
+    panel.state.Seqs[0] = ThinnedRedSpruce("1");
+    fakes.messages.shown.clear();
+    panel.StartBtn_Bat_Click();
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+}
+
 TEST_F(BatchRunWindowTest, StartDuringAModelRunWaitsForItWithTheListLockedAndRunsOnce) {
     InstallRealModels();
     Load({ThinnedRedSpruce("1"), RedOak("2")});

@@ -243,6 +243,83 @@ TEST_F(MainWindowRunTest, AFailedModelRunShowsAMessageAndNoTable) {
     }
 }
 
+// Advanced mode lets through stands the models cannot simulate. The model still writes its
+// table of one row of zeros; the user is told which stand was not simulated and why, in
+// words, and no table of zeros is shown as a result (the results window keeps the last run's).
+TEST_F(MainWindowRunTest, AStandTheModelRefusesIsSaidAndNoTableOfZerosIsShown) {
+    InstallSwkvr();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/HWKVR"), Path("HWKVR")));
+    struct Case {
+        const char* what;
+        bool hardwood;
+        bool imperial;
+        const char* siteIndex;
+        const char* stocking;
+        const char* title;
+        const char* model;
+        const char* reason;  // a part of the reason in words; nullptr: any reason
+    };
+    const Case cases[] = {
+        {"white pine on a site index of 45 m", false, false, "45", "100",
+         "Softwood: White Pine     Site Index: 45     Unit: Metric", "SWKVR",
+         "Reason: the model has no site curve for its site index or Land Capability class."},
+        {"white pine at a stocking of 150 %", false, true, "60", "150",
+         "Softwood: White Pine     Site Index: 60     Unit: Imperial", "SWKVR",
+         "Reason: the stocking lies outside the range the model covers."},
+        {"red oak on a site index of 40 m", true, false, "40", "100",
+         "Hardwood: Red Oak     Site Index: 40     Unit: Metric", "HWKVR", nullptr},
+    };
+    for (const Case& c : cases) {
+        ResultsWindow().Title->setText("the previous run");
+        ResultsWindow().hide();
+        fakes.messages.shown.clear();
+        w.Adv_Mode->setChecked(true);
+        w.ResetRunDefinition();
+        // The values typed key by key into the steps' boxes, then a click on Run.
+        w.Step1_Btn_Click();
+        if (c.hardwood) w.Choose_Hwd->setValue(true);
+        if (c.imperial) w.choose_Imperial->setValue(true);
+        w.Step2_Btn_Click();
+        w.Step3_Btn_Click();
+        w.lstSpecies->setListIndex(0);
+        w.Step4_Btn_Click();
+        w.choose_Site->setValue(true);
+        QTest::keyClicks(w.Site, c.siteIndex);
+        w.Step5_Btn_Click();
+        QTest::keyClicks(w.Stocking_Index, c.stocking);
+        w.Step6_Btn_Click();
+        QTest::keyClicks(w.txtRotAge, "80");
+        w.Step7_Btn_Click();
+        QTest::mouseClick(w.Run, Qt::LeftButton);
+        WaitUntilSettled();
+
+        EXPECT_FALSE(ResultsWindow().isVisible()) << c.what;
+        EXPECT_EQ(ResultsWindow().Title->text(), "the previous run") << c.what;
+        ASSERT_EQ(fakes.messages.shown.size(), 1u) << c.what;
+        const std::string text = fakes.messages.shown[0].text.toStdString();
+        EXPECT_NE(text.find(std::string(c.model) + " did not simulate the stand"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.title), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason ? c.reason : "Reason: "), std::string::npos) << text;
+        EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
+        EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation) << c.what;
+        // The model did run, and wrote its table of the refused stand.
+        const YieldTableRead read = ParseYieldTable(ReadFile("_OUTPUT.TMP"));
+        ASSERT_TRUE(read.table) << c.what;
+        EXPECT_TRUE(IsRefusedTable(*read.table)) << c.what;
+    }
+    w.Adv_Mode->setChecked(false);
+    w.ResetRunDefinition();
+
+    // A stand the model simulates still shows its table.
+    DefineRedSpruce();
+    fakes.messages.shown.clear();
+    QTest::mouseClick(w.Run, Qt::LeftButton);
+    WaitUntilSettled();
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_TRUE(ResultsWindow().isVisible());
+    EXPECT_EQ(ResultsWindow().Title->text(), "Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric");
+}
+
 TEST_F(MainWindowRunTest, AFailedPreRunLeavesTheTreatmentBoxesOpenToTyping) {
     InstallFakeModel();
     WriteFile("fake_status", "1");

@@ -10,6 +10,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvr {
@@ -137,6 +138,63 @@ TEST_F(HwkvrProgramTest, ABatchOfManyStandsGivesOneTablePerLineInOrder) {
     EXPECT_EQ(next, recids.size());
     EXPECT_EQ(errors, 9);
     EXPECT_EQ(console.back(), " Program is complete.");
+}
+
+// The fewer the stems, the larger the trees grow: a plantation of a handful of stems, or a
+// precommercial thinning to a spacing of 245 m, gave trees 2 m across. Spacings wider than
+// 30 ft (9.144 m), as given or from a plantation's frequency, are refused with their field
+// named; the widest are simulated.
+TEST_F(HwkvrProgramTest, SpacingsWiderThanThirtyFeetAreRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::size_t, std::string>> changes;  // field index, value
+        const char* error;  // nullptr: simulated
+    };
+    const Case cases[] = {
+        {"a precommercial spacing of 245 m", {{10, "20.0"}, {16, "245"}}, "ISD above 30 ft (9.144 m)"},
+        {"a precommercial spacing of 31 ft", {{0, "N"}, {4, "50"}, {10, "20.0"}, {16, "31"}}, "ISD above 30 ft (9.144 m)"},
+        {"a plantation of 100 stems per ha", {{1, "N"}, {5, "100"}}, "FREQ below 48.4 stems per acre (119.6 per ha)"},
+        {"a plantation of 1e-38 stems per acre", {{0, "N"}, {4, "50"}, {1, "N"}, {5, "1e-38"}}, "FREQ below 48.4 stems per acre (119.6 per ha)"},
+        {"a plantation spaced 9.2 by 3 m", {{1, "N"}, {5, "0"}, {6, "9.2"}, {7, "3"}}, "SPX above 30 ft (9.144 m)"},
+        {"a plantation spaced 3 by 40 ft", {{0, "N"}, {4, "50"}, {1, "N"}, {5, "0"}, {6, "3"}, {7, "40"}}, "SPY above 30 ft (9.144 m)"},
+        {"a precommercial spacing of 9.1 m", {{10, "20.0"}, {16, "9.1"}}, nullptr},
+        {"a plantation of 120 stems per ha", {{1, "N"}, {5, "120"}}, nullptr},
+        {"a plantation spaced 9.1 by 9.1 m", {{1, "N"}, {5, "0"}, {6, "9.1"}, {7, "9.1"}}, nullptr},
+    };
+    std::string input;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        PlotRecord r = Record("Y", "SM", "0", "15", "80");
+        for (const auto& [field, value] : cases[i].changes) r.fields[field] = value;
+        input += ModelInputLine(std::to_string(i), r);
+    }
+    ASSERT_EQ(Run(input), 0) << ReadFile(folder_ / "errors.txt");
+    const std::string console = ReadFile(folder_ / "console.txt");
+    std::vector<std::vector<std::string>> tables;
+    for (const std::string& line : Lines(ReadFile(folder_ / "_HARDOUT.TMP"))) {
+        if (line.size() < 12) {
+            tables.emplace_back();
+        } else {
+            ASSERT_FALSE(tables.empty());
+            tables.back().push_back(line);
+        }
+    }
+    ASSERT_EQ(tables.size(), std::size(cases));
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        if (c.error) {
+            at = console.find(std::string(" ERROR... ") + c.error + "\n " + std::to_string(i) + "\n", at);
+            EXPECT_NE(at, std::string::npos) << c.what << "\n" << console;
+            ASSERT_EQ(tables[i].size(), 1u) << c.what;
+            EXPECT_EQ(tables[i][0].find_first_not_of(" 0.\r", 10), std::string::npos) << c.what << tables[i][0];
+        } else {
+            EXPECT_GT(tables[i].size(), 10u) << c.what;
+        }
+    }
+    // Only the refused stands have an error line.
+    std::size_t errors = 0;
+    for (std::size_t e = console.find("ERROR"); e != std::string::npos; e = console.find("ERROR", e + 1)) ++errors;
+    EXPECT_EQ(errors, 6u) << console;
 }
 
 TEST_F(HwkvrProgramTest, ASingleRunIsOneTableOfRecordZero) {

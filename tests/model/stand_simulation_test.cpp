@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvr::softwood {
@@ -89,6 +90,10 @@ int CheckTable(const Simulated& s, const std::string& what, const Treatment* t =
         EXPECT_EQ(text.size(), kYieldRowLength + 2);
         EXPECT_EQ(text.find('*'), std::string::npos) << what << " row " << k << "\n" << text;
         EXPECT_GT(row[kSage], 0.0f);
+        // Standing plus removed volume is never below the standing volume.
+        for (auto [standing, cumulative] : {std::pair{kTvol, kCtvol}, {kMvol, kCmvol}, {kSvol, kCsvol}}) {
+            EXPECT_GE(row[cumulative], row[standing]) << what << " row " << k << " column " << cumulative;
+        }
         if (k == 0) continue;
         const YieldRowValues& last = rept[k - 1];
         EXPECT_GE(row[kMh], last[kMh]) << what << " row " << k;
@@ -96,12 +101,15 @@ int CheckTable(const Simulated& s, const std::string& what, const Treatment* t =
         if (row[kSage] == last[kSage]) {
             ++thinnings;
             for (std::size_t c : {kMba, kMf, kSba, kSf}) EXPECT_LE(row[c], last[c]) << what << " row " << k;
-            // A commercial thinning moves volume from the stand to the removed volumes.
+            // A commercial thinning moves volume from the stand to the removed volumes: the
+            // cumulative volume stays as it was, unless the thinned stand's part holds more
+            // than before (nothing of it was removed), where it is the standing volume.
             const bool commercial = t != nullptr && (thinnings == 1 ? t->T1IBA > 0.0f
                                                                     : t->T1IBA > 0.0f || t->T2IBA > 0.0f);
-            for (std::size_t c : {kCtvol, kCmvol, kCsvol}) {
+            for (auto [standing, c] : {std::pair{kTvol, kCtvol}, {kMvol, kCmvol}, {kSvol, kCsvol}}) {
                 if (!commercial) continue;
-                EXPECT_NEAR(row[c], last[c], std::fabs(last[c]) * 1e-5f + 1e-3f) << what << " row " << k;
+                const float expected = row[standing] > last[standing] ? last[c] - last[standing] + row[standing] : last[c];
+                EXPECT_NEAR(row[c], expected, std::fabs(expected) * 1e-5f + 1e-3f) << what << " row " << k;
             }
         } else {
             EXPECT_EQ(row[kSage], last[kSage] + 5.0f) << what;

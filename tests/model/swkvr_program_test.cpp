@@ -2,9 +2,12 @@
 
 #include "exchange_files.h"
 #include "program_folder_fixture.h"
+#include "yield_row.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,18 @@ TEST_F(SwkvrTest, RecordsOutsideTheModelsRangeAreRefusedLikeAStandWithoutASite) 
         {"a negative rotation age", stand({{8, "-50"}}), "ERROR... INPT06 (Input RAGE outside the model's range)"},
         {"a negative precommercial spacing", stand({{10, "15"}, {16, "-5"}}), "ERROR... INPT06 (Input ISD outside the model's range)"},
         {"a negative class", stand({{3, "-60"}}), "ERROR... INPT06 (Input LC outside the model's range)"},
+        // The site curve of a site index at or below breast height never reaches it; a tiny
+        // one overflowed the curve's exponent into a table of stars.
+        {"site index 1e-10 m", stand({{0, "Y"}, {3, "0"}, {4, "1e-10"}}), site},
+        {"site index 1e-45 ft", stand({{3, "0"}, {4, "1e-45"}}), site},
+        {"site index 1e-5 ft in a plantation", stand({{1, "N"}, {3, "0"}, {4, "1e-5"}, {5, "680"}}), site},
+        {"site index 4.5 ft", stand({{3, "0"}, {4, "4.5"}}), site},
+        // Spacings beyond the free-growth curve's gave trees of hundreds of inches.
+        {"a plantation of 48 stems per acre", stand({{1, "N"}, {5, "48"}}), "ERROR... INPT06 (Input FREQ outside the model's range)"},
+        {"a plantation of 1e-38 stems per ha", stand({{0, "Y"}, {1, "N"}, {5, "1e-38"}}), "ERROR... INPT06 (Input FREQ outside the model's range)"},
+        {"a plantation spaced 31 ft", stand({{1, "N"}, {5, "0"}, {6, "31"}, {7, "20"}}), "ERROR... INPT06 (Input SPX outside the model's range)"},
+        {"a plantation spaced 9.5 m", stand({{0, "Y"}, {1, "N"}, {5, "0"}, {6, "6"}, {7, "9.5"}}), "ERROR... INPT06 (Input SPY outside the model's range)"},
+        {"a precommercial spacing of 1e5 ft", stand({{12, "2"}, {16, "1e5"}}), "ERROR... INPT06 (Input ISD outside the model's range)"},
     };
     std::string input;
     for (std::size_t i = 0; i < std::size(cases); ++i) input += Line(std::to_string(i), cases[i].fields);
@@ -185,12 +200,16 @@ TEST_F(SwkvrTest, RecordsOutsideTheModelsRangeAreRefusedLikeAStandWithoutASite) 
     }
 
     // The edges of the range: a site index of 32 m, full stocking, a thinning of all but a
-    // little, one of 100 %: figures without a sign or stars.
+    // little, one of 100 %, the widest spacings: figures without a sign or stars.
     std::string edges;
     edges += Line("0", stand({{0, "Y"}, {3, "0"}, {4, "32"}, {8, "120"}}));
     edges += Line("1", stand({{3, "0"}, {4, "105"}, {1, "N"}, {5, "680"}, {8, "120"}}));
     edges += Line("2", stand({{8, "100"}, {10, "40"}, {14, "99"}, {11, "60"}, {15, "100"}}));
     edges += Line("3", stand({{17, "0.5"}}));
+    // The widest spacings: 49 stems per acre, 9.1 m, a precommercial thinning to 9.1 m.
+    edges += Line("4", stand({{1, "N"}, {5, "49"}, {8, "120"}}));
+    edges += Line("5", stand({{0, "Y"}, {1, "N"}, {5, "0"}, {6, "9.1"}, {7, "9.1"}, {8, "120"}}));
+    edges += Line("6", stand({{0, "Y"}, {8, "0"}, {9, "50"}, {12, "5"}, {16, "9.1"}}));
     ASSERT_EQ(Run(edges), 0) << errors_;
     const std::string output = ReadFile(Output());
     EXPECT_EQ(output.find_first_of("-*"), std::string::npos) << output;
@@ -217,6 +236,32 @@ TEST_F(SwkvrTest, OddTreatmentsAndStockingGiveNumbersNotNaN) {
     const std::string output = ReadFile(Output());
     EXPECT_EQ(output.find_first_of("*naNA"), std::string::npos) << output;
     EXPECT_EQ(Lines(output).size() > 8, true);
+}
+
+// Thinnings of stands the steps never make: the figures stay plain, without a sign or stars.
+TEST_F(SwkvrTest, ThinningsOfOddStandsKeepPlainFigures) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        // Barely above breast height, a tiny thinning at once and a second right after it: the
+        // thinned mean height fell below 0.
+        {"two thinnings of a stand at breast height",
+         {"N", "Y", "WS", "14", "25", "0.01", "60", "1", "80", "30", "0.3", "5", "8", "0.0", "0.01", "1e-5", "10", "100"}},
+        // A plantation without stems (its spacings too unequal), thinned commercially with a
+        // precommercial spacing given too: its spacing became endless, and its DBH stars.
+        {"a commercial thinning of a plantation without stems",
+         {"N", "N", "BF", "0", "60", "0.0", "8", "20", "0", "30", "45", "80", "0", "1", "45", "1e-45", "1", "20"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run(Line("1", c.fields)), 0) << errors_;
+        const std::vector<std::string> lines = Lines(ReadFile(Output()));
+        EXPECT_GT(lines.size(), 8u) << c.what;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find_first_not_of(" 0123456789."), std::string::npos) << c.what << "\n" << line;
+        }
+    }
 }
 
 TEST_F(SwkvrTest, ValuesFarOutsideKvrsRangesStillGiveOneTableEachAndNoNaN) {
@@ -248,6 +293,148 @@ TEST_F(SwkvrTest, ValuesFarOutsideKvrsRangesStillGiveOneTableEachAndNoNaN) {
         EXPECT_EQ(line.find_first_not_of(" 0123456789."), std::string::npos) << line;
     }
     EXPECT_EQ(tables, stands);
+}
+
+// The values of a row after its RECID, SAGE to CSMAI.
+std::vector<double> RowValues(const std::string& row) {
+    std::vector<double> values;
+    const char* at = row.c_str() + std::min<std::size_t>(10, row.size());
+    for (;;) {
+        char* end = nullptr;
+        const double v = std::strtod(at, &end);
+        if (end == at) break;
+        values.push_back(v);
+        at = end;
+    }
+    return values;
+}
+
+// Column indexes of RowValues.
+enum Column : std::size_t { kSage = 0, kTdbh = 1, kSdbh = 3, kTh = 10, kSh = 12, kTvol = 13, kMvol = 14, kSvol = 15,
+                            kCtvol = 19, kCmvol = 20, kCsvol = 21 };
+
+// Whatever each field of a record holds (tiny, denormal, huge), in every species of both models,
+// both unit systems and both kinds of regeneration, untreated and thinned, each model either
+// refuses the record or writes plain figures: no stars, no NaN or infinity, no sign, no tree
+// taller or thicker than any tree grows, and cumulative volumes never below the standing ones.
+TEST_F(SwkvrTest, EveryRecordGivesPlainFiguresOrIsRefused) {
+    const char* values[] = {"1e-45", "1e-38", "1e-5", "0.3", "1e4", "1e10", "3e38"};
+    struct Model {
+        const char* program;
+        std::vector<const char*> species;
+        const char* siteMetres;
+        const char* siteFeet;
+    };
+    const Model models[] = {
+        {"SWKVR", {"WP", "RP", "BS", "RS", "WS", "NS", "BF", "EH"}, "18", "60"},
+        {"HWKVR", {"RO", "RM", "SM", "YB", "WB", "AB", "LA", "TA", "WA"}, "15", "50"},
+    };
+    for (const Model& model : models) {
+        std::string input;
+        std::vector<std::string> records;
+        for (const char* species : model.species) {
+            for (const bool metric : {true, false}) {
+                for (const bool natural : {true, false}) {
+                    for (int treatment = 0; treatment < 3; ++treatment) {
+                        std::vector<std::string> base = {metric ? "Y" : "N", natural ? "Y" : "N", species, "0",
+                                                         metric ? model.siteMetres : model.siteFeet,
+                                                         natural ? "1" : "2000", "0.0", "0.0", "80", "0.0", "0.0",
+                                                         "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"};
+                        if (treatment == 1) base[10] = "30", base[11] = "50", base[14] = "30", base[15] = "25";
+                        if (treatment == 2) {
+                            base[8] = "0", base[9] = metric ? "25" : "10", base[12] = metric ? "5" : "2";
+                            base[16] = metric ? "2.4" : "8";
+                        }
+                        for (std::size_t field = 4; field < base.size(); ++field) {
+                            for (const char* value : values) {
+                                std::vector<std::string> fields = base;
+                                fields[field] = value;
+                                records.push_back(std::string(model.program) + " " + Line("", fields));
+                                input += Line(std::to_string(records.size() - 1), fields);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        WriteFile(Input(), input);
+        ASSERT_EQ(RunProgram(model.program), 0) << model.program;
+        std::size_t tables = 0;
+        std::string record;
+        bool metric = false;
+        int faults = 0;
+        for (const std::string& line : Lines(ReadFile(Output()))) {
+            ASSERT_LT(faults, 20) << "and more";
+            if (line.empty()) continue;
+            if (line.find_first_not_of(" 0123456789.") != std::string::npos) {
+                ADD_FAILURE() << "not a plain figure in the table of " << record << line;
+                ++faults;
+                continue;
+            }
+            if (line.size() == 10) {
+                ASSERT_LT(tables, records.size());
+                record = records[tables++];
+                metric = record.find("\tY\t") == record.find('\t');
+                EXPECT_LE(std::stod(line), 100.0) << "years to breast height of " << record;
+                continue;
+            }
+            const std::vector<double> row = RowValues(line);
+            ASSERT_EQ(row.size(), kYieldRowValueCount) << line;
+            const double tallest = metric ? 76 : 250;  // m, ft
+            const double thickest = metric ? 150 : 60;  // cm, in
+            const bool plausible = row[kSage] <= 245 && row[kTh] <= tallest && row[kSh] <= tallest &&
+                                   row[kTdbh] <= thickest && row[kSdbh] <= thickest &&
+                                   row[kCtvol] >= row[kTvol] && row[kCmvol] >= row[kMvol] && row[kCsvol] >= row[kSvol];
+            if (!plausible) {
+                ADD_FAILURE() << "impossible figures in the table of " << record << line;
+                ++faults;
+            }
+        }
+        EXPECT_EQ(tables, records.size()) << model.program;
+    }
+}
+
+// Red pine, natural, class 6, to a DBH of 10 in, 30 % of the basal area taken at 5 in: the
+// thinned stand's sawlog volume (the larger trees left) is above the volume before it. Nothing
+// of the sawlogs was removed, so the cumulative sawlog volume follows the standing one from
+// there on instead of falling below it; the total and merchantable removals are unchanged.
+TEST_F(SwkvrTest, AThinningThatRaisesAPartsVolumeRemovesNoneOfIt) {
+    struct Case {
+        const char* units;
+        std::vector<std::string> fields;
+        double sawlogsBefore, sawlogsAfter;  // the standing sawlog volume across the thinning
+    };
+    const Case cases[] = {
+        {"imperial", {"N", "Y", "RP", "6", "0.0", "1", "0.0", "0.0", "0", "10", "0.0", "0.0", "5", "0.0", "30", "0.0", "0.0", "100"}, 8811, 8941},
+        {"metric", {"Y", "Y", "RP", "6", "0.0", "1", "0.0", "0.0", "0", "25.4", "0.0", "0.0", "12.7", "0.0", "30", "0.0", "0.0", "100"}, 119, 119},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run(Line("0", c.fields)), 0) << errors_;
+        std::vector<std::vector<double>> rows;
+        for (const std::string& line : Lines(ReadFile(Output()))) {
+            if (line.size() > 10) rows.push_back(RowValues(line));
+        }
+        std::size_t thinned = 0;
+        for (std::size_t k = 1; k < rows.size(); ++k) {
+            if (rows[k][kSage] == rows[k - 1][kSage]) thinned = k;
+        }
+        ASSERT_GT(thinned, 0u) << c.units;
+        const std::vector<double>& before = rows[thinned - 1];
+        const std::vector<double>& after = rows[thinned];
+        EXPECT_EQ(before[kSvol], c.sawlogsBefore) << c.units;
+        EXPECT_EQ(after[kSvol], c.sawlogsAfter) << c.units;
+        EXPECT_EQ(after[kCsvol], after[kSvol]) << c.units;
+        // The total and merchantable volumes fell: their removals keep the cumulative volumes.
+        EXPECT_LT(after[kTvol], before[kTvol]) << c.units;
+        EXPECT_EQ(after[kCtvol], before[kCtvol]) << c.units;
+        EXPECT_EQ(after[kCmvol], before[kCmvol]) << c.units;
+        for (const std::vector<double>& row : rows) {
+            EXPECT_GE(row[kCsvol], row[kSvol]) << c.units << " at " << row[kSage];
+            EXPECT_GE(row[kCmvol], row[kMvol]) << c.units << " at " << row[kSage];
+            EXPECT_GE(row[kCtvol], row[kTvol]) << c.units << " at " << row[kSage];
+        }
+        EXPECT_EQ(rows.back()[kCsvol], rows.back()[kSvol]) << c.units;
+    }
 }
 
 TEST_F(SwkvrTest, FatalErrorsEndWithAStatusAndADiagnostic) {

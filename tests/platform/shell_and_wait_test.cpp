@@ -152,6 +152,36 @@ TEST(ShellAndWaitTest, OutputGoesToTheConsoleInNormalModeOnly) {
     EXPECT_EQ(OutputOf(talk, WindowMode::Hidden), "");
 }
 
+// The console is kept for the caller (a model says there why it refused a stand) in both
+// modes, a killed program's too; a flood of output is read to its end without blocking and
+// only its start is kept.
+TEST(ShellAndWaitTest, TheProgramsConsoleIsKeptForTheCaller) {
+    struct Case {
+        const char* what;
+        ProgramCommand command;
+        WindowMode mode;
+        bool finished;
+        std::string console;  // what is kept; empty: kKeptConsoleBytes of "x"
+    };
+    const Case cases[] = {
+        {"hidden", Shell("echo ' ERROR... INPT04'; echo ' 0'"), WindowMode::Hidden, true, " ERROR... INPT04\n 0\n"},
+        {"normal window", Shell("echo ' ERROR... INPT04'; echo ' 0'"), WindowMode::Normal, true, " ERROR... INPT04\n 0\n"},
+        {"error output", Shell("echo 'SWKVR: cannot read' >&2; exit 4"), WindowMode::Hidden, true, "SWKVR: cannot read\n"},
+        {"killed", Shell("echo before; kill -9 $$"), WindowMode::Hidden, false, "before\n"},
+        {"flood", Shell("head -c 9000000 /dev/zero | tr '\\0' x; exit 0"), WindowMode::Hidden, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WaitResult result = ShellAndWait(c.command, c.mode);
+        EXPECT_EQ(result.finished, c.finished);
+        if (c.console.empty()) {
+            EXPECT_EQ(result.console, std::string(kKeptConsoleBytes, 'x'));
+        } else {
+            EXPECT_EQ(result.console, c.console);
+        }
+    }
+}
+
 TEST(ShellAndWaitTest, GoesThroughTheInstalledLauncher) {
     FakePlatform fakes;
     fakes.launcher.behaviour = [](const ProgramCommand&, WindowMode) {

@@ -1,6 +1,8 @@
 #include "batch_runner.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <cstdint>
 #include <set>
 #include <stdexcept>
@@ -42,8 +44,9 @@ private:
                                         const std::set<std::size_t>& sent);
     void JudgeTreatments(const std::vector<OutputTable>& softTables,
                          const std::vector<OutputTable>& hardTables);
-    void WriteTables(const std::vector<OutputTable>& tables);
+    void WriteTables(const std::vector<OutputTable>& tables, const std::string& console);
     void WriteTable(const OutputTable& table, std::size_t position);
+    void WriteNotSimulated(std::size_t position, const std::string& reason);
 
     const BatchRunRequest& request_;
     BatchRunHost& host_;
@@ -51,6 +54,8 @@ private:
     std::string report_;
     std::string softOutput_;
     std::string hardOutput_;
+    std::string softConsole_;
+    std::string hardConsole_;
 };
 
 void Runner::NumberPlots() {
@@ -88,6 +93,23 @@ void Runner::RunModel(std::string_view modelName, std::string_view inputName,
     if (!outcome.ok) throw RunStop{BatchRunEnd::ModelError, outcome.failureMessage};
     setBar(kWoodBarMax);
     (bar == BatchBar::Softwood ? softOutput_ : hardOutput_) = std::move(outcome.output);
+    (bar == BatchBar::Softwood ? softConsole_ : hardConsole_) = std::move(outcome.console);
+}
+
+// A refused stand keeps its place in the report, marked, with no table of figures.
+void Runner::WriteNotSimulated(std::size_t position, const std::string& reason) {
+    const std::string& plot = result_.plotNums[position];
+    if (request_.html) {
+        HtmlTableHead head = BatchGetHTMLTableHeader("-", plot, request_.sequences[position],
+                                                     request_.stamp, result_.speciesTable);
+        ReportWrite(report_, head.html);
+        result_.speciesTable = head.speciesTable;
+        ReportWrite(report_, BatchNotSimulatedRow(reason));
+    } else {
+        ReportWrite(report_, "");
+        ReportWrite(report_, BatchNotSimulatedLine(plot, reason));
+    }
+    result_.notSimulated.push_back({position, plot, reason});
 }
 
 void Runner::WriteTable(const OutputTable& table, std::size_t position) {
@@ -180,10 +202,18 @@ void Runner::JudgeTreatments(const std::vector<OutputTable>& softTables,
     }
 }
 
-void Runner::WriteTables(const std::vector<OutputTable>& tables) {
+void Runner::WriteTables(const std::vector<OutputTable>& tables, const std::string& console) {
+    const std::map<std::string, std::string> reasons = ConsoleRefusalReasons(console);
     for (std::size_t i = 0; i < tables.size(); ++i) {
         if (request_.html && i > 0) ReportWrite(report_, kHtmlTableEndBetweenStands);
-        WriteTable(tables[i], static_cast<std::size_t>(LabelNumber(tables[i].recid)));
+        const OutputTable& table = tables[i];
+        const std::size_t position = static_cast<std::size_t>(LabelNumber(table.recid));
+        if (IsRefusedTable(table)) {
+            const auto reason = reasons.find(table.recid);
+            WriteNotSimulated(position, reason == reasons.end() ? std::string() : reason->second);
+        } else {
+            WriteTable(table, position);
+        }
         host_.KeepAnswering();
     }
     if (request_.html) ReportWrite(report_, kHtmlTableEndBetweenStands);
@@ -243,8 +273,10 @@ BatchRunResult Runner::Run() {
         if (!request_.advancedMode) JudgeTreatments(softTables, hardTables);
 
         if (request_.html) ReportWrite(report_, BatchGetHTMLHeader(host_.Gridlines()));
-        if (!hardSent.empty()) WriteTables(hardTables);
-        if (!softSent.empty()) WriteTables(softTables);
+        if (!hardSent.empty()) WriteTables(hardTables, hardConsole_);
+        if (!softSent.empty()) WriteTables(softTables, softConsole_);
+        std::sort(result_.notSimulated.begin(), result_.notSimulated.end(),
+                  [](const NotSimulatedStand& a, const NotSimulatedStand& b) { return a.position < b.position; });
         if (request_.html) ReportWrite(report_, kHtmlDocumentEnd);
 
         if (!host_.SaveReport(request_.reportPath, report_, &why)) {
@@ -266,6 +298,21 @@ BatchRunResult Runner::Run() {
 
 std::string BatchFileErrorMessage(std::string_view reportPath) {
     return "File Specified for output does not exist.\r\nFile: " + std::string(reportPath);
+}
+
+std::string NotSimulatedMessage(const std::vector<NotSimulatedStand>& notSimulated, std::size_t stands) {
+    constexpr std::size_t kNamed = 10;
+    const std::size_t count = notSimulated.size();
+    std::string text = std::to_string(count) + " of " + std::to_string(stands) +
+                       (count == 1 ? " stands was" : " stands were") +
+                       " not simulated: the model refused " + (count == 1 ? "it" : "them") +
+                       ", and the report marks " + (count == 1 ? "it" : "them") + " \"NOT SIMULATED\".\r\n";
+    for (std::size_t i = 0; i < count && i < kNamed; ++i) {
+        text += "\r\nPlot " + notSimulated[i].plot;
+        if (!notSimulated[i].reason.empty()) text += ": " + notSimulated[i].reason;
+    }
+    if (count > kNamed) text += "\r\nand " + std::to_string(count - kNamed) + " more.";
+    return text;
 }
 
 bool IsLabelledPlot(std::string_view plot) { return !plot.empty() && plot != " "; }

@@ -13,6 +13,7 @@
 // memory and saved in one piece at the end: a run that fails leaves an earlier report as it
 // was. Texts are ISO 8859-1 bytes.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ struct BatchModelOutcome {
     bool ok = false;             // the model started, ended with status 0 and its output was read
     std::string output;          // the output file's bytes, when ok
     std::string failureMessage;  // otherwise, naming the model (UTF-8)
+    std::string console = {};    // what the model wrote to its console, when ok
 };
 
 class BatchRunHost {
@@ -74,6 +76,13 @@ enum class BatchRunEnd {
     OtherError,  // a failure while the report was built
 };
 
+// A stand of the list that a model refused to simulate: the report keeps its place, marked.
+struct NotSimulatedStand {
+    std::size_t position = 0;  // in the list
+    std::string plot;          // its plot label, as the report shows it
+    std::string reason;        // the model's reason in words; empty when it gave none
+};
+
 struct BatchRunResult {
     BatchRunEnd end = BatchRunEnd::OtherError;
     // What the user is told when the run did not complete: UTF-8 for a ModelError (the
@@ -86,7 +95,14 @@ struct BatchRunResult {
     std::vector<std::string> woodTypes;
     // The species table the window holds after the run (see BatchGetHTMLTableHeader).
     ModelKind speciesTable = ModelKind::Softwood;
+    // The stands the models refused, in list order (a completed run's report marks them).
+    std::vector<NotSimulatedStand> notSimulated;
 };
+
+// What the user is told after a completed run in which the models refused stands: how many of
+// the `stands` and which (the first ten by plot label and reason). ISO 8859-1, as the labels.
+std::string NotSimulatedMessage(const std::vector<NotSimulatedStand>& notSimulated, std::size_t stands);
+inline constexpr std::string_view kNotSimulatedTitle = "Stands Not Simulated";
 
 // The texts of the failures, as the user sees them.
 inline constexpr std::string_view kBatchInputErrorTitle = "Batch Input Error";

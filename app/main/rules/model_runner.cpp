@@ -16,6 +16,8 @@ StandTableOutcome RunStandTable(ModelRunner& runner, std::string_view modelName,
     } else {
         YieldTableRead read = ParseYieldTable(outcome.output);
         if (read.table) {
+            result.refused = IsRefusedTable(*read.table);
+            if (result.refused) result.refusalReason = ConsoleRefusalReason(outcome.console, "0");
             result.table = std::move(read.table);
         } else {
             result.failureMessage = YieldTableProblemText(read.problem, modelName);

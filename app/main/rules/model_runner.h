@@ -24,6 +24,8 @@ struct ModelRunOutcome {
     // Another model run held the exchange files, so this one did not start; the caller
     // tries again once it has ended.
     bool busy = false;
+    // What the model wrote to its console, when ok: the reason it gives for a stand it refuses.
+    std::string console = {};
 };
 
 class ModelRunner {
@@ -45,6 +47,10 @@ struct StandTableOutcome {
     bool busy = false;                      // as in ModelRunOutcome: nothing was started
     std::optional<YieldTableValues> table;  // the whole table, when the run succeeded
     std::string failureMessage;             // otherwise (and not busy), naming the model
+    // The table is the model's refusal of the stand (IsRefusedTable): it holds no figures.
+    bool refused = false;
+    // The model's reason for it in words (RefusalReasonText), when it gave one.
+    std::string refusalReason;
 };
 StandTableOutcome RunStandTable(ModelRunner& runner, std::string_view modelName,
                                 const PlotRecord& record, bool hidden);

@@ -1,5 +1,6 @@
 #include "single_run.h"
 
+#include "exchange_files.h"
 #include "plot_record.h"
 #include "run_record.h"
 #include "run_title.h"
@@ -20,6 +21,23 @@ SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::opti
     display.species = std::string(speciesSummary);
     display.rows = std::move(texts.rows);
     return display;
+}
+
+std::string StandRefusedMessage(std::string_view modelName, std::string_view title, std::string_view reason) {
+    std::string text = modelName == kSoftwoodModelName ? "The softwood model " : "The hardwood model ";
+    text += modelName;
+    text += " did not simulate the stand\n\n";
+    text += title;
+    text += "\n\n";
+    if (reason.empty()) {
+        text += "It gave no reason.";
+    } else {
+        text += "Reason: ";
+        text += reason;
+        text += ".";
+    }
+    text += "\n\nNo yield table was produced; please check the stand's values.";
+    return text;
 }
 
 void SingleRun::RunClick() {
@@ -52,6 +70,12 @@ void SingleRun::RunClick() {
     }
     if (!outcome.table) {
         host_.ReportModelFailure(outcome.failureMessage);
+        return;
+    }
+    // A refused stand's table holds no figures: it is said, never shown as a result.
+    if (outcome.refused) {
+        host_.ReportModelFailure(StandRefusedMessage(
+            model, RunTitle(definition, unitSystem, speciesSummary, metricOption), outcome.refusalReason));
         return;
     }
     results_.ShowSingleRun(

@@ -2,8 +2,8 @@
 
 // `Run_Click`: the treatment pre-run and the step-7 check, then either the Apply of an edited
 // batch sequence or one model run in a normal window whose yield table goes to the results
-// window. A failed model run or an unreadable table is reported and leaves the results window
-// as it was.
+// window. A failed model run, an unreadable table or a stand the model refused to simulate is
+// reported and leaves the results window as it was.
 
 #include <array>
 #include <string>
@@ -68,6 +68,10 @@ public:
 SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::optional<Units> unitSystem,
                                       std::string_view speciesSummary, bool metricOption,
                                       const YieldTableValues& table);
+
+// What the user is told when the model refused the stand instead of simulating it: the model,
+// the stand's title and the model's reason in words (none when it gave none).
+std::string StandRefusedMessage(std::string_view modelName, std::string_view title, std::string_view reason);
 
 class SingleRun {
 public:

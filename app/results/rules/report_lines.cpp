@@ -135,4 +135,22 @@ std::string BatchPlotLine(std::string_view plotLabel, std::string_view ytbh) {
     return line;
 }
 
+std::string BatchNotSimulatedLine(std::string_view plotLabel, std::string_view reason) {
+    std::string line = "PLOT#: ";
+    line += plotLabel;
+    line += "\tNOT SIMULATED";
+    if (!reason.empty()) {
+        line += ": ";
+        line += reason;
+    }
+    return line;
+}
+
+std::string BatchNotSimulatedRow(std::string_view reason) {
+    std::string row = "  <TR class=\"data\">\r\n    <TD class=\"data\" colspan=\"25\">NOT SIMULATED";
+    if (!reason.empty()) row += ": " + HtmlEscape(reason);
+    row += "</TD>\r\n  </TR>";
+    return row;
+}
+
 }  // namespace kvr

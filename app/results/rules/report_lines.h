@@ -103,6 +103,14 @@ std::string BatchParameterLine(std::string_view storedLine, bool labelled,
 // The heading line of one stand in a batch text report.
 std::string BatchPlotLine(std::string_view plotLabel, std::string_view ytbh);
 
+// The heading line of a stand that the model refused (it has no table): "PLOT#: ", the label,
+// a TAB and "NOT SIMULATED: " with the model's reason, or "NOT SIMULATED" alone.
+std::string BatchNotSimulatedLine(std::string_view plotLabel, std::string_view reason);
+
+// The HTML row that takes the place of a refused stand's data rows, spanning the 25 columns:
+// "NOT SIMULATED" and the reason as in the text report.
+std::string BatchNotSimulatedRow(std::string_view reason);
+
 // The writes that close tables and the document of an HTML report.
 inline constexpr std::string_view kHtmlTableEndBetweenStands = "</TABLE><br>\r\n";
 inline constexpr std::string_view kHtmlDocumentEnd = "</BODY>\r\n</HTML>\r\n";
