@@ -38,6 +38,7 @@ public:
 
     // The last pre-run set the treatment inputs for the stand as it stood.
     bool PreRunJudged() const { return preRun_->Judged(); }
+    EmptiedTreatmentValues& EmptiedTreatments() { return preRun_->Emptied(); }
     const ModelRunScheduler& Scheduler() const { return scheduler_; }
 
 private:
