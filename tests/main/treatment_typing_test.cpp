@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "batch_file.h"
 #include "fake_services.h"
 #include "file_bytes.h"
 #include "kvrn_swd.h"
@@ -271,39 +272,82 @@ TEST_F(TreatmentTypingTest, NoDbhKeyIsDroppedWhileAPreRunRuns) {
     EXPECT_EQ(fakes.bell.rings, 0);
 }
 
-// Run, Save and Append at once after the last key, with no pause: each judges the age typed.
+// A step button and leaving the box judge the value typed at once, without waiting for the
+// pause: 45 allows no spacing, so the 2.5 that 30 allowed is emptied before anything else.
+TEST_F(TreatmentTypingTest, AStepButtonOrLeavingTheBoxJudgesTheValueAtOnce) {
+    struct Way {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Way ways[] = {
+        {"step button 6", [this] { w.Step6_Btn_Click(); }},
+        {"leaving the box", [this] { w.Run->setFocus(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        w.ResetRunDefinition();
+        DefineSugarMaple();
+        TypeValue(w.Age1, "30");
+        TypeValue(w.Spacing, "2.5");
+        Type(w.Age1, Keys("\b\b45"));
+        if (!w.Age1->hasFocus()) GTEST_SKIP() << "this platform gives no focus offscreen";
+        ASSERT_TRUE(w.Spacing->isEnabled()) << "judged before the pause";
+        way.act();
+        EXPECT_FALSE(w.Spacing->isEnabled());
+        EXPECT_EQ(w.Spacing->text(), "");
+        EXPECT_EQ(w.Step7_Age1->text(), "45");
+        Settle();
+    }
+}
+
+// Run, Save and Append (from the File menu and in append mode) at once after the last key,
+// with no pause: each judges the age typed.
 // At 35 a spacing is possible and the stand goes through with it; at 45 it is not, so the
 // spacing that 30 allowed is refused and nothing runs or is written.
 TEST_F(TreatmentTypingTest, RunSaveAndAppendJudgeTheValueJustTyped) {
     struct Command {
         const char* what;
+        std::function<void()> before;  // before the stand is defined
         std::function<void()> act;
         std::function<std::string()> written;  // what the command wrote, or empty
         const char* treatmentsAt35;            // how that holds the treatments typed
     };
     const Command commands[] = {
-        {"Run", [this] { w.Run_Click(); },
+        {"Run", [] {}, [this] { w.Run_Click(); },
          [] { return ResultsWindow().isVisible() ? ResultsWindow().ParamLine().toStdString() : std::string(); },
          "\t35.0\t0.0\t0.0\t0.0\t0.0\t0.0\t2.5\t"},
-        {"Save",
+        {"Save", [] {},
          [this] {
              fakes.files.results = {{Path("stand.kvn"), 0}};
              w.Save_Mnu_Click();
          },
          [this] { return ReadFile("stand.kvn"); }, "\r\n35,0,0.0,0.0,0,0,2.5\r\n"},
-        {"Append",
+        {"Append", [] {},
          [this] {
              fakes.files.results = {{Path("stands.kvb"), 0}};
              w.AppendToBatch_Mnu_Click();
          },
          [this] { return ReadFile("stands.kvb"); }, "\t35.0\t0.0\t0.0\t0.0\t0.0\t0.0\t2.5\t"},
+        {"append mode",
+         [this] {
+             ASSERT_TRUE(SaveFileBytes(Path("mode.kvb"), BatchFileText("output default txt", {})));
+             w.LoadBatchFile(Path("mode.kvb"));
+             w.Batch->Append_Make_Btn->click();
+         },
+         [this] { w.Append_Btn_Click(); },
+         [this] {
+             const std::string bytes = ReadFile("mode.kvb");
+             return bytes == BatchFileText("output default txt", {}) ? std::string() : bytes;
+         },
+         "\t35.0\t0.0\t0.0\t0.0\t0.0\t0.0\t2.5\t"},
     };
     for (const Command& command : commands) {
         for (const char* age : {"35", "45"}) {
             SCOPED_TRACE(std::string(command.what) + " at " + age);
             w.ResetRunDefinition();
-            for (const char* name : {"stand.kvn", "stands.kvb"}) QFile::remove(Path(name));
+            for (const char* name : {"stand.kvn", "stands.kvb", "mode.kvb"}) QFile::remove(Path(name));
             ResultsWindow().hide();
+            command.before();
             DefineSugarMaple();
             TypeValue(w.Age1, "30");
             TypeValue(w.Spacing, "2.5");
@@ -323,8 +367,12 @@ TEST_F(TreatmentTypingTest, RunSaveAndAppendJudgeTheValueJustTyped) {
                 ASSERT_EQ(fakes.messages.shown.size(), 1u);
                 EXPECT_EQ(fakes.messages.shown[0].title, "Input Error");
                 EXPECT_EQ(written, "");
-                ExpectBox(w.Spacing, "", false);
+                EXPECT_FALSE(w.Spacing->isEnabled());
+                EXPECT_EQ(w.Spacing->text(), "");
             }
+            if (!w.Append_Btn->isHidden()) w.CancelAppend_Click();
+            w.Batch->hide();
+            w.Kvrn->show();
         }
     }
 }
