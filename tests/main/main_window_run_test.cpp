@@ -543,6 +543,7 @@ TEST_F(MainWindowRunTest, KeysTypedDuringASlowPreRunCostOneModelRunAfterwards) {
     QTimer::singleShot(100, [&] {
         // Keys reach Age1 while its pre-run runs, and BA1 edits too; the table of 25 then
         // sets nothing, and one pre-run afterwards judges 26 with its reduction.
+        w.Age1->end(false);  // the step panel's focus selected the whole text
         QTest::keyClick(w.Age1, Qt::Key_Backspace);
         QTest::keyClick(w.Age1, Qt::Key_6);
         QTest::keyClicks(w.BA1, "30");
