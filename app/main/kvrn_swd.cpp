@@ -68,8 +68,7 @@ void KvrnSwd::ResetRunDefinition() {
     ++resetting_;
     // A new stand: nothing typed for the old one is judged, nothing it emptied comes back.
     treatmentTyping_->stop();
-    ForgetEmptiedTreatments({TreatmentBox::Reduction1, TreatmentBox::Spacing, TreatmentBox::Age2,
-                             TreatmentBox::Reduction2});
+    ForgetEmptiedTreatments(kTreatmentBoxes);
     StepReached = 0;
     Dirty = false;
     RunFilePath.clear();

@@ -122,6 +122,7 @@ public:
     std::int16_t StepReached = 0;
     bool Dirty = false;
     std::string RunFilePath;
+    // False from a change of Age1, Age2 or DBH1 until the pre-run that judges it has ended.
     bool TreatmentsChecked = true;
     // The batch state (`Seqs`, `PlotNums`, `WoodTypes`, `BatchModified`, `BatchSavePath`)
     // is the batch panel's: Batch->state.
@@ -336,11 +337,11 @@ private:
     // the pre-run at once.
     void TreatmentInputChanged(TextBox* box);
     // The commands that judge the stand: the pending pre-run runs first. False while a model
-    // runs, whose pre-run has not yet set the options: `again` is called once it has ended.
+    // runs and a pre-run waits for it or for its end: `again` is called once it has ended.
     bool TreatmentOptionsSettled(void (KvrnSwd::*again)());
     // The values that the pre-run emptied and would put back (the units or model type
     // switched, or the stand replaced).
-    void ForgetEmptiedTreatments(std::initializer_list<TreatmentBox> boxes);
+    void ForgetEmptiedTreatments(std::span<const TreatmentBox> boxes);
 };
 
 // The batch panel's host: the main window's frames, steps and menus (kvrn_swd_batch_files.cpp).

@@ -273,7 +273,8 @@ void KvrnSwd::SettleTypedTreatments() {
 }
 
 bool KvrnSwd::TreatmentOptionsSettled(void (KvrnSwd::*again)()) {
-    if (MainWindowRun::Of(*this).ModelBusy()) {
+    const MainWindowRun& run = MainWindowRun::Of(*this);
+    if (run.ModelBusy() && (treatmentTyping_->isActive() || run.PreRunPending())) {
         // The options of the values shown are known once the model that runs has ended.
         connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this, again] { (this->*again)(); },
                 Qt::SingleShotConnection);

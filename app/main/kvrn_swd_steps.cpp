@@ -23,8 +23,10 @@ void SetEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
     for (QWidget* control : controls) control->setEnabled(enabled);
 }
 
-constexpr std::initializer_list<TreatmentBox> kAllTreatmentBoxes = {
-    TreatmentBox::Reduction1, TreatmentBox::Spacing, TreatmentBox::Age2, TreatmentBox::Reduction2};
+// The treatment boxes whose values a unit switch makes meaningless. An age still means the
+// same.
+constexpr std::array<TreatmentBox, 3> kUnitTreatmentBoxes = {TreatmentBox::Reduction1, TreatmentBox::Spacing,
+                                                            TreatmentBox::Reduction2};
 
 void Empty(std::initializer_list<TextBox*> boxes) {
     for (TextBox* box : boxes) box->setText(QString());
@@ -144,11 +146,9 @@ void KvrnSwd::ApplyStep1() {
     Step1_Unit->setText(Q(view.unitCaption));
 
     // The switch empties the treatment values it makes meaningless; what the pre-runs that
-    // this starts empty of them must not come back either. An age still means the same.
-    const std::initializer_list<TreatmentBox> unitBoxes = {TreatmentBox::Reduction1, TreatmentBox::Spacing,
-                                                           TreatmentBox::Reduction2};
-    if (view.typeChanged) ForgetEmptiedTreatments(kAllTreatmentBoxes);
-    else if (view.unitsChanged) ForgetEmptiedTreatments(unitBoxes);
+    // this starts empty of them must not come back either.
+    if (view.typeChanged) ForgetEmptiedTreatments(kTreatmentBoxes);
+    else if (view.unitsChanged) ForgetEmptiedTreatments(kUnitTreatmentBoxes);
 
     if (view.unitsChanged) {
         Empty({spac1, spac2});
@@ -160,7 +160,7 @@ void KvrnSwd::ApplyStep1() {
         RefreshStep6();
         Empty({DBH1, BA1, Spacing, BA2});
         RefreshStep7();
-        ForgetEmptiedTreatments(unitBoxes);
+        ForgetEmptiedTreatments(kUnitTreatmentBoxes);
         // The unit system is collected only later, so a model type chosen meanwhile would
         // otherwise never be set up.
         if (!view.typeChanged) return;
@@ -174,7 +174,7 @@ void KvrnSwd::ApplyStep1() {
         FillList(Lcap, LandCapEntries(softwood ? 13 : 5));
         ShowLandCapSummary();
         Empty({Age1, Age2, DBH1, BA1, BA2, Spacing});
-        ForgetEmptiedTreatments(kAllTreatmentBoxes);
+        ForgetEmptiedTreatments(kTreatmentBoxes);
     }
 
     const QString treatmentColumns = QStringLiteral("Treatment:      1        2");

@@ -236,7 +236,7 @@ void KvrnSwd::UpdateTreatmentOptions() {
     // This pre-run reads every box as it is now.
     if (treatmentTyping_) treatmentTyping_->stop();
     // During the reset the pre-run ends as at an incomplete step 6 (advanced mode still opens
-    // every treatment input); the lock on the timing boxes is released as there.
+    // every treatment input); the treatments count as checked, as there.
     if (resetting_ > 0 && !Adv_Mode->isChecked()) {
         TreatmentsChecked = true;
         return;
@@ -244,7 +244,7 @@ void KvrnSwd::UpdateTreatmentOptions() {
     MainWindowRun::Of(*this).UpdateTreatmentOptions();
 }
 
-void KvrnSwd::ForgetEmptiedTreatments(std::initializer_list<TreatmentBox> boxes) {
+void KvrnSwd::ForgetEmptiedTreatments(std::span<const TreatmentBox> boxes) {
     EmptiedTreatmentValues& emptied = MainWindowRun::Of(*this).EmptiedTreatments();
     for (TreatmentBox box : boxes) emptied.Forget(box);
 }

@@ -89,8 +89,7 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
     }
     if (!scheduler_.AskPreRun(runner_.Running())) return;
 
-    // Every way out releases the treatment-box lock, so Age1, DBH1 and Age2 never stay deaf
-    // to typing after a check or a model run failed.
+    // Every way out marks the treatments checked, also after a check or a model run failed.
     if (!host_.RefreshAndValidateStep6()) {
         host_.SetTreatmentsChecked(true);
         return;

@@ -103,6 +103,8 @@ public:
     void UpdateTreatmentOptions();
 
     EmptiedTreatmentValues& Emptied() { return emptied_; }
+    // A call is in progress (waiting for its model, say).
+    bool InProgress() const { return depth_ > 0; }
 
     // The last call's model run or its table failed.
     bool ModelFailed() const { return modelFailed_; }
