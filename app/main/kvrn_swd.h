@@ -79,6 +79,8 @@ public:
     static constexpr int kTreatmentTypingPauseMs = 500;
     // A pre-run that typing left pending runs now.
     void SettleTypedTreatments();
+    // Typing in a treatment box has not paused yet: its pre-run is still to come.
+    bool TreatmentTypingPending() const;
     void Run_Click();
     void Append_Btn_Click();
     void CancelAppend_Click();

@@ -268,6 +268,8 @@ void KvrnSwd::TreatmentInputChanged(TextBox* box) {
     UpdateTreatmentOptions();
 }
 
+bool KvrnSwd::TreatmentTypingPending() const { return treatmentTyping_->isActive(); }
+
 void KvrnSwd::SettleTypedTreatments() {
     if (treatmentTyping_->isActive()) UpdateTreatmentOptions();
 }

@@ -81,6 +81,7 @@ protected:
     // The typist pauses: the pre-run of the value typed runs, and the test waits for its end.
     void PauseTyping() {
         QTest::qWait(KvrnSwd::kTreatmentTypingPauseMs + 50);
+        for (int i = 0; i < 3000 && w.TreatmentTypingPending(); ++i) QTest::qWait(10);
         WaitUntilSettled();
     }
 
@@ -551,8 +552,7 @@ TEST_F(MainWindowRunTest, KeysTypedDuringASlowPreRunCostOneModelRunAfterwards) {
     });
     w.Age1->setText("25");
     WaitUntilSettled();
-    QTest::qWait(KvrnSwd::kTreatmentTypingPauseMs + 50);
-    WaitUntilSettled();
+    PauseTyping();
     EXPECT_EQ(startsMeanwhile, 1);
     EXPECT_EQ(w.Age1->text(), "26");
     EXPECT_EQ(w.BA1->text(), "30");

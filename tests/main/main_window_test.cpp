@@ -400,6 +400,7 @@ TEST_F(MainWindow, TimingBoxesTakeKeysWhileTheirPreRunIsPending) {
     EXPECT_EQ(w.Age1->text(), "3");
     EXPECT_FALSE(w.TreatmentsChecked) << "the typed time waits for a pause";
     QTest::qWait(KvrnSwd::kTreatmentTypingPauseMs + 50);
+    for (int i = 0; i < 300 && w.TreatmentTypingPending(); ++i) QTest::qWait(10);
     EXPECT_TRUE(w.TreatmentsChecked) << "the pause ran the treatment options, which checked them";
 }
 

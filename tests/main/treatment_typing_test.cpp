@@ -127,7 +127,8 @@ protected:
         QTest::qWait(KvrnSwd::kTreatmentTypingPauseMs + 50);
         const MainWindowRun& run = MainWindowRun::Of(w);
         for (int i = 0; i < 3000; ++i) {
-            if (!ModelRunService::IsBusy() && !run.Scheduler().PreRunKept() && !run.Scheduler().RunKept()) {
+            if (!w.TreatmentTypingPending() && !ModelRunService::IsBusy() && !run.Scheduler().PreRunKept() &&
+                !run.Scheduler().RunKept()) {
                 return;
             }
             QTest::qWait(10);
@@ -291,7 +292,8 @@ TEST_F(TreatmentTypingTest, AStepButtonOrLeavingTheBoxJudgesTheValueAtOnce) {
         TypeValue(w.Spacing, "2.5");
         Type(w.Age1, Keys("\b\b45"));
         if (!w.Age1->hasFocus()) GTEST_SKIP() << "this platform gives no focus offscreen";
-        ASSERT_TRUE(w.Spacing->isEnabled()) << "judged before the pause";
+        ASSERT_TRUE(w.TreatmentTypingPending()) << "typing has not paused yet";
+        ASSERT_TRUE(w.Spacing->isEnabled());
         way.act();
         EXPECT_FALSE(w.Spacing->isEnabled());
         EXPECT_EQ(w.Spacing->text(), "");
