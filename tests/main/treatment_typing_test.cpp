@@ -266,6 +266,28 @@ TEST_F(TreatmentTypingTest, TheTreatment2AgeKeptByAUnitSwitchComesBack) {
     EXPECT_TRUE(fakes.messages.shown.empty());
 }
 
+// A spacing and a reduction emptied in metric units never come back after a switch to imperial
+// ones, where they would mean other sizes; the treatment-2 age does.
+TEST_F(TreatmentTypingTest, ValuesEmptiedBeforeAUnitSwitchComeBackOnlyIfTheyStillMeanTheSame) {
+    DefineSugarMaple();
+    EnterTwoTreatments();
+    Type(w.Age1, Keys("\b"));
+    Settle();
+    ASSERT_EQ(w.Spacing->text(), "");
+    ASSERT_EQ(w.Age2->text(), "");
+    w.Step1_Btn_Click();
+    w.choose_Imperial->setValue(true);
+    test::DefineStandThroughSteps(w, sugarMaple_, 2, "80", "90");
+    Type(w.Age1, Keys("0"));
+    Settle();
+    ExpectBox(w.Spacing, "", true);
+    ExpectBox(w.Age2, "", false);
+    TypeValue(w.Spacing, "8");
+    ExpectBox(w.Age2, "60", true);
+    ExpectBox(w.BA2, "", true);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+}
+
 // Keys typed at 100 ms a key, some while a pre-run waits for its model: every one is applied,
 // in order, none with a beep.
 TEST_F(TreatmentTypingTest, NoKeyIsDroppedWhileAPreRunRuns) {
