@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 
 #include "guidance_text.h"
 #include "kvr_version.h"
@@ -65,6 +66,9 @@ void KvrnSwd::ResetRunDefinition() {
     // the old stand's steps 1 to 6 still stand and the model option already reads Softwood;
     // their change handling must not run the model on that half-reset stand.
     ++resetting_;
+    // A new stand: nothing typed for the old one is judged, nothing it emptied comes back.
+    treatmentTyping_->stop();
+    ForgetEmptiedTreatments(kTreatmentBoxes);
     StepReached = 0;
     Dirty = false;
     RunFilePath.clear();

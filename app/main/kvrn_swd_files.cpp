@@ -316,6 +316,7 @@ void KvrnSwd::Save_Mnu_Click() {
         return;
     }
     if (ApplyMode() || !Dirty) return;
+    if (!TreatmentOptionsSettled(&KvrnSwd::Save_Mnu_Click)) return;
     if (!CollectSavableRun()) return;
     if (!RunFilePath.empty()) {
         SaveRunFile(QString::fromStdString(RunFilePath));
@@ -324,13 +325,17 @@ void KvrnSwd::Save_Mnu_Click() {
     }
 }
 
-void KvrnSwd::SaveAs_Mnu_Click() { SaveDocumentAs(); }
+void KvrnSwd::SaveAs_Mnu_Click() {
+    if (!BatchMode() && !ApplyMode() && !TreatmentOptionsSettled(&KvrnSwd::SaveAs_Mnu_Click)) return;
+    SaveDocumentAs();
+}
 
 bool KvrnSwd::SaveDocumentAs() {
     if (BatchMode() || ApplyMode()) {
         // A sequence edited in the steps is kept by Apply; only the batch panel saves it.
         return BatchMode() ? SaveBatchFileAs() : false;
     }
+    SettleTypedTreatments();
     Validation.ErrFlag = false;
     if (!CollectSavableRun()) return false;
     return SaveRunFileAs();

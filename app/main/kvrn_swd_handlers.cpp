@@ -6,9 +6,12 @@
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
+#include <QTimer>
 
 #include "key_filters.h"
 #include "kvrn_swd.h"
+#include "main_window_run.h"
+#include "model_run.h"
 
 namespace kvr {
 namespace {
@@ -213,34 +216,74 @@ void KvrnSwd::ConnectStep7Handlers() {
         RefreshStep7();
         if (!DBH1->isHidden()) MoveFocusTo(DBH1);
     };
-    Age1->onChange = Age2->onChange = DBH1->onChange = [this] {
-        TreatmentsChecked = false;
-        RefreshStep7();
-        UpdateTreatmentOptions();
+    // A typed value is judged once typing pauses; a value set in code (a load, a reset, the
+    // pre-run's own emptying) at once, as before.
+    treatmentTyping_ = new QTimer(this);
+    treatmentTyping_->setSingleShot(true);
+    treatmentTyping_->setInterval(kTreatmentTypingPauseMs);
+    connect(treatmentTyping_, &QTimer::timeout, this, [this] { UpdateTreatmentOptions(); });
+    for (TextBox* box : {Age1, Age2, DBH1, BA1, Spacing}) {
+        // Emitted just before the change that the same edit raises.
+        connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
+            typedBox_ = box;
+            typedText_ = text;
+        });
+    }
+    auto timingChange = [this](TextBox* box) {
+        return [this, box] {
+            TreatmentsChecked = false;
+            RefreshStep7();
+            TreatmentInputChanged(box);
+        };
     };
-    BA1->onChange = Spacing->onChange = [this] {
-        RefreshStep7();
-        UpdateTreatmentOptions();
+    Age1->onChange = timingChange(Age1);
+    Age2->onChange = timingChange(Age2);
+    DBH1->onChange = timingChange(DBH1);
+    auto thinningChange = [this](TextBox* box) {
+        return [this, box] {
+            RefreshStep7();
+            TreatmentInputChanged(box);
+        };
     };
+    BA1->onChange = thinningChange(BA1);
+    Spacing->onChange = thinningChange(Spacing);
     BA2->onChange = [this] { RefreshStep7(); };
-    // The timing boxes take no keys while the pre-run that their last change started runs.
-    auto locked = [this](int& key) {
-        if (TreatmentsChecked) return false;
-        key = 0;
-        return true;
-    };
-    Age1->onKeyPress = [locked](int& key) {
-        if (!locked(key)) IntegerFilter(key);
-    };
-    Age2->onKeyPress = [locked](int& key) {
-        if (!locked(key)) IntegerFilter(key);
-    };
-    DBH1->onKeyPress = [this, locked](int& key) {
-        if (!locked(key)) DecimalFilter(key, DBH1);
-    };
+    // No box ever drops a key because a pre-run runs: keys typed meanwhile are applied in
+    // order, and the pre-run judges the value once typing pauses.
+    Age1->onKeyPress = [](int& key) { IntegerFilter(key); };
+    Age2->onKeyPress = [](int& key) { IntegerFilter(key); };
+    DBH1->onKeyPress = [this](int& key) { DecimalFilter(key, DBH1); };
     BA1->onKeyPress = [this](int& key) { DecimalFilter(key, BA1); };
     Spacing->onKeyPress = [this](int& key) { DecimalFilter(key, Spacing); };
     BA2->onKeyPress = [this](int& key) { DecimalFilter(key, BA2); };
+}
+
+void KvrnSwd::TreatmentInputChanged(TextBox* box) {
+    const bool typed = typedBox_ == box && typedText_ == box->text();
+    typedBox_ = nullptr;
+    if (typed) {
+        treatmentTyping_->start();
+        return;
+    }
+    UpdateTreatmentOptions();
+}
+
+bool KvrnSwd::TreatmentTypingPending() const { return treatmentTyping_->isActive(); }
+
+void KvrnSwd::SettleTypedTreatments() {
+    if (treatmentTyping_->isActive()) UpdateTreatmentOptions();
+}
+
+bool KvrnSwd::TreatmentOptionsSettled(void (KvrnSwd::*again)()) {
+    const MainWindowRun& run = MainWindowRun::Of(*this);
+    if (run.ModelBusy() && (treatmentTyping_->isActive() || run.PreRunPending())) {
+        // The options of the values shown are known once the model that runs has ended.
+        connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this, again] { (this->*again)(); },
+                Qt::SingleShotConnection);
+        return false;
+    }
+    SettleTypedTreatments();
+    return true;
 }
 
 void KvrnSwd::ConnectMenus() {
@@ -297,6 +340,14 @@ void KvrnSwd::ConnectFocusHighlights() {
     on(Spacing, {Spac1_lbl, Step7_Spac}, true);
     on(Age2, {Age2_lbl, Step7_Age2}, true);
     on(BA2, {BA2_lbl, Step7_BA2}, true);
+
+    // Leaving a box whose value the pre-run judges judges it at once.
+    for (TextBox* box : {Age1, Age2, DBH1, BA1, Spacing}) {
+        box->onLostFocus = [this, highlight = box->onLostFocus] {
+            highlight();
+            SettleTypedTreatments();
+        };
+    }
 }
 
 }  // namespace kvr

@@ -27,6 +27,7 @@ void KvrnSwd::Step7_Btn_Click() { StepButtonClick(7); }
 
 void KvrnSwd::StepButtonClick(int n) {
     if (n < 1 || n > 7) return;
+    SettleTypedTreatments();
     StepReached = std::max(StepReached, StepFloor(n));
     Validation.ErrFlag = false;
     ValidateSteps(std::min(StepReached, CheckableSteps()));

@@ -23,6 +23,11 @@ void SetEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
     for (QWidget* control : controls) control->setEnabled(enabled);
 }
 
+// The treatment boxes whose values a unit switch makes meaningless. An age still means the
+// same.
+constexpr std::array<TreatmentBox, 3> kUnitTreatmentBoxes = {TreatmentBox::Reduction1, TreatmentBox::Spacing,
+                                                            TreatmentBox::Reduction2};
+
 void Empty(std::initializer_list<TextBox*> boxes) {
     for (TextBox* box : boxes) box->setText(QString());
 }
@@ -140,6 +145,11 @@ void KvrnSwd::ApplyStep1() {
     const Step1View view = ViewOfStep1(CurrentInputs(), Run_Definition, UnitSystem);
     Step1_Unit->setText(Q(view.unitCaption));
 
+    // The switch empties the treatment values it makes meaningless; what the pre-runs that
+    // this starts empty of them must not come back either.
+    if (view.typeChanged) ForgetEmptiedTreatments(kTreatmentBoxes);
+    else if (view.unitsChanged) ForgetEmptiedTreatments(kUnitTreatmentBoxes);
+
     if (view.unitsChanged) {
         Empty({spac1, spac2});
         Step4_Freq->clear();
@@ -150,6 +160,7 @@ void KvrnSwd::ApplyStep1() {
         RefreshStep6();
         Empty({DBH1, BA1, Spacing, BA2});
         RefreshStep7();
+        ForgetEmptiedTreatments(kUnitTreatmentBoxes);
         // The unit system is collected only later, so a model type chosen meanwhile would
         // otherwise never be set up.
         if (!view.typeChanged) return;
@@ -163,6 +174,7 @@ void KvrnSwd::ApplyStep1() {
         FillList(Lcap, LandCapEntries(softwood ? 13 : 5));
         ShowLandCapSummary();
         Empty({Age1, Age2, DBH1, BA1, BA2, Spacing});
+        ForgetEmptiedTreatments(kTreatmentBoxes);
     }
 
     const QString treatmentColumns = QStringLiteral("Treatment:      1        2");

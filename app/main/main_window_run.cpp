@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 
 #include "exchange_files.h"
 #include "kvrn_swd.h"
@@ -115,6 +116,12 @@ public:
         ShowMessage(&w_, {Text(message), QString(), MessageIcon::Exclamation, MessageButtons::Ok});
     }
 
+    std::string TreatmentText(TreatmentBox box) const override { return Text(Box(box)->text()); }
+    bool TreatmentBoxOpen(TreatmentBox box) const override { return OwnEnabled(Box(box)); }
+    void PutBackTreatmentText(TreatmentBox box, const std::string& text) override {
+        Box(box)->setText(Text(text));
+    }
+
     void RefreshStep7() override { w_.RefreshStep7(); }
     void ClearErrFlag() override { w_.Validation.ErrFlag = false; }
     bool ValidateSteps() override {
@@ -136,6 +143,16 @@ public:
     bool MetricOptionOn() const override { return w_.choose_Metric->value(); }
 
 private:
+    TextBox* Box(TreatmentBox box) const {
+        switch (box) {
+            case TreatmentBox::Reduction1: return w_.BA1;
+            case TreatmentBox::Spacing: return w_.Spacing;
+            case TreatmentBox::Age2: return w_.Age2;
+            case TreatmentBox::Reduction2: return w_.BA2;
+        }
+        return w_.BA2;
+    }
+
     KvrnSwd& w_;
 };
 
@@ -209,17 +226,28 @@ bool MainWindowRun::ModelBusy() const { return service_->Busy(); }
 
 void MainWindowRun::RunKeptWork() {
     if (ModelBusy()) return;
+    // What is due reads every treatment box as it is now, typing that has not paused included.
+    if (window_.treatmentTyping_ && (scheduler_.PreRunKept() || scheduler_.RunKept())) {
+        window_.treatmentTyping_->stop();
+    }
     run_->RunDueWork();
 }
 
 void KvrnSwd::UpdateTreatmentOptions() {
+    // This pre-run reads every box as it is now.
+    if (treatmentTyping_) treatmentTyping_->stop();
     // During the reset the pre-run ends as at an incomplete step 6 (advanced mode still opens
-    // every treatment input); the lock on the timing boxes is released as there.
+    // every treatment input); the treatments count as checked, as there.
     if (resetting_ > 0 && !Adv_Mode->isChecked()) {
         TreatmentsChecked = true;
         return;
     }
     MainWindowRun::Of(*this).UpdateTreatmentOptions();
+}
+
+void KvrnSwd::ForgetEmptiedTreatments(std::span<const TreatmentBox> boxes) {
+    EmptiedTreatmentValues& emptied = MainWindowRun::Of(*this).EmptiedTreatments();
+    for (TreatmentBox box : boxes) emptied.Forget(box);
 }
 
 std::int16_t KvrnSwd::CheckableSteps() {

@@ -40,6 +40,9 @@ public:
 
     // The last pre-run set the treatment inputs for the stand as it stood.
     bool PreRunJudged() const { return preRun_->Judged(); }
+    EmptiedTreatmentValues& EmptiedTreatments() { return preRun_->Emptied(); }
+    // A pre-run waits for its model or is kept for after the model that runs.
+    bool PreRunPending() const { return preRun_->InProgress() || scheduler_.PreRunKept(); }
     const ModelRunScheduler& Scheduler() const { return scheduler_; }
 
 private:

@@ -523,7 +523,10 @@ TEST_F(MainWindowFiles, AnsweringNoEndsTheProgramWithoutAskingAgain) {
     w.Stocking_Index->setText("60");
     fakes.messages.answers = {MessageAnswer::No, MessageAnswer::Cancel};
     QTimer::singleShot(0, &w, [this] { w.Exit_Program_Click(); });
-    QTimer::singleShot(3000, &w, [] { QCoreApplication::exit(1); });  // the program stayed
+    // The program stayed. The guard ends with the test: on the window, which outlives it, the
+    // timer would end a later test's model wait.
+    QObject guard;
+    QTimer::singleShot(3000, &guard, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(fakes.messages.shown.size(), 1u);
 }

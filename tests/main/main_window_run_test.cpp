@@ -78,6 +78,13 @@ protected:
         test::DefineStandThroughSteps(w, 3, 5, "80", "70");
     }
 
+    // The typist pauses: the pre-run of the value typed runs, and the test waits for its end.
+    void PauseTyping() {
+        QTest::qWait(KvrnSwd::kTreatmentTypingPauseMs + 50);
+        for (int i = 0; i < 3000 && w.TreatmentTypingPending(); ++i) QTest::qWait(10);
+        WaitUntilSettled();
+    }
+
     // Waits until no model runs and nothing kept during a run is left to do.
     void WaitUntilSettled() {
         const MainWindowRun& run = MainWindowRun::Of(w);
@@ -327,10 +334,13 @@ TEST_F(MainWindowRunTest, AFailedPreRunLeavesTheTreatmentBoxesOpenToTyping) {
     w.Step7_T1Age->setValue(true);
     w.Age1->setFocus();
     QTest::keyClick(w.Age1, Qt::Key_2);
+    EXPECT_TRUE(fakes.messages.shown.empty()) << "a typed age is judged once typing pauses";
+    PauseTyping();
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_TRUE(w.TreatmentsChecked);
     w.Age1->end(false);  // a focus change may have selected the text
     QTest::keyClick(w.Age1, Qt::Key_5);
+    PauseTyping();
     EXPECT_EQ(w.Age1->text(), "25");
     // The same failure is not shown again at the next key; Run tells it once more and does
     // not start the visible run.
@@ -609,18 +619,25 @@ TEST_F(MainWindowRunTest, KeysTypedDuringASlowPreRunCostOneModelRunAfterwards) {
     SlowFakeStand();
     int startsMeanwhile = -1;
     QTimer::singleShot(100, [&] {
-        // Age1 is locked while its pre-run runs; BA1 edits are kept for one later pre-run.
-        QTest::keyClick(w.Age1, Qt::Key_5);
+        // Keys reach Age1 while its pre-run runs, and BA1 edits too; the table of 25 then
+        // sets nothing, and one pre-run afterwards judges 26 with its reduction.
+        w.Age1->end(false);  // the step panel's focus selected the whole text
+        QTest::keyClick(w.Age1, Qt::Key_Backspace);
+        QTest::keyClick(w.Age1, Qt::Key_6);
         QTest::keyClicks(w.BA1, "30");
         startsMeanwhile = launcher.starts;
     });
     w.Age1->setText("25");
     WaitUntilSettled();
+    PauseTyping();
     EXPECT_EQ(startsMeanwhile, 1);
-    EXPECT_EQ(w.Age1->text(), "25");
+    EXPECT_EQ(w.Age1->text(), "26");
     EXPECT_EQ(w.BA1->text(), "30");
+    EXPECT_TRUE(w.BA1->isEnabled());
     EXPECT_EQ(launcher.starts, 2);
     EXPECT_EQ(FakeModelStarts(), 2);
+    EXPECT_NE(ReadFile("_INPUT.TMP").find("\t26.0\t0.0\t0.0\t0.0\t30.0\t"), std::string::npos)
+        << ReadFile("_INPUT.TMP");
     EXPECT_TRUE(w.TreatmentsChecked);
     EXPECT_TRUE(fakes.messages.shown.empty());
 }

@@ -382,20 +382,26 @@ TEST_F(MainWindow, KeyFiltersOnTheBoxes) {
     EXPECT_EQ(w.Options->title(), "Step 4:");
 }
 
-TEST_F(MainWindow, TimingBoxesDropKeysWhileTheirPreRunIsPending) {
+// While a pre-run is pending, the timing boxes take keys as every box does: only the filter
+// drops one (with a beep). The pre-run of a typed value runs once typing pauses.
+TEST_F(MainWindow, TimingBoxesTakeKeysWhileTheirPreRunIsPending) {
     w.TreatmentsChecked = false;
     w.BA1->setEnabled(true);
     QTest::keyClicks(w.Age1, "12x");
-    EXPECT_EQ(w.Age1->text(), "");
-    EXPECT_EQ(fakes.bell.rings, 0) << "the lock drops keys silently";
+    EXPECT_EQ(w.Age1->text(), "12");
+    EXPECT_EQ(fakes.bell.rings, 1);
     QTest::keyClicks(w.BA1, "2x");
     EXPECT_EQ(w.BA1->text(), "2");
-    EXPECT_EQ(fakes.bell.rings, 1);
+    EXPECT_EQ(fakes.bell.rings, 2);
 
+    w.Age1->setText(QString());
     w.TreatmentsChecked = true;
     QTest::keyClicks(w.Age1, "3");
     EXPECT_EQ(w.Age1->text(), "3");
-    EXPECT_TRUE(w.TreatmentsChecked) << "the change ran the treatment options, which checked them";
+    EXPECT_FALSE(w.TreatmentsChecked) << "the typed time waits for a pause";
+    QTest::qWait(KvrnSwd::kTreatmentTypingPauseMs + 50);
+    for (int i = 0; i < 300 && w.TreatmentTypingPending(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(w.TreatmentsChecked) << "the pause ran the treatment options, which checked them";
 }
 
 TEST_F(MainWindow, FocusHighlightsTheInputsLabels) {

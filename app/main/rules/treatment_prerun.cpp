@@ -17,7 +17,48 @@ std::string StandKey(std::string_view model, PlotRecord record) {
     return std::string(model) + '\t' + record.Text();
 }
 
+bool SameTiming(const TreatmentTimingInputs& a, const TreatmentTimingInputs& b) {
+    return a.byAgeSelected == b.byAgeSelected && a.byDbhSelected == b.byDbhSelected &&
+           a.age1Text == b.age1Text && a.dbh1Text == b.dbh1Text && a.age2Enabled == b.age2Enabled &&
+           a.age2Text == b.age2Text;
+}
+
+std::size_t Index(TreatmentBox box) { return static_cast<std::size_t>(box); }
+
 }  // namespace
+
+void EmptiedTreatmentValues::Remember(TreatmentBox box, const std::string& text) {
+    if (!text.empty()) values_[Index(box)] = text;
+}
+
+std::optional<std::string> EmptiedTreatmentValues::Remembered(TreatmentBox box) const {
+    return values_[Index(box)];
+}
+
+void EmptiedTreatmentValues::Forget(TreatmentBox box) { values_[Index(box)].reset(); }
+
+void EmptiedTreatmentValues::ForgetAll() {
+    for (auto& value : values_) value.reset();
+}
+
+void TreatmentPreRun::PutBackRemembered() {
+    // Every value put back is forgotten, so this ends; the bound guards against stands whose
+    // nested pre-runs would close and open the same boxes in turn.
+    for (std::size_t round = 0; round < 2 * kTreatmentBoxes.size(); ++round) {
+        bool putBack = false;
+        for (TreatmentBox box : kTreatmentBoxes) {
+            const std::optional<std::string> value = emptied_.Remembered(box);
+            if (!value || !host_.TreatmentBoxOpen(box)) continue;
+            emptied_.Forget(box);
+            // A value typed or loaded since then stands.
+            if (!host_.TreatmentText(box).empty()) continue;
+            host_.PutBackTreatmentText(box, *value);
+            putBack = true;
+            break;
+        }
+        if (!putBack) return;
+    }
+}
 
 void TreatmentPreRun::Fail(const std::string& message, const std::string& standKey) {
     modelFailed_ = true;
@@ -31,6 +72,11 @@ void TreatmentPreRun::Fail(const std::string& message, const std::string& standK
 }
 
 void TreatmentPreRun::UpdateTreatmentOptions() {
+    ++depth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
     modelFailed_ = false;
     judged_ = false;
     failureShown_ = false;
@@ -43,8 +89,7 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
     }
     if (!scheduler_.AskPreRun(runner_.Running())) return;
 
-    // Every way out releases the treatment-box lock, so Age1, DBH1 and Age2 never stay deaf
-    // to typing after a check or a model run failed.
+    // Every way out marks the treatments checked, also after a check or a model run failed.
     if (!host_.RefreshAndValidateStep6()) {
         host_.SetTreatmentsChecked(true);
         return;
@@ -73,6 +118,13 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
             scheduler_.AskPreRun(true);
             return;
         }
+        // Typing goes on while the model runs: a table for times or a stand no longer shown
+        // would close boxes that the values now shown allow.
+        if (!SameTiming(inputs, host_.TimingInputs()) ||
+            BuildRunRecord(host_.Definition(), host_.UnitSystem()).Text() != record.Text()) {
+            scheduler_.AskPreRun(true);
+            return;
+        }
         if (!outcome.table) {
             Fail(outcome.failureMessage, StandKey(model, record));
             return;
@@ -84,16 +136,23 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
     }
     if (host_.Definition().IsPlantation) scan.precommercialPossible = false;
 
+    if (!scan.commercialPossible) Remember(TreatmentBox::Reduction1);
     host_.SetCommercialOpen(scan.commercialPossible);
+    if (!scan.precommercialPossible) Remember(TreatmentBox::Spacing);
     host_.SetPrecommercialOpen(scan.precommercialPossible);
     bool treatment2Allowed = false;
     if (scan.commercialPossible || scan.precommercialPossible) {
         treatment2Allowed = host_.ValidateTreatment1();
     }
+    if (!treatment2Allowed) {
+        Remember(TreatmentBox::Age2);
+        Remember(TreatmentBox::Reduction2);
+    }
     host_.SetTreatment2AgeOpen(treatment2Allowed);
     host_.SetTreatment2ReductionOpen(scan.treatment2Possible);
     host_.SetTreatmentsChecked(true);
     judged_ = true;
+    if (depth_ == 1) PutBackRemembered();
 }
 
 }  // namespace kvr

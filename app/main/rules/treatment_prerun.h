@@ -5,6 +5,8 @@
 // opens exactly the treatment inputs that are possible. The window's controls are reached
 // through TreatmentStepsHost, the model through ModelRunner.
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "model_run_scheduler.h"
@@ -20,6 +22,28 @@ struct TreatmentTimingInputs {
     std::string dbh1Text;
     bool age2Enabled = false;
     std::string age2Text;
+};
+
+// The treatment boxes that the pre-run opens and closes.
+enum class TreatmentBox { Reduction1, Spacing, Age2, Reduction2 };  // BA1, Spacing, Age2, BA2
+inline constexpr std::array<TreatmentBox, 4> kTreatmentBoxes = {
+    TreatmentBox::Reduction1, TreatmentBox::Spacing, TreatmentBox::Age2, TreatmentBox::Reduction2};
+
+// The values that the pre-run emptied because their treatment was not possible at the time
+// then given, one per box. While step 7 is edited, a half-typed time (the "3" on the way from
+// 30 to 35) or a reduction not typed yet may close a box for a moment; its value comes back
+// once the box opens again. The window forgets them when the stand is replaced and when a
+// switch of units or model type empties the boxes on purpose.
+class EmptiedTreatmentValues {
+public:
+    // An empty text leaves what is remembered as it is: a box emptied twice keeps its value.
+    void Remember(TreatmentBox box, const std::string& text);
+    std::optional<std::string> Remembered(TreatmentBox box) const;
+    void Forget(TreatmentBox box);
+    void ForgetAll();
+
+private:
+    std::array<std::optional<std::string>, kTreatmentBoxes.size()> values_;
 };
 
 // What the pre-run reads and sets in the main window. Each Set... call is one numbered
@@ -57,6 +81,13 @@ public:
 
     // A model run or its output failed: tell the user.
     virtual void ReportModelFailure(const std::string& message) = 0;
+
+    // The text of a treatment box, and whether the box is open (enabled of itself).
+    virtual std::string TreatmentText(TreatmentBox box) const = 0;
+    virtual bool TreatmentBoxOpen(TreatmentBox box) const = 0;
+    // Puts a remembered value back; the box's change handling runs as for any text set in
+    // code, so a pre-run may run before the call returns.
+    virtual void PutBackTreatmentText(TreatmentBox box, const std::string& text) = 0;
 };
 
 class TreatmentPreRun {
@@ -65,8 +96,15 @@ public:
         : host_(host), runner_(runner), scheduler_(scheduler) {}
 
     // `UpdateTreatmentOptions`. While a model runs it only keeps one pre-run for later
-    // (ModelRunScheduler); the treatment-box lock stays until that one has run.
+    // (ModelRunScheduler). A box it has to close keeps its value in Emptied(); a box that it
+    // opens empty gets its remembered value back. When the step-7 times or the stand change
+    // while its model runs, the table is for values no longer shown: nothing is set from it,
+    // and one pre-run is kept for the values as they are.
     void UpdateTreatmentOptions();
+
+    EmptiedTreatmentValues& Emptied() { return emptied_; }
+    // A call is in progress (waiting for its model, say).
+    bool InProgress() const { return depth_ > 0; }
 
     // The last call's model run or its table failed.
     bool ModelFailed() const { return modelFailed_; }
@@ -83,6 +121,11 @@ public:
 
 private:
     void Fail(const std::string& message, const std::string& standKey);
+    void Remember(TreatmentBox box) { emptied_.Remember(box, host_.TreatmentText(box)); }
+    // Each box that is open and empty gets its remembered value back. Putting one back runs
+    // a nested pre-run, which may open further boxes; only the outermost call puts back, so
+    // that no call goes on closing boxes after a nested one has filled them.
+    void PutBackRemembered();
 
     TreatmentStepsHost& host_;
     ModelRunner& runner_;
@@ -93,6 +136,8 @@ private:
     std::string failureMessage_;
     // The stand and message of the last failure shown; empty after a successful model run.
     std::string shownFailure_;
+    EmptiedTreatmentValues emptied_;
+    int depth_ = 0;  // calls in progress, nested ones included
 };
 
 }  // namespace kvr

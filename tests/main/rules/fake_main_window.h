@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -66,18 +67,44 @@ public:
     std::optional<Units> UnitSystem() const override { return unit; }
     void SetStemsText(const std::string& text) override { stems = text; }
     void SetCommercialOpen(bool open) override {
+        if (!open) Text(TreatmentBox::Reduction1).clear();
         ba1Open = open;
         if (onCommercial) onCommercial(open);
     }
-    void SetPrecommercialOpen(bool open) override { spacingOpen = open; }
+    void SetPrecommercialOpen(bool open) override {
+        if (!open) Text(TreatmentBox::Spacing).clear();
+        spacingOpen = open;
+    }
     bool ValidateTreatment1() override {
         log.push_back("ValidateStep7(1)");
         return treatment1Valid;
     }
-    void SetTreatment2AgeOpen(bool open) override { age2Open = open; }
+    void SetTreatment2AgeOpen(bool open) override {
+        if (!open) {
+            Text(TreatmentBox::Age2).clear();
+            Text(TreatmentBox::Reduction2).clear();
+        }
+        age2Open = open;
+    }
     void SetTreatment2ReductionOpen(bool open) override { ba2Open = open; }
     void SetTreatmentsChecked(bool checked) override { treatmentsChecked = checked; }
     void ReportModelFailure(const std::string& message) override { messages.push_back(message); }
+    std::string TreatmentText(TreatmentBox box) const override { return texts[static_cast<std::size_t>(box)]; }
+    bool TreatmentBoxOpen(TreatmentBox box) const override {
+        switch (box) {
+            case TreatmentBox::Reduction1: return ba1Open;
+            case TreatmentBox::Spacing: return spacingOpen;
+            case TreatmentBox::Age2: return age2Open;
+            case TreatmentBox::Reduction2: return ba2Open;
+        }
+        return false;
+    }
+    void PutBackTreatmentText(TreatmentBox box, const std::string& text) override {
+        Text(box) = text;
+        putBack.push_back(text);
+        if (onPutBack) onPutBack(box);
+    }
+    std::string& Text(TreatmentBox box) { return texts[static_cast<std::size_t>(box)]; }
 
     // RunStepsHost
     void RefreshStep7() override { log.push_back("RefreshStep7"); }
@@ -108,6 +135,10 @@ public:
     bool treatmentsChecked = false;
     std::optional<std::string> stems;
     std::function<void(bool)> onCommercial;
+    // The texts of BA1, Spacing, Age2 and BA2; the values put back, in order.
+    std::array<std::string, 4> texts;
+    std::vector<std::string> putBack;
+    std::function<void(TreatmentBox)> onPutBack;
     std::vector<std::string> messages;
     std::vector<std::string> log;
 };

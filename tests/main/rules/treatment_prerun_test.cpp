@@ -200,6 +200,99 @@ TEST_F(PreRunFixture, APreRunNestedAfterTheModelEndedRunsAtOnce) {
     EXPECT_TRUE(steps.treatmentsChecked);
 }
 
+// Values emptied at a time when their treatment is not possible: at "3" (on the way from 30
+// to 25, say) no row reaches the time, so every box closes; at 25 they open again and each
+// gets its value back, in the order of the boxes, each one's change handling (a nested
+// pre-run, none for BA2) running as in the window. A box that holds a value again keeps it.
+TEST_F(PreRunFixture, EmptiedValuesComeBackWhenTheirTreatmentIsPossibleAgain) {
+    struct Case {
+        const char* what;
+        const char* typedMeanwhile;  // a value set in the closed BA1 box, or none
+        std::vector<std::string> putBack;
+        std::array<std::string, 4> texts;
+    };
+    const Case cases[] = {
+        {"all come back", nullptr, {"30", "2.5", "40", "25"}, {"30", "2.5", "40", "25"}},
+        {"a newer reduction stands", "20", {"2.5", "40", "25"}, {"20", "2.5", "40", "25"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSteps fresh;
+        FakeModelRunner model;
+        model.output = kStandOutput;
+        ModelRunScheduler kept;
+        TreatmentPreRun pre(fresh, model, kept);
+        test::DefineRedSpruce(fresh, "25");
+        fresh.timing.age2Text = "40";
+        fresh.texts = {"30", "2.5", "40", "25"};
+        fresh.onPutBack = [&](TreatmentBox box) {
+            if (box == TreatmentBox::Age2) fresh.timing.age2Text = fresh.Text(box);
+            if (box != TreatmentBox::Reduction2) pre.UpdateTreatmentOptions();
+        };
+
+        fresh.timing.age1Text = "3";
+        pre.UpdateTreatmentOptions();
+        EXPECT_FALSE(fresh.ba1Open || fresh.spacingOpen || fresh.age2Open || fresh.ba2Open);
+        EXPECT_EQ(fresh.texts, (std::array<std::string, 4>{}));
+        EXPECT_TRUE(fresh.putBack.empty());
+        if (c.typedMeanwhile) fresh.Text(TreatmentBox::Reduction1) = c.typedMeanwhile;
+
+        fresh.timing.age1Text = "25";
+        pre.UpdateTreatmentOptions();
+        EXPECT_TRUE(fresh.ba1Open && fresh.spacingOpen && fresh.age2Open && fresh.ba2Open);
+        EXPECT_EQ(fresh.putBack, c.putBack);
+        EXPECT_EQ(fresh.texts, c.texts);
+        // Put back once: closing and opening again brings nothing more.
+        fresh.putBack.clear();
+        pre.UpdateTreatmentOptions();
+        EXPECT_TRUE(fresh.putBack.empty());
+    }
+}
+
+TEST_F(PreRunFixture, ForgottenValuesStayEmpty) {
+    test::DefineRedSpruce(steps, "3");
+    steps.texts = {"30", "2.5", "40", "25"};
+    preRun.UpdateTreatmentOptions();
+    preRun.Emptied().ForgetAll();
+    steps.timing.age1Text = "25";
+    preRun.UpdateTreatmentOptions();
+    EXPECT_TRUE(steps.ba1Open && steps.spacingOpen);
+    EXPECT_TRUE(steps.putBack.empty());
+    EXPECT_EQ(steps.texts, (std::array<std::string, 4>{}));
+}
+
+// A key typed while the model runs changes the time: the table is for the old one and sets
+// nothing; one pre-run is kept for the value now shown.
+TEST_F(PreRunFixture, ATableForATimeNoLongerShownSetsNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(FakeSteps&)> edit;
+    };
+    const Case cases[] = {
+        {"treatment-1 age", [](FakeSteps& s) { s.timing.age1Text = "35"; }},
+        {"treatment-2 age", [](FakeSteps& s) { s.timing.age2Text = "45"; }},
+        {"a reduction in the record", [](FakeSteps& s) { s.definition.T1BA = 30; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSteps fresh;
+        FakeModelRunner model;
+        model.output = kStandOutput;
+        ModelRunScheduler kept;
+        TreatmentPreRun pre(fresh, model, kept);
+        test::DefineRedSpruce(fresh, "3");
+        fresh.timing.age2Text = "40";
+        fresh.texts = {"30", "2.5", "40", "25"};
+        model.whileRunning = [&] { c.edit(fresh); };
+        pre.UpdateTreatmentOptions();
+        EXPECT_EQ(model.calls.size(), 1u);
+        EXPECT_TRUE(kept.PreRunKept());
+        EXPECT_FALSE(pre.Judged());
+        EXPECT_TRUE(fresh.ba1Open && fresh.spacingOpen && fresh.age2Open && fresh.ba2Open);
+        EXPECT_EQ(fresh.texts, (std::array<std::string, 4>{"30", "2.5", "40", "25"}));
+    }
+}
+
 TEST_F(PreRunFixture, ABusyServiceKeepsThePreRunWithTheLockOn) {
     test::DefineRedSpruce(steps, "25");
     steps.ba1Open = false;
