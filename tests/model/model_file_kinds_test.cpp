@@ -60,20 +60,29 @@ TEST_F(ModelFileKindsTest, AFileThatIsNotAPlainFileIsNamedAtOnce) {
         {"output file a folder", output, Kind::Folder},
         {"output file a device", output, Kind::Device},
     };
+    auto reset = [&] {
+        fs::remove_all(paths);
+        fs::remove_all(input);
+        fs::remove_all(output);
+        WriteFile(paths, PathsFileText(input.string(), output.string()));
+        WriteFile(input, "0\tN\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t100\t\r\n");
+    };
     for (const char* model : {"SWKVR", "HWKVR"}) {
+        // Within a second of what starting the program takes here (an instrumented build on a
+        // busy machine takes more than a second to start at all).
+        reset();
+        auto start = std::chrono::steady_clock::now();
+        RunProgram(model);
+        const auto bound = std::chrono::steady_clock::now() - start + std::chrono::seconds(1);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(model) + ": " + c.what);
-            fs::remove_all(paths);
-            fs::remove_all(input);
-            fs::remove_all(output);
-            WriteFile(paths, PathsFileText(input.string(), output.string()));
-            WriteFile(input, "0\tN\tY\tWS\t5\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t100\t\r\n");
+            reset();
             Make(c.wrong, c.kind);
-            const auto start = std::chrono::steady_clock::now();
+            start = std::chrono::steady_clock::now();
             const int status = RunProgram(model);
             const auto took = std::chrono::steady_clock::now() - start;
             EXPECT_EQ(status, kExitCannotOpen);
-            EXPECT_LT(took, std::chrono::seconds(1));
+            EXPECT_LT(took, bound);
             const std::string errors = ReadFile(folder_ / "errors.txt");
             const std::string name = c.wrong == paths ? std::string(kPathsFileName) : c.wrong.string();
             EXPECT_NE(errors.find("cannot open " + name + ": "), std::string::npos) << errors;

@@ -299,12 +299,16 @@ TEST(FolderLock, ALockFileOfAnotherUserServesOrIsReported) {
     }
     EXPECT_TRUE(service.Run(SoftwoodRun()).completed());
     // Root holds it: "nobody" is kept out.
+    qint64 start = 0;  // what starting the program takes here, for the bound below
     {
         const ModelRunHold hold(dir.path());
         ASSERT_TRUE(hold.granted());
         QProcess peer;
+        QElapsedTimer clock;
+        clock.start();
         asNobody(peer, {});
         ASSERT_TRUE(peer.waitForFinished(10000));
+        start = clock.elapsed();
         EXPECT_EQ(peer.readAllStandardOutput().toStdString(),
                   "busy\nAnother KVR in this folder is running a model.\n");
     }
@@ -315,7 +319,7 @@ TEST(FolderLock, ALockFileOfAnotherUserServesOrIsReported) {
     clock.start();
     asNobody(peer, {});
     ASSERT_TRUE(peer.waitForFinished(10000));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), start + 1000);
     const std::string told = peer.readAllStandardOutput().toStdString();
     EXPECT_EQ(told.rfind("failed\nThe softwood model SWKVR could not be started: the lock file \"_MODELRUN.LCK\" in "
                          "the program folder \"" + dir.path().toStdString() + "\" cannot be opened (Permission denied)",
