@@ -14,7 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -51,9 +52,7 @@ void Gap(const char* variable) {
     const int saved = errno;
     const char* text = std::getenv(variable);
     const long ms = text ? std::atol(text) : 300;
-    timespec pause{ms / 1000, (ms % 1000) * 1000000};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     errno = saved;
 }
 
