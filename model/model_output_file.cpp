@@ -1,5 +1,7 @@
 #include "model_output_file.h"
 
+#include "plain_file.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -24,9 +26,9 @@ ModelOutputFile::~ModelOutputFile() {
 bool ModelOutputFile::Open(const std::string& path, std::string& error) {
     path_ = path;
     buffer_.reserve(kFlushSize + (std::size_t{1} << 16));
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        error = SystemError("cannot open", path);
+    std::string why;
+    if (OpenPlainFile(path, O_WRONLY | O_CREAT, 0666, fd_, why) != PlainFileOpen::Opened) {
+        error = "cannot open " + path + ": " + why;
         return false;
     }
     return true;

@@ -18,7 +18,8 @@ public:
     ModelOutputFile& operator=(const ModelOutputFile&) = delete;
     ~ModelOutputFile();
 
-    // Opens (creating when missing) without emptying. False with `error` set on failure.
+    // Opens (creating when missing) without emptying, and only a plain file, never waiting
+    // (see plain_file.h). False with `error` set on failure.
     bool Open(const std::string& path, std::string& error);
 
     // The buffer to append one table's text to; call `TableAppended` after each table.

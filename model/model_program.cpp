@@ -2,6 +2,7 @@
 
 #include "exchange_files.h"
 #include "model_output_file.h"
+#include "plain_file.h"
 #include "record_reader.h"
 
 #include <cerrno>
@@ -17,9 +18,16 @@ constexpr std::string_view kPathsFile = kPathsFileName;
 
 enum class FileRead { Ok, Missing, Failed };
 
-FileRead ReadWholeFile(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+FileRead ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
+    int fd = -1;
+    switch (OpenPlainFile(path, O_RDONLY, 0, fd, why)) {
+        case PlainFileOpen::Opened:
+            break;
+        case PlainFileOpen::Missing:
+            return FileRead::Missing;
+        case PlainFileOpen::Failed:
+            return FileRead::Failed;
+    }
     text.clear();
     char block[65536];
     while (true) {
@@ -27,9 +35,8 @@ FileRead ReadWholeFile(const std::string& path, std::string& text) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int saved = errno;
+            why = std::strerror(errno);
             ::close(fd);
-            errno = saved;
             return FileRead::Failed;
         }
         text.append(block, static_cast<std::size_t>(n));
@@ -91,12 +98,15 @@ int RunModelProgram(std::string_view programName, const SimulateRecord& simulate
     };
 
     std::string pathsText;
+    std::string why;
     const std::string pathsFile(kPathsFile);
-    const FileRead pathsRead = ReadWholeFile(pathsFile, pathsText);
-    if (pathsRead != FileRead::Ok) {
-        return fatal(kExitNoPathsFile, "cannot read " + pathsFile + ": " +
-                                           (pathsRead == FileRead::Missing ? "no such file"
-                                                                           : "read error"));
+    switch (ReadWholeFile(pathsFile, pathsText, why)) {
+        case FileRead::Ok:
+            break;
+        case FileRead::Missing:
+            return fatal(kExitNoPathsFile, "cannot read " + pathsFile + ": no such file");
+        case FileRead::Failed:
+            return fatal(kExitCannotOpen, "cannot open " + pathsFile + ": " + why);
     }
     console.Line("Path file opened");
     std::string_view rest(pathsText);
@@ -110,8 +120,8 @@ int RunModelProgram(std::string_view programName, const SimulateRecord& simulate
 
     // A missing input file is a run without stands.
     std::string inputText;
-    if (ReadWholeFile(inputPath, inputText) == FileRead::Failed) {
-        return fatal(kExitCannotOpen, "cannot open " + inputPath + ": " + std::strerror(errno));
+    if (ReadWholeFile(inputPath, inputText, why) == FileRead::Failed) {
+        return fatal(kExitCannotOpen, "cannot open " + inputPath + ": " + why);
     }
     console.Line("Input file opened");
     ModelOutputFile output;

@@ -41,7 +41,8 @@ class ModelOutputFile;
 
 inline constexpr int kExitComplete = 0;
 inline constexpr int kExitNoPathsFile = 2;    // missing or short "_PATHINF.TMP"
-inline constexpr int kExitCannotOpen = 3;     // input or output file cannot be opened
+inline constexpr int kExitCannotOpen = 3;     // "_PATHINF.TMP", the input or the output file
+                                              // cannot be opened, or is not a plain file
 inline constexpr int kExitBadRecord = 4;      // an input value cannot be read
 inline constexpr int kExitCannotWrite = 5;    // the output file cannot be written
 

@@ -1,5 +1,7 @@
 #include "batch_panel.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -699,7 +701,13 @@ void BatchPanel::StartBtn_Bat_Click() {
     if (RunBatch) RunBatch(*this);
 }
 
-void BatchPanel::Cancel_Btn_Bat_Click() { host_.ShowSingleRunPanel(); }
+void BatchPanel::Cancel_Btn_Bat_Click() {
+    if (CancelWaitingRun) {
+        std::exchange(CancelWaitingRun, nullptr)();
+        return;
+    }
+    host_.ShowSingleRunPanel();
+}
 
 void BatchPanel::AppendToBatch_Mnu_Click() {
     FileDialogRequest request;

@@ -59,6 +59,9 @@ public:
     // The batch run: set by the batch runner. Start calls it after its two checks, and a
     // loaded file that sets autorun calls it as the last step of the load.
     std::function<void(BatchPanel& panel)> RunBatch;
+    // Set by the batch runner while a run waits for a model run in progress to end: Cancel
+    // then gives up the waiting run instead of leaving the batch panel.
+    std::function<void()> CancelWaitingRun;
 
     BatchState state;
     bool AdvancedMode() const { return host_.AdvancedMode(); }

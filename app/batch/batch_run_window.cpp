@@ -128,16 +128,25 @@ void SetControlsEnabled(BatchPanel& panel, bool enabled) {
 
 // `reportPath` is the path that was checked: a path typed while the run waits does not reach it.
 void RunWhenIdle(BatchPanel& panel, const QString& programFolder, const QString& reportPath) {
+    panel.CancelWaitingRun = nullptr;
     auto hold = std::make_unique<ModelRunHold>(programFolder);
-    if (!hold->granted()) {
+    // A lock name in the folder that cannot serve is not waited for: the run reports it.
+    if (!hold->granted() && hold->problem().isEmpty()) {
         // The run waits for the model run in progress, in this program or in another program
         // in the same folder. The list and the start controls are locked from now on, as for
         // the run itself: the run is of the list as it was when it was asked for, and a
-        // second Start cannot queue a second run.
+        // second Start cannot queue a second run. Cancel stays: it gives the waiting run up,
+        // since another program's batch may take long.
         SetControlsEnabled(panel, false);
-        QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &panel,
-                         [&panel, programFolder, reportPath] { RunWhenIdle(panel, programFolder, reportPath); },
-                         Qt::SingleShotConnection);
+        panel.Cancel_Btn_Bat->setEnabled(true);
+        const QMetaObject::Connection waiting = QObject::connect(
+            &ModelRunGate::Instance(), &ModelRunGate::idle, &panel,
+            [&panel, programFolder, reportPath] { RunWhenIdle(panel, programFolder, reportPath); },
+            Qt::SingleShotConnection);
+        panel.CancelWaitingRun = [&panel, waiting] {
+            QObject::disconnect(waiting);
+            SetControlsEnabled(panel, true);
+        };
         return;
     }
     BatchRunRequest request;

@@ -160,7 +160,7 @@ class MainWindowRun::ServiceRunner : public ModelRunner {
 public:
     explicit ServiceRunner(ModelRunService& service) : service_(service) {}
 
-    bool Running() const override { return service_.Busy(); }
+    bool Running() const override { return service_.MustWait(); }
 
     ModelRunOutcome RunSingle(std::string_view modelName, std::string_view inputLine,
                               bool hidden) override {
@@ -222,7 +222,7 @@ void MainWindowRun::UpdateTreatmentOptions() { preRun_->UpdateTreatmentOptions()
 
 void MainWindowRun::RunClick() { run_->RunClick(); }
 
-bool MainWindowRun::ModelBusy() const { return service_->Busy(); }
+bool MainWindowRun::ModelBusy() const { return service_->MustWait(); }
 
 void MainWindowRun::RunKeptWork() {
     if (ModelBusy()) return;

@@ -6,9 +6,10 @@
 #include "shell_and_wait.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace kvr {
 
@@ -30,18 +31,6 @@ ModelRunResult Failure(QString message) {
     return result;
 }
 
-// QLockFile takes a lock file over only when the program it names has ended, so a file that
-// names no program (empty or cut short: its program died while writing it, or it was copied)
-// or one naming a program number in use again (this very program, started afresh after a
-// crash) would keep every program in the folder waiting for ever. A program makes its lock
-// file, writes its name into it and locks it at once, and keeps it locked while it holds the
-// folder, so a lock file some seconds old that no program keeps locked is no one's: QLockFile
-// removes it only then, never from under a program that holds it.
-bool OldEnoughToBeLocked(const QLockFile& lock) {
-    const QFileInfo file(lock.fileName());
-    return file.exists() && file.lastModified().secsTo(QDateTime::currentDateTime()) >= 5;
-}
-
 }  // namespace
 
 // How often a program that waits for another program's model run looks whether it has ended.
@@ -55,76 +44,77 @@ ModelRunGate& ModelRunGate::Instance() {
 ModelRunGate::ModelRunGate() : watch_(new QTimer(this)) {
     watch_->setInterval(kWatchMilliseconds);
     connect(watch_, &QTimer::timeout, this, &ModelRunGate::WatchFolder);
-    // The lock is given back when the program ends, even during a run whose wait was cut off.
-    qAddPostRoutine([] { Instance().folderLock_.reset(); });
 }
 
-bool ModelRunGate::IsIdle(const QString& programFolder) {
-    if (held_) return false;
-    const QString folder = programFolder.isEmpty() ? ProgramFolder() : programFolder;
-    // No lock file, no run: a look makes none, so looking never keeps another program out.
-    if (!QFile::exists(folder + "/" + kModelRunLockName)) return true;
-    if (!LockFolder(folder)) return false;
-    folderLock_.reset();  // it was left by a program that ended, or has just been given back
+namespace {
+
+std::string FolderBytes(const QString& programFolder) {
+    return QFile::encodeName(programFolder.isEmpty() ? ProgramFolder() : programFolder).toStdString();
+}
+
+}  // namespace
+
+bool ModelRunGate::IsIdle(const QString& programFolder) const {
+    return !held_ && !FolderLockedElsewhere(FolderBytes(programFolder));
+}
+
+bool ModelRunGate::MustWait(const QString& programFolder) {
+    // While the watch runs, another program was found holding the folder and has not been
+    // seen to give it up: the wait goes on until the watch says the folder is free.
+    if (held_ || watch_->isActive()) return true;
+    if (!FolderLockedElsewhere(FolderBytes(programFolder))) return false;
+    Watch(programFolder);
     return true;
 }
 
 bool ModelRunGate::OtherProgramRuns() const { return watch_->isActive(); }
 
-ModelRunGate::TakeResult ModelRunGate::Take(const QString& programFolder) {
+ModelRunGate::TakeResult ModelRunGate::Take(const QString& programFolder, QString& problem) {
     if (held_) return TakeResult::HeldHere;
-    if (!LockFolder(programFolder.isEmpty() ? ProgramFolder() : programFolder)) {
-        return TakeResult::HeldElsewhere;
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const FolderLockAttempt lock = LockFolder(FolderBytes(programFolder), QFile::encodeName(program).toStdString());
+    switch (lock.outcome) {
+        case FolderLockAttempt::Outcome::Held:
+        case FolderLockAttempt::Outcome::NotWritable:
+            held_ = true;
+            folderLock_ = lock.fd;
+            return TakeResult::Granted;
+        case FolderLockAttempt::Outcome::HeldElsewhere:
+            Watch(programFolder);
+            return TakeResult::HeldElsewhere;
+        case FolderLockAttempt::Outcome::Refused:
+            problem = QFile::decodeName(lock.problem.c_str());
+            return TakeResult::Refused;
     }
-    held_ = true;
-    return TakeResult::Granted;
+    return TakeResult::Refused;
 }
 
 void ModelRunGate::Release() {
     held_ = false;
-    folderLock_.reset();
+    UnlockFolder(std::exchange(folderLock_, -1));
     QMetaObject::invokeMethod(
         this, [this] { if (!held_) emit idle(); }, Qt::QueuedConnection);
 }
 
-bool ModelRunGate::LockFolder(const QString& folder) {
-    auto lock = std::make_unique<QLockFile>(folder + "/" + kModelRunLockName);
-    // A lock is stale only when the program that holds it has ended: a batch may run for
-    // minutes, and age says nothing about it.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        folderLock_ = std::move(lock);
-        return true;
+void ModelRunGate::Watch(const QString& folder) {
+    watchedFolder_ = folder;
+    if (!watch_->isActive()) {
+        watch_->start();
+        emit otherProgramRuns(true);
     }
-    if (lock->error() == QLockFile::LockFailedError && OldEnoughToBeLocked(*lock) && lock->removeStaleLockFile() &&
-        lock->tryLock(0)) {
-        folderLock_ = std::move(lock);
-        return true;
-    }
-    if (lock->error() == QLockFile::LockFailedError) {
-        watchedFolder_ = folder;
-        if (!watch_->isActive()) {
-            watch_->start();
-            emit otherProgramRuns(true);
-        }
-        return false;
-    }
-    // No lock can be made in the folder (it cannot be written, or the disk is full), so no
-    // exchange file can be written there either: the run goes ahead and reports that.
-    return true;
 }
 
 void ModelRunGate::WatchFolder() {
     // A run of this program tells its own end; the folder is looked at again once it has.
     if (held_) return;
-    if (!IsIdle(watchedFolder_)) return;
+    if (FolderLockedElsewhere(FolderBytes(watchedFolder_))) return;
     watch_->stop();
     emit otherProgramRuns(false);
     emit idle();
 }
 
 ModelRunHold::ModelRunHold(const QString& programFolder) {
-    switch (ModelRunGate::Instance().Take(programFolder)) {
+    switch (ModelRunGate::Instance().Take(programFolder, problem_)) {
         case ModelRunGate::TakeResult::Granted:
             granted_ = true;
             break;
@@ -132,6 +122,8 @@ ModelRunHold::ModelRunHold(const QString& programFolder) {
             break;
         case ModelRunGate::TakeResult::HeldElsewhere:
             heldElsewhere_ = true;
+            break;
+        case ModelRunGate::TakeResult::Refused:
             break;
     }
 }
@@ -153,6 +145,8 @@ ModelRunService::ModelRunService(QString programFolder)
 bool ModelRunService::IsBusy() { return !ModelRunGate::Instance().IsIdle(); }
 
 bool ModelRunService::Busy() const { return !ModelRunGate::Instance().IsIdle(programFolder_); }
+
+bool ModelRunService::MustWait() const { return ModelRunGate::Instance().MustWait(programFolder_); }
 
 ModelRunResult ModelRunService::Run(const ModelRunRequest& request) {
     // A run that cannot start never takes the folder's lock, so it never keeps another
@@ -191,6 +185,7 @@ std::optional<ModelRunResult> ModelRunService::Refusal(const ModelRunRequest& re
 }
 
 ModelRunResult ModelRunService::Run(const ModelRunRequest& request, const ModelRunHold& hold) {
+    if (!hold.problem().isEmpty()) return Failure(ModelTitle(request.modelName) + " could not be started: " + hold.problem());
     if (!hold.granted()) {
         ModelRunResult busy;
         busy.status = ModelRunStatus::Busy;

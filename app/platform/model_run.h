@@ -7,16 +7,16 @@
 // names, so two programs running models at once would read each other's tables). A run asked
 // for while the gate is held (from a handler that runs during the wait, or while another
 // program in the folder runs a model) is refused as busy, and the caller decides what to do
-// about it; the gate's idle signal says when to try again.
+// about it; the gate's idle signal says when to try again. The folder's lock is told in
+// folder_lock.h.
 
+#include "folder_lock.h"
 #include "services.h"
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <memory>
 #include <optional>
 
 #include <string>
@@ -42,12 +42,9 @@ struct ModelRunResult {
     bool completed() const { return status == ModelRunStatus::Completed; }
 };
 
-// The lock file in the program folder that a program holds while it runs a model there.
-inline constexpr const char* kModelRunLockName = "_MODELRUN.LCK";
-
 // The program's one model-run gate. A single run, a pre-run or a batch run holds it for as long
 // as it needs the exchange files; a batch holds it across both of its model runs. A hold also
-// takes the program folder's lock, which a program that died holding it leaves to the next.
+// takes the program folder's lock, which the system frees when the program ends.
 class ModelRunGate : public QObject {
     Q_OBJECT
 public:
@@ -56,9 +53,14 @@ public:
     // No model run is in progress in this program.
     bool IsIdle() const { return !held_; }
     // No model run is in progress in this program, nor in another program in `programFolder`
-    // (empty: the program folder). A look makes no lock file: the folder is not kept for the
-    // caller, and a run that finds it taken after all is refused as busy.
-    bool IsIdle(const QString& programFolder);
+    // (empty: the program folder). A look changes nothing: it takes no lock, makes no file,
+    // starts no watch and sends no signal; a run that finds the folder taken after all is
+    // refused as busy.
+    bool IsIdle(const QString& programFolder) const;
+    // For a caller that will wait for `idle` when a model run is in progress: whether it must
+    // wait. When another program in the folder holds it, the folder is watched until it is
+    // free, and `idle` is sent then.
+    bool MustWait(const QString& programFolder);
     // Another program in the folder was found running a model and has not yet freed it.
     bool OtherProgramRuns() const;
 
@@ -75,16 +77,15 @@ signals:
 private:
     friend class ModelRunHold;
     ModelRunGate();
-    enum class TakeResult { Granted, HeldHere, HeldElsewhere };
-    TakeResult Take(const QString& programFolder);
+    enum class TakeResult { Granted, HeldHere, HeldElsewhere, Refused };
+    // Refused: `problem` says why the folder's lock cannot be taken.
+    TakeResult Take(const QString& programFolder, QString& problem);
     void Release();
-    // Takes the folder's lock; false when another program holds it, and the folder is then
-    // watched until it is free.
-    bool LockFolder(const QString& programFolder);
+    void Watch(const QString& folder);
     void WatchFolder();
 
     bool held_ = false;
-    std::unique_ptr<QLockFile> folderLock_;  // while held
+    int folderLock_ = -1;  // the open lock file, while held
     QString watchedFolder_;
     QTimer* watch_ = nullptr;
 };
@@ -102,10 +103,14 @@ public:
     bool granted() const { return granted_; }
     // Refused because another program runs a model in the folder.
     bool heldElsewhere() const { return heldElsewhere_; }
+    // Refused because the folder's lock name is not a usable file: why, naming the folder.
+    // Waiting would not help.
+    const QString& problem() const { return problem_; }
 
 private:
     bool granted_ = false;
     bool heldElsewhere_ = false;
+    QString problem_;
 };
 
 class ModelRunService {
@@ -125,6 +130,9 @@ public:
     // Whether a model runs in this program, or in another program in this service's folder
     // (see ModelRunGate::IsIdle).
     bool Busy() const;
+    // The same, for a caller that waits for the gate's idle signal when it is busy (see
+    // ModelRunGate::MustWait).
+    bool MustWait() const;
 
     const QString& programFolder() const { return programFolder_; }
 

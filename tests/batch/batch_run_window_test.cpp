@@ -5,6 +5,7 @@
 #include "batch_run_window.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -310,6 +311,42 @@ TEST_F(BatchRunWindowTest, StartDuringAModelRunWaitsForItWithTheListLockedAndRun
     hold.reset();
     for (int i = 0; i < 100 && fakes.editor.edited.size() < 2; ++i) QTest::qWait(5);
     EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_EQ(fakes.editor.edited.size(), 1u);
+    EXPECT_TRUE(ControlsEnabled());
+}
+
+// While a batch waits for another program in the folder, which may run a long batch, Cancel
+// stays live and gives the waiting run up: nothing runs when the folder is free, and the
+// controls are the user's again.
+TEST_F(BatchRunWindowTest, CancelGivesUpABatchThatWaitsForAnotherProgram) {
+    InstallRealModels();
+    Load({ThinnedRedSpruce("1")});
+    QProcess other;  // another KVR in the folder, in the middle of a model run
+    other.start(QStringLiteral(KVR_MODEL_RUN_PEER), {dir.path(), "keep"});
+    ASSERT_TRUE(other.waitForStarted());
+    for (int i = 0; i < 2000 && !QFile::exists(Path("keeping")); ++i) QTest::qWait(5);
+    ASSERT_TRUE(QFile::exists(Path("keeping")));
+
+    panel.StartBtn_Bat->click();
+    QTest::qWait(50);
+    EXPECT_FALSE(panel.StartBtn_Bat->isEnabled());
+    EXPECT_FALSE(panel.Batch_Sequence->isEnabled());
+    ASSERT_TRUE(panel.Cancel_Btn_Bat->isEnabled());
+    QTest::mouseClick(panel.Cancel_Btn_Bat, Qt::LeftButton);
+    EXPECT_TRUE(ControlsEnabled());
+
+    other.kill();
+    other.waitForFinished();
+    QTest::qWait(400);  // the folder is looked at every tenth of a second
+    EXPECT_FALSE(QFile::exists(Path("stands.txt")));
+    EXPECT_TRUE(fakes.editor.edited.empty());
+    EXPECT_TRUE(fakes.messages.shown.empty());
+
+    // Started again, it runs.
+    panel.StartBtn_Bat->click();
+    for (int i = 0; i < 400 && !QFile::exists(Path("stands.txt")); ++i) QTest::qWait(5);
+    EXPECT_TRUE(QFile::exists(Path("stands.txt")));
+    WaitForTheViewer();
     EXPECT_EQ(fakes.editor.edited.size(), 1u);
     EXPECT_TRUE(ControlsEnabled());
 }

@@ -15,6 +15,7 @@
 #include "batch_file.h"
 #include "batch_sequences.h"
 #include "file_bytes.h"
+#include "folder_lock.h"
 
 namespace kvr {
 namespace {
@@ -38,6 +39,9 @@ protected:
         }
         Batch("a.kvb", {ThinnedRedSpruce("1"), RedOak("2")});
         Batch("b.kvb", {SprucePlantation("1"), ThinnedSugarMaple("2")});
+        Batch("c.kvb", {RedOak("1"), ThinnedRedSpruce("2")});
+        Batch("d.kvb", {ThinnedSugarMaple("1")});
+        Batch("e.kvb", {SprucePlantation("1"), RedOak("2"), ThinnedRedSpruce("3")});
     }
 
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -89,7 +93,18 @@ TEST_F(SharedProgramFolder, TwoProgramsRunningBatchesAtOnceEachGetTheirOwnTables
     const std::vector<std::string> together = RunTogether({"a.kvb", "b.kvb"});
     EXPECT_EQ(together.at(0), a);
     EXPECT_EQ(together.at(1), b);
-    EXPECT_FALSE(QFile::exists(Path("_MODELRUN.LCK")));
+    EXPECT_FALSE(FolderLockedElsewhere(QFile::encodeName(dir.path()).toStdString()));
+}
+
+TEST_F(SharedProgramFolder, FiveProgramsRunningBatchesAtOnceEachGetTheirOwnTables) {
+    const std::vector<const char*> batches = {"a.kvb", "b.kvb", "c.kvb", "d.kvb", "e.kvb"};
+    std::vector<std::string> alone;
+    for (const char* batch : batches) alone.push_back(RunTogether({batch}).at(0));
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        for (std::size_t j = i + 1; j < alone.size(); ++j) ASSERT_NE(alone[i], alone[j]) << i << " " << j;
+    }
+    const std::vector<std::string> together = RunTogether(batches);
+    for (std::size_t i = 0; i < batches.size(); ++i) EXPECT_EQ(together.at(i), alone.at(i)) << batches[i];
 }
 
 }  // namespace

@@ -168,8 +168,9 @@ TEST_F(ModelRunTest, RefusesAFolderWhoseNameHoldsAControlCharacter) {
     }
 }
 
-// A program folder on a full disk: neither the lock file nor the exchange files can be made,
-// and the run fails with a message instead of passing the earlier run's table for this one's.
+// A program folder on a full disk: the exchange files cannot be written, and the run fails
+// with a message instead of passing the earlier run's table for this one's; the folder's lock
+// is given back.
 TEST_F(ModelRunTest, AFullDiskFailsTheRunAndLeavesNoLock) {
     test::FullDisk disk;
     if (!disk.mounted()) GTEST_SKIP() << disk.whyNot();
@@ -183,7 +184,7 @@ TEST_F(ModelRunTest, AFullDiskFailsTheRunAndLeavesNoLock) {
     EXPECT_EQ(result.status, ModelRunStatus::Failed);
     EXPECT_TRUE(result.message.startsWith("The softwood model SWKVR could not be started.")) << result.message.toStdString();
     EXPECT_EQ(launcher_.starts, 1);
-    EXPECT_FALSE(QFile::exists(program + "/" + kModelRunLockName));
+    EXPECT_FALSE(FolderLockedElsewhere(QFile::encodeName(program).toStdString()));
     EXPECT_EQ(ReadBytes(program + "/_INPUT.TMP"), "earlier\r\n");
     EXPECT_FALSE(ModelRunService::IsBusy());
 }
@@ -317,12 +318,56 @@ TEST_F(SharedFolderTest, ARunWaitsWhileAnotherProgramRunsAModelInTheFolder) {
     const ModelRunResult mine = service.Run(SoftwoodRun("mine\r\n"));
     ASSERT_TRUE(mine.completed()) << mine.message.toStdString();
     EXPECT_EQ(mine.output, "mine\r\nRUN\n");
-    EXPECT_FALSE(QFile::exists(Lock()));
+    EXPECT_TRUE(QFile::exists(Lock()));  // never removed, so never taken over
+    EXPECT_FALSE(service.Busy());
+}
+
+// Asking whether the folder is free changes nothing: no lock file is made, none is locked or
+// changed, no watch starts and no signal goes out. Only a caller that will wait has the
+// folder watched, and it hears when the folder is free.
+TEST_F(SharedFolderTest, ALookAtTheFolderChangesNothing) {
+    ModelRunService service(folder());
+    QCoreApplication::processEvents();  // what earlier tests left to be sent
+    int sent = 0;  // signals of the gate
+    QObject context;
+    QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &context, [&] { ++sent; });
+    QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::otherProgramRuns, &context, [&] { ++sent; });
+    auto state = [&] {
+        const QFileInfo lock(Lock());
+        return lock.exists() ? std::to_string(lock.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch()) +
+                                   " " + ReadBytes(Lock())
+                             : std::string("none");
+    };
+    EXPECT_FALSE(service.Busy());
+    EXPECT_EQ(state(), "none");
+
+    InstallModel(folder(), "SWKVR", "[ -e started ] || { : > started; sleep 2; }");
+    StartPeer();
+    ASSERT_TRUE(Await([&] { return QFile::exists(file("started")); }));
+    const std::string held = state();
+    EXPECT_NE(held.find(std::to_string(peer_.processId())), std::string::npos) << held;  // for people who look
+    for (int look = 0; look < 5; ++look) {
+        EXPECT_TRUE(service.Busy());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+    EXPECT_FALSE(ModelRunGate::Instance().OtherProgramRuns());
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(state(), held);
+
+    EXPECT_TRUE(service.MustWait());
+    EXPECT_TRUE(ModelRunGate::Instance().OtherProgramRuns());
+    int idles = 0;
+    QObject::connect(&ModelRunGate::Instance(), &ModelRunGate::idle, &context, [&] { ++idles; });
+    ASSERT_TRUE(Await([&] { return idles > 0; }));
+    EXPECT_FALSE(ModelRunGate::Instance().OtherProgramRuns());
+    AwaitPeerEnd();
+    EXPECT_FALSE(service.Busy());
 }
 
 // A program that ends during a model run, killed or closed, ends its model with it: the model
-// never writes into the folder afterwards. A lock left by a killed program is taken over.
-TEST_F(SharedFolderTest, AModelEndsWithTheProgramThatRanItAndALeftLockIsTakenOver) {
+// never writes into the folder afterwards, and the folder is free at once.
+TEST_F(SharedFolderTest, AModelEndsWithTheProgramThatRanItAndTheFolderIsFreeAgain) {
     for (const bool killed : {true, false}) {
         SCOPED_TRACE(killed ? "killed" : "closed");
         QFile::remove(file("started"));
@@ -336,7 +381,7 @@ TEST_F(SharedFolderTest, AModelEndsWithTheProgramThatRanItAndALeftLockIsTakenOve
             EXPECT_TRUE(peer_.readAllStandardOutput().startsWith(
                 "failed\nThe softwood model SWKVR did not finish"));
         }
-        EXPECT_EQ(QFile::exists(Lock()), killed);
+        EXPECT_FALSE(ModelRunService(folder()).Busy());
         QThread::msleep(2500);
         EXPECT_FALSE(QFile::exists(file("marker"))) << "the model outlived the program";
 
@@ -346,16 +391,15 @@ TEST_F(SharedFolderTest, AModelEndsWithTheProgramThatRanItAndALeftLockIsTakenOve
         const ModelRunResult result = service.Run(SoftwoodRun());
         ASSERT_TRUE(result.completed()) << result.message.toStdString();
         EXPECT_EQ(result.output, "plot line\r\nRUN\n");
-        EXPECT_FALSE(QFile::exists(Lock()));
     }
 }
 
-// A lock file that names no program (empty or cut short by a program that died while making
-// it, or a damaged copy), or that names this very program, once kept every program in the
-// folder waiting for ever, without a word. Once it is some seconds old and no program keeps it
-// locked it is taken over; while a program holds the folder, its lock file is never removed,
-// whatever it reads.
-TEST_F(SharedFolderTest, ALockFileNoProgramKeepsIsTakenOverButAHeldOneNever) {
+// A lock file that names no program (empty or cut short, or a damaged copy), or that names
+// this very program, once kept every program in the folder waiting for ever, without a word.
+// What a lock file reads decides nothing: a file no program holds locked is free at once,
+// however new, and while a program holds the folder, its lock keeps every other program out,
+// whatever its file reads and however old it is.
+TEST_F(SharedFolderTest, ALockFileNoProgramHoldsIsFreeWhateverItReadsButAHeldOneNever) {
     auto age = [&] {
         QFile lock(Lock());
         ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
@@ -363,7 +407,7 @@ TEST_F(SharedFolderTest, ALockFileNoProgramKeepsIsTakenOverButAHeldOneNever) {
     };
     InstallModel(folder(), "SWKVR");
     // This program's own number and name, as a lock left by a program that ran under the same
-    // number before (after a restart) reads: never stale to QLockFile.
+    // number before (after a restart) reads.
     const std::string self = std::to_string(QCoreApplication::applicationPid()) + "\n" +
                              QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + "\n" +
                              QSysInfo::machineHostName().toStdString() + "\n";
@@ -371,12 +415,10 @@ TEST_F(SharedFolderTest, ALockFileNoProgramKeepsIsTakenOverButAHeldOneNever) {
         SCOPED_TRACE("lock file \"" + text + "\"");
         WriteBytes(Lock(), text);
         ModelRunService service(folder());
-        EXPECT_TRUE(service.Busy());  // just made: its program may be writing its name
-        age();
         EXPECT_FALSE(service.Busy());
         const ModelRunResult result = service.Run(SoftwoodRun());
         ASSERT_TRUE(result.completed()) << result.message.toStdString();
-        EXPECT_FALSE(QFile::exists(Lock()));
+        EXPECT_FALSE(service.Busy());
     }
 
     // The peer holds the folder while its model runs; its lock file, emptied and aged, stays.
