@@ -20,7 +20,8 @@ constexpr double kSmallestDescribedQmd = 0.5;
 // An untreated stand's quadratic mean DBH grows as its top height allows up to the first of
 // these and by the growth equation from the second on, passing gradually between them.
 constexpr double kSmallestGrowthEquationQmd = 0.5;
-constexpr double kFullGrowthEquationQmd = 2;
+constexpr double kFullGrowthEquationQmd = 5;
+constexpr double kSuckersFullGrowthEquationQmd = 4;
 // The site indices (ft) the site curves cover: the species groups' classes (30.5 to 92.8 ft)
 // and KVR's site index range (26.2 to 78.7 ft) with a margin.
 constexpr double kLowestSiteIndexFt = 20;
@@ -182,7 +183,8 @@ public:
             // Breakup takes trees of every size: the mean tree stays.
             grown.stems *= 1 - BreakupMortality(species_, age + year);
         }
-        if (untreated && !suckers_ && stand.qmd < kFullGrowthEquationQmd) {
+        const double full = suckers_ ? kSuckersFullGrowthEquationQmd : kFullGrowthEquationQmd;
+        if (untreated && stand.qmd < full) {
             // The growth equation, made for trees of an inch and more, overstates saplings'
             // growth. The increment passes gradually from the height's to the growth
             // equation's, so that no period's increment jumps where one takes over from the
@@ -191,13 +193,18 @@ public:
             const double byEquation = grown.qmd - stand.qmd;
             if (byHeight > 0 && byHeight < byEquation) {
                 const double weight = std::clamp((stand.qmd - kSmallestGrowthEquationQmd) /
-                                                     (kFullGrowthEquationQmd - kSmallestGrowthEquationQmd),
+                                                     (full - kSmallestGrowthEquationQmd),
                                                  0.0, 1.0);
                 const double qmd = stand.qmd + byHeight + weight * (byEquation - byHeight);
                 grown = {std::min(stand.stems, SelfThinningStems(species_, qmd)), qmd};
             }
         }
         return grown;
+    }
+
+    // The stand right after a commercial thinning of `percent` of its basal area.
+    HardwoodStand Thin(const HardwoodStand& stand, double percent) const {
+        return growth_.AfterThinning(CommercialThinning(stand, percent));
     }
 
 private:
@@ -344,7 +351,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
             treatment = Treatment::FirstApplied;
             thinnedAt = age;
             if (in.t1Removal > 0) {
-                stand = CommercialThinning(stand, in.t1Removal);
+                stand = onSite.Thin(stand, in.t1Removal);
                 beforeThinning = now;
                 removalPending = true;
             } else {
@@ -355,7 +362,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
         if (treatment == Treatment::AfterFirst && in.t2Removal > 0 && due(in.t2Age, in.t2Dbh)) {
             treatment = Treatment::SecondApplied;
             thinnedAt = age;
-            stand = CommercialThinning(stand, in.t2Removal);
+            stand = onSite.Thin(stand, in.t2Removal);
             beforeThinning = now;
             removalPending = true;
             continue;

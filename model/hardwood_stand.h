@@ -78,6 +78,9 @@ struct StandDescription {
 struct HardwoodStand {
     double stems = 0;  // per acre
     double qmd = 0;    // in
+    // The share of the self-thinning line that holds the stand: 1, or less after a commercial
+    // thinning, recovering towards 1 each year.
+    double lineShare = 1;
 
     double BasalArea() const;
 };
@@ -88,18 +91,27 @@ HardwoodStand InitialStand(const HardwoodSpecies& species, double siteIndex, dou
 // The same from the top height (ft).
 HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double topHeight);
 
+// A commercially thinned stand's crowns and roots take years to close the gaps the thinning
+// left: its self-thinning line is lowered through the residual stand and recovers this share
+// of the rest each year, and never lies below kLowestLineShare of the untreated line.
+inline constexpr double kLineRecoveryPerYear = 0.004;
+inline constexpr double kThinnedLineExponent = 0.85;
+inline constexpr double kLowestLineShare = 0.2;
+
 // One year of growth: Teck & Hilt basal-area growth of the mean tree, then self-thinning.
 // What depends only on the species and the site is computed once per object.
 class StandGrowth {
 public:
     StandGrowth(const HardwoodSpecies& species, double siteIndex);
     HardwoodStand GrowOneYear(const HardwoodStand& stand) const;
+    // The stand right after a commercial thinning, held from then on to a line lowered through
+    // it (not below kLowestLineShare of the untreated line).
+    HardwoodStand AfterThinning(const HardwoodStand& thinned) const;
 
 private:
     const HardwoodSpecies* species_;
     double siteIndex_;
     DensityLine reineke_;
-    DensityLine young_;
 };
 HardwoodStand GrowOneYear(const HardwoodSpecies& species, double siteIndex, const HardwoodStand& stand);
 
