@@ -181,7 +181,7 @@ public:
         for (int year = 1; year <= 5; ++year) {
             grown = growth_.GrowOneYear(grown);
             // Breakup takes trees of every size: the mean tree stays.
-            grown.stems *= 1 - BreakupMortality(species_, age + year);
+            if (suckers_) grown.stems *= 1 - BreakupMortality(species_, age + year);
         }
         const double full = suckers_ ? kSuckersFullGrowthEquationQmd : kFullGrowthEquationQmd;
         if (untreated && stand.qmd < full) {

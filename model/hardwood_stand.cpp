@@ -192,13 +192,15 @@ namespace {
 // dominant trees' share of the distribution, which depends on the stems; solved by secant steps
 // on q R(q) = dominant, R the ratio of the dominant trees' qmd to the stand's.
 double QmdForDominant(const HardwoodSpecies& species, double dominant) {
+    const DensityLine reineke = ReinekeLine(species);
     auto miss = [&](double qmd) {
-        const double stems = SelfThinningStems(species, qmd);
+        const double stems = std::exp(SelfThinningLineAt(reineke, 2 * std::log(qmd)).logStems);
         return DbhDistribution(stems, qmd).QmdOfLargest(kTopHeightStemsPerAcre) - dominant;
     };
-    double q0 = dominant / 2;
+    // The dominant trees' DBH is 1.2 to 2 times the stand's quadratic mean DBH.
+    double q0 = dominant / 1.7;
     double f0 = miss(q0);
-    double q1 = dominant / 1.5;
+    double q1 = dominant / 1.4;
     double f1 = miss(q1);
     for (int i = 0; i < 60 && std::fabs(q1 - q0) > 1e-10 * dominant && f1 != f0; ++i) {
         const double q2 = std::clamp(q1 - f1 * (q1 - q0) / (f1 - f0), 1e-6 * dominant, dominant);
@@ -250,23 +252,23 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
     // How far above its line the grown stand lies, in logarithms.
     const double logMeanSquare = std::log(meanSquare);
     const double logStems = std::log(stand.stems);
-    const double logShare = std::log(lineShare);
-    const double excess = logStems - (SelfThinningLineAt(reineke_, logMeanSquare).logStems + logShare);
+    const double logShare = lineShare == 1 ? 0 : std::log(lineShare);
+    const DensityLinePoint line = SelfThinningLineAt(reineke_, logMeanSquare);
+    const double excess = logStems - (line.logStems + logShare);
     if (!(excess > 0)) return {stand.stems, std::sqrt(meanSquare), nextShare};
-    double u = 0;
+    // Newton's steps on u = ln sigma, the first from u = 0 with what is known there.
+    double u = -excess / (1 - 0.5 * line.slope * (kDeadSquare - 1));
+    double share = 1;
     double kept = 1;
     for (int i = 0; i < 60; ++i) {
-        const double share = std::exp(u);
+        u = std::min(0.0, u);
+        share = std::exp(u);
         kept = 1 - kDeadSquare + kDeadSquare * share;
         const DensityLinePoint at = SelfThinningLineAt(reineke_, logMeanSquare + std::log(kept) - u);
         const double f = u + logStems - at.logStems - logShare;
-        const double slope = 1 - 0.5 * at.slope * (kDeadSquare * share / kept - 1);
-        const double step = f / slope;
-        u = std::min(0.0, u - step);
-        if (std::fabs(step) < 1e-13) break;
+        if (std::fabs(f) < 1e-13) break;
+        u -= f / (1 - 0.5 * at.slope * (kDeadSquare * share / kept - 1));
     }
-    const double share = std::exp(u);
-    kept = 1 - kDeadSquare + kDeadSquare * share;
     return {stand.stems * share, std::sqrt(meanSquare * kept / share), nextShare};
 }
 
