@@ -266,7 +266,7 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
         kept = 1 - kDeadSquare + kDeadSquare * share;
         const DensityLinePoint at = SelfThinningLineAt(reineke_, logMeanSquare + std::log(kept) - u);
         const double f = u + logStems - at.logStems - logShare;
-        if (std::fabs(f) < 1e-13) break;
+        if (std::fabs(f) < 1e-11) break;
         u -= f / (1 - 0.5 * at.slope * (kDeadSquare * share / kept - 1));
     }
     return {stand.stems * share, std::sqrt(meanSquare * kept / share), nextShare};
