@@ -92,8 +92,12 @@ HardwoodStand InitialStand(const HardwoodSpecies& species, double siteIndex, dou
 HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double topHeight);
 
 // A commercially thinned stand's crowns and roots take years to close the gaps the thinning
-// left: its self-thinning line is lowered through the residual stand and recovers this share
-// of the rest each year, and never lies below kLowestLineShare of the untreated line.
+// left: its self-thinning line is lowered to a share R^kThinnedLineExponent of the untreated
+// line, R the residual stand's stems over the untreated line's at its quadratic mean DBH (so
+// the lowered line passes a little above the stand), never below kLowestLineShare, and
+// recovers kLineRecoveryPerYear of the rest each year (assumed, chosen so that the net growth
+// after a moderate thinning stays near the unthinned stand's and the total production over a
+// rotation about equal, as published).
 inline constexpr double kLineRecoveryPerYear = 0.004;
 inline constexpr double kThinnedLineExponent = 0.85;
 inline constexpr double kLowestLineShare = 0.2;
@@ -104,8 +108,8 @@ class StandGrowth {
 public:
     StandGrowth(const HardwoodSpecies& species, double siteIndex);
     HardwoodStand GrowOneYear(const HardwoodStand& stand) const;
-    // The stand right after a commercial thinning, held from then on to a line lowered through
-    // it (not below kLowestLineShare of the untreated line).
+    // The stand right after a commercial thinning, held from then on to its lowered line (see
+    // kThinnedLineExponent).
     HardwoodStand AfterThinning(const HardwoodStand& thinned) const;
 
 private:
