@@ -18,10 +18,13 @@ constexpr std::size_t kMaxRows = 25;
 // the smallest tree the tables count.
 constexpr double kSmallestDescribedQmd = 0.5;
 // An untreated stand's quadratic mean DBH grows as its top height allows up to the first of
-// these and by the growth equation from the second on, passing gradually between them.
+// these and by the growth equation from the second on, passing gradually between them ...
 constexpr double kSmallestGrowthEquationQmd = 0.5;
 constexpr double kFullGrowthEquationQmd = 5;
-constexpr double kSuckersFullGrowthEquationQmd = 4;
+// ... and an aspen stand of root suckers, fed by the parent stand's roots, passes from the
+// height's increment to the growth equation's from its first row on, by this DBH.
+constexpr double kSuckersSmallestGrowthEquationQmd = 0;
+constexpr double kSuckersFullGrowthEquationQmd = 4.25;
 // The site indices (ft) the site curves cover: the species groups' classes (30.5 to 92.8 ft)
 // and KVR's site index range (26.2 to 78.7 ft) with a margin.
 constexpr double kLowestSiteIndexFt = 20;
@@ -173,9 +176,8 @@ public:
         }
     }
 
-    // The stand five years on from stump age `age`; an untreated stand of seedling saplings
-    // grows no faster than its height allows. Aspen stands are root suckers, fed from the
-    // parent stand's root system, and grow by the growth equation from their first row.
+    // The stand five years on from stump age `age`; an untreated stand of saplings grows no
+    // faster than its height allows, aspen root suckers less held than seedlings.
     HardwoodStand Advance(const HardwoodStand& stand, double age, bool untreated) {
         HardwoodStand grown = stand;
         for (int year = 1; year <= 5; ++year) {
@@ -192,9 +194,8 @@ public:
             const double byHeight = DescribedQmd(age + 5) - DescribedQmd(age);
             const double byEquation = grown.qmd - stand.qmd;
             if (byHeight > 0 && byHeight < byEquation) {
-                const double weight = std::clamp((stand.qmd - kSmallestGrowthEquationQmd) /
-                                                     (full - kSmallestGrowthEquationQmd),
-                                                 0.0, 1.0);
+                const double smallest = suckers_ ? kSuckersSmallestGrowthEquationQmd : kSmallestGrowthEquationQmd;
+                const double weight = std::clamp((stand.qmd - smallest) / (full - smallest), 0.0, 1.0);
                 const double qmd = stand.qmd + byHeight + weight * (byEquation - byHeight);
                 grown = {std::min(stand.stems, SelfThinningStems(species_, qmd)), qmd};
             }

@@ -182,8 +182,8 @@ TEST(HardwoodSimulation, YoungStandsHoldPublishedStemNumbersAndThinGradually) {
     }
 }
 
-TEST(HardwoodSimulation, AspensCulminateAtThirtyFiveToFiftyFiveYearsAndDeclineBefore120) {
-    // Total MAI of trembling and largetooth aspen on classes 3 to 5 culminates at 35 to 55
+TEST(HardwoodSimulation, AspensCulminateAtThirtyFiveToFiftyYearsAndDeclineBefore120) {
+    // Total MAI of trembling and largetooth aspen on classes 3 to 5 culminates at 35 to 50
     // years (MacLeod 1952: about 40; rotations of 35 to 45 years, Ek & Brodie 1975, and of 50
     // to 60, Central Hardwood Notes), and has fallen by 120.
     for (const char* code : {"TA", "LA"}) {
@@ -195,7 +195,7 @@ TEST(HardwoodSimulation, AspensCulminateAtThirtyFiveToFiftyFiveYearsAndDeclineBe
                 return a[kTmai] < b[kTmai];
             });
             EXPECT_GE((*peak)[kSage], 35);
-            EXPECT_LE((*peak)[kSage], c == 3 ? 55 : 50);
+            EXPECT_LE((*peak)[kSage], 50);
             EXPECT_EQ(t.rows.back()[kSage], 120);
             EXPECT_LT(t.rows.back()[kTmai], (*peak)[kTmai]);
         }

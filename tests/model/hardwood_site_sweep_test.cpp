@@ -68,13 +68,15 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
                 ASSERT_TRUE(t.error.empty()) << t.error;
 
                 // Stems near 20 years: young hardwood stands hold 4,500 to 9,000 at 20 to 25
-                // years. The fastest-growing stands, white ash and yellow birch above a site
-                // index of 21.25 m, hold fewer (see the README's limits).
+                // years. The fastest-growing stands above a site index of 21.25 m, white ash and
+                // largetooth aspen (one height-diameter row) and yellow birch, hold fewer (see
+                // the README's limits).
                 const double perHa = metric ? 1 : 2.47105;
                 const HardwoodRow* nearest = &t.rows.front();
                 for (const HardwoodRow& row : t.rows)
                     if (std::fabs(row[kSage] - 20) < std::fabs((*nearest)[kSage] - 20)) nearest = &row;
-                const bool fastest = (std::string(code) == "WA" || std::string(code) == "YB") && metres > 21.25;
+                const std::string c = code;
+                const bool fastest = (c == "WA" || c == "LA" || c == "YB") && metres > 21.25;
                 EXPECT_GE((*nearest)[kTf] * perHa, fastest ? 1500 : 2000);
                 EXPECT_LE((*nearest)[kTf] * perHa, 20000);
 
@@ -95,10 +97,10 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
                 const double age = CulminationAge(t);
                 if (metric) culmination[code][si] = age;
                 if (aspen) {
-                    // Aspen: 35 to 55 years from class 3 on, later on poorer sites, and the MAI
+                    // Aspen: 35 to 50 years from class 3 on, later on poorer sites, and the MAI
                     // has fallen by 120.
                     EXPECT_GE(age, 35);
-                    EXPECT_LE(age, metres >= classThree - 1e-9 ? 55 : 80);
+                    EXPECT_LE(age, metres >= classThree - 1e-9 ? 50 : 80);
                     double peak = 0;
                     for (const HardwoodRow& row : t.rows) peak = std::max(peak, row[kTmai]);
                     EXPECT_LT(t.rows.back()[kTmai], peak);
@@ -127,9 +129,10 @@ TEST(HardwoodSiteSweep, ThinningFromBelowGainsNoMoreThanPublished) {
     // the basal area at the first row whose merchantable DBH reaches 14 cm (5.5 in). After 10
     // or 30 %, the next ten years' net volume growth lies within 0.85 to 1.2 times the
     // unthinned stand's, and the total production (standing plus removed) at 120 years within
-    // 0.9 to 1.1 times; after 60 % the production is below the unthinned stand's. Aspen on
-    // class 2, thinned late in its life, and heavily thinned aspen gain up to 30 % and 15 %
-    // more (see the README's limits).
+    // 0.9 to 1.1 times; after 60 % the production is below the unthinned stand's. Exceptions
+    // (see the README's limits): thinned aspen, whose breakup takes fewer stems in a thinned
+    // stand, produces up to 15 % more; paper birch on class 2, first thinned at 70 years, grows
+    // up to 1.3 times as much and produces up to 5 % more after 60 %.
     for (const char* code : kCodes) {
         const bool aspen = IsAspen(code);
         for (int siteClass = 2; siteClass <= 4; ++siteClass) {
@@ -152,8 +155,7 @@ TEST(HardwoodSiteSweep, ThinningFromBelowGainsNoMoreThanPublished) {
                     if (row[kSage] == at + 10) plainLater = row[kTvol];
                 }
                 const double plainGrowth = plainLater - plainAt;
-                // Aspen, and paper birch on class 2 (first thinned at 70 years), are thinned late in their lives.
-                const bool lateAspen = aspen || (std::string(code) == "WB" && siteClass == 2);
+                const bool lateBirch = std::string(code) == "WB" && siteClass == 2;
                 for (double percent : {10.0, 30.0, 60.0}) {
                     SCOPED_TRACE(std::to_string(percent) + " %");
                     HardwoodRecord thinned = r;
@@ -173,12 +175,12 @@ TEST(HardwoodSiteSweep, ThinningFromBelowGainsNoMoreThanPublished) {
                     if (percent <= 30) {
                         if (plainGrowth > 0) {
                             EXPECT_GE((later - after) / plainGrowth, 0.85);
-                            EXPECT_LE((later - after) / plainGrowth, lateAspen && siteClass == 2 ? 1.3 : 1.2);
+                            EXPECT_LE((later - after) / plainGrowth, lateBirch ? 1.3 : 1.2);
                         }
                         EXPECT_GE(production, 0.9);
-                        EXPECT_LE(production, aspen && siteClass == 2 ? 1.15 : 1.1);
+                        EXPECT_LE(production, aspen ? 1.15 : 1.1);
                     } else {
-                        EXPECT_LT(production, lateAspen ? 1.15 : 1.0);
+                        EXPECT_LT(production, aspen ? 1.15 : lateBirch ? 1.05 : 1.0);
                     }
                 }
             }

@@ -141,11 +141,11 @@ TEST(HardwoodValidation, TheModelBesidePublishedYields) {
         EXPECT_GE(PeakAge(t3, kTvol), 60);
         EXPECT_LE(PeakAge(t3, kTvol), 85);
         EXPECT_LT(At(t3, 120, kTvol), 0.9 * PeakValue(t3, kTvol));
-        // The quaking aspen curve at total age: 35 to 55 years on classes 3 to 5 (conventional
+        // The quaking aspen curve at total age: 35 to 50 years on classes 3 to 5 (conventional
         // rotations of 35 to 45 years, recommended ones of 50 to 60).
         for (int c = 2; c < 5; ++c) {
             EXPECT_GE(culmination[c], 35);
-            EXPECT_LE(culmination[c], 55);
+            EXPECT_LE(culmination[c], 50);
         }
     }
 
