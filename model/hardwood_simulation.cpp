@@ -25,6 +25,11 @@ constexpr double kFullGrowthEquationQmd = 5;
 // height's increment to the growth equation's from its first row on, by this DBH.
 constexpr double kSuckersSmallestGrowthEquationQmd = 0;
 constexpr double kSuckersFullGrowthEquationQmd = 4.25;
+// A thinned aspen stand breaks up faster than an untreated one (assumed, chosen so that
+// thinning does not save from breakup more than the total production the published trials
+// show, about equal to the untreated stand's): the yearly breakup share is raised by this
+// share of the self-thinning line the thinning removed (1 - the stand's line share).
+constexpr double kThinnedBreakupIncrease = 0.6;
 // The site indices (ft) the site curves cover: the species groups' classes (30.5 to 92.8 ft)
 // and KVR's site index range (26.2 to 78.7 ft) with a margin.
 constexpr double kLowestSiteIndexFt = 20;
@@ -182,8 +187,13 @@ public:
         HardwoodStand grown = stand;
         for (int year = 1; year <= 5; ++year) {
             grown = growth_.GrowOneYear(grown);
-            // Breakup takes trees of every size: the mean tree stays.
-            if (suckers_) grown.stems *= 1 - BreakupMortality(species_, age + year);
+            // Breakup takes trees of every size: the mean tree stays. A thinned stand's opened
+            // canopy exposes the residual stems to wind, sunscald and canker: its breakup is
+            // raised by the share of the line the thinning took, as long as the gap lasts.
+            if (suckers_) {
+                const double raised = 1 + kThinnedBreakupIncrease * (1 - grown.lineShare);
+                grown.stems *= 1 - BreakupMortality(species_, age + year) * raised;
+            }
         }
         const double full = suckers_ ? kSuckersFullGrowthEquationQmd : kFullGrowthEquationQmd;
         if (untreated && stand.qmd < full) {

@@ -129,12 +129,11 @@ TEST(HardwoodSiteSweep, ThinningFromBelowGainsNoMoreThanPublished) {
     // the basal area at the first row whose merchantable DBH reaches 14 cm (5.5 in). After 10
     // or 30 %, the next ten years' net volume growth lies within 0.85 to 1.2 times the
     // unthinned stand's, and the total production (standing plus removed) at 120 years within
-    // 0.9 to 1.1 times; after 60 % the production is below the unthinned stand's. Exceptions
-    // (see the README's limits): thinned aspen, whose breakup takes fewer stems in a thinned
-    // stand, produces up to 15 % more; paper birch on class 2, first thinned at 70 years, grows
-    // up to 1.3 times as much and produces up to 5 % more after 60 %.
+    // 0.9 to 1.1 times; after 60 % the production is below the unthinned stand's. Thinned
+    // aspen, which breaks up faster than the untreated stand, is held to the same ranges. The
+    // exception (see the README's limits): paper birch on class 2, first thinned at 70 years,
+    // grows up to 1.3 times as much and produces up to 5 % more after 60 %.
     for (const char* code : kCodes) {
-        const bool aspen = IsAspen(code);
         for (int siteClass = 2; siteClass <= 4; ++siteClass) {
             for (bool metric : {true, false}) {
                 const HardwoodRecord r = Untreated(code, metric, 0, siteClass);
@@ -178,9 +177,9 @@ TEST(HardwoodSiteSweep, ThinningFromBelowGainsNoMoreThanPublished) {
                             EXPECT_LE((later - after) / plainGrowth, lateBirch ? 1.3 : 1.2);
                         }
                         EXPECT_GE(production, 0.9);
-                        EXPECT_LE(production, aspen ? 1.15 : 1.1);
+                        EXPECT_LE(production, 1.1);
                     } else {
-                        EXPECT_LT(production, aspen ? 1.15 : lateBirch ? 1.05 : 1.0);
+                        EXPECT_LT(production, lateBirch ? 1.05 : 1.0);
                     }
                 }
             }
