@@ -99,7 +99,7 @@ HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double top
 // after a moderate thinning stays near the unthinned stand's and the total production over a
 // rotation about equal, as published).
 inline constexpr double kLineRecoveryPerYear = 0.004;
-inline constexpr double kThinnedLineExponent = 0.85;
+inline constexpr double kThinnedLineExponent = 0.9;
 inline constexpr double kLowestLineShare = 0.2;
 
 // One year of growth: Teck & Hilt basal-area growth of the mean tree, then self-thinning.

@@ -129,10 +129,9 @@ TEST(HardwoodSiteSweep, ThinningFromBelowGainsNoMoreThanPublished) {
     // the basal area at the first row whose merchantable DBH reaches 14 cm (5.5 in). After 10
     // or 30 %, the next ten years' net volume growth lies within 0.85 to 1.2 times the
     // unthinned stand's, and the total production (standing plus removed) at 120 years within
-    // 0.9 to 1.1 times; after 60 % the production is below the unthinned stand's. Thinned
-    // aspen, which breaks up faster than the untreated stand, is held to the same ranges. The
-    // exception (see the README's limits): paper birch on class 2, first thinned at 70 years,
-    // grows up to 1.3 times as much and produces up to 5 % more after 60 %.
+    // 0.9 to 1.1 times; after 60 % the production is below the unthinned stand's: every
+    // species alike, aspen (which breaks up faster once thinned) and paper birch on class 2
+    // (first thinned at 70 years) included.
     for (const char* code : kCodes) {
         for (int siteClass = 2; siteClass <= 4; ++siteClass) {
             for (bool metric : {true, false}) {
@@ -154,7 +153,6 @@ TEST(HardwoodSiteSweep, ThinningFromBelowGainsNoMoreThanPublished) {
                     if (row[kSage] == at + 10) plainLater = row[kTvol];
                 }
                 const double plainGrowth = plainLater - plainAt;
-                const bool lateBirch = std::string(code) == "WB" && siteClass == 2;
                 for (double percent : {10.0, 30.0, 60.0}) {
                     SCOPED_TRACE(std::to_string(percent) + " %");
                     HardwoodRecord thinned = r;
@@ -174,12 +172,12 @@ TEST(HardwoodSiteSweep, ThinningFromBelowGainsNoMoreThanPublished) {
                     if (percent <= 30) {
                         if (plainGrowth > 0) {
                             EXPECT_GE((later - after) / plainGrowth, 0.85);
-                            EXPECT_LE((later - after) / plainGrowth, lateBirch ? 1.3 : 1.2);
+                            EXPECT_LE((later - after) / plainGrowth, 1.2);
                         }
                         EXPECT_GE(production, 0.9);
                         EXPECT_LE(production, 1.1);
                     } else {
-                        EXPECT_LT(production, lateBirch ? 1.05 : 1.0);
+                        EXPECT_LT(production, 1.0);
                     }
                 }
             }
