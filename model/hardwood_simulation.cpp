@@ -21,6 +21,13 @@ constexpr double kSmallestDescribedQmd = 0.5;
 // these and by the growth equation from the second on, passing gradually between them ...
 constexpr double kSmallestGrowthEquationQmd = 0.5;
 constexpr double kFullGrowthEquationQmd = 5;
+// ... whatever its DBH, a stand passes to the growth equation from the first of these stump
+// ages to the second: trees still that small at 40 years are not saplings held by their height
+// but slow poles of a poor site, which the growth equation (fitted to trees of every age)
+// describes; held by the height to the end, stands of the lowest site indices stayed below
+// the merchantable DBH of 14 cm at 120 years.
+constexpr double kSaplingPhaseEndsFromAge = 40;
+constexpr double kSaplingPhaseEndedAge = 80;
 // ... and an aspen stand of root suckers, fed by the parent stand's roots, passes from the
 // height's increment to the growth equation's from its first row on, by this DBH.
 constexpr double kSuckersSmallestGrowthEquationQmd = 0;
@@ -205,7 +212,11 @@ public:
             const double byEquation = grown.qmd - stand.qmd;
             if (byHeight > 0 && byHeight < byEquation) {
                 const double smallest = suckers_ ? kSuckersSmallestGrowthEquationQmd : kSmallestGrowthEquationQmd;
-                const double weight = std::clamp((stand.qmd - smallest) / (full - smallest), 0.0, 1.0);
+                const double bySize = std::clamp((stand.qmd - smallest) / (full - smallest), 0.0, 1.0);
+                const double byAge = std::clamp((age - kSaplingPhaseEndsFromAge) /
+                                                    (kSaplingPhaseEndedAge - kSaplingPhaseEndsFromAge),
+                                                0.0, 1.0);
+                const double weight = std::max(bySize, byAge);
                 const double qmd = stand.qmd + byHeight + weight * (byEquation - byHeight);
                 grown = {std::min(stand.stems, SelfThinningStems(species_, qmd)), qmd};
             }

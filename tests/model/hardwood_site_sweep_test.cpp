@@ -124,6 +124,23 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
     }
 }
 
+TEST(HardwoodSiteSweep, EveryAcceptedSiteIndexReachesTheCommercialThinningSizeBy120) {
+    // The pre-run's commercial thinning needs a merchantable DBH of 14 cm (5.5 in): every
+    // species on every site index the steps accept, the lowest included, reaches it by 120
+    // years, so that such a stand can be thinned.
+    for (const char* code : kCodes) {
+        for (bool metric : {true, false}) {
+            for (double si : AcceptedSiteIndices(code, metric)) {
+                SCOPED_TRACE(std::string(code) + (metric ? " SI m " : " SI ft ") + std::to_string(si));
+                const HardwoodTable t = SimulateHardwoodStand(Untreated(code, metric, si));
+                ASSERT_TRUE(t.error.empty()) << t.error;
+                EXPECT_EQ(t.rows.back()[kSage], 120);
+                EXPECT_GE(t.rows.back()[kMdbh], metric ? 14 : 5.5);
+            }
+        }
+    }
+}
+
 TEST(HardwoodSiteSweep, ThinningFromBelowGainsNoMoreThanPublished) {
     // Every species on classes 2 to 4, both units: a commercial thinning of 10, 30 or 60 % of
     // the basal area at the first row whose merchantable DBH reaches 14 cm (5.5 in). After 10
