@@ -54,21 +54,23 @@ double RegionalDbhForHeight(const HardwoodSpecies& s, double height) {
     return std::clamp(s.ht2 / denominator - 1, 0.0, kLargest);
 }
 
-double SelfThinningStems(const HardwoodSpecies& s, double dbh) {
-    if (dbh <= 0) return 0;
-    const DensityLine line = dbh < kYoungLineDbh ? YoungStandLine(s) : ReinekeLine(s);
-    return std::exp(line.logStemsAtOneInch + line.slope * std::log(dbh));
-}
-
 DensityLine ReinekeLine(const HardwoodSpecies& s) {
     constexpr double kLn10 = 2.302585092994046;
     return {std::log(kSelfThinningShare * s.sdiMax) - kReinekeSlope * kLn10, kReinekeSlope};
 }
 
-DensityLine YoungStandLine(const HardwoodSpecies& s) {
-    // Through Reineke's line at kYoungLineDbh.
-    const double logDbh = std::log(kYoungLineDbh);
-    return {ReinekeLine(s).logStemsAtOneInch + (kReinekeSlope - kYoungLineSlope) * logDbh, kYoungLineSlope};
+DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
+    static const double kLogBendDbh = std::log(kYoungStandDbh);
+    // (D / Dc)^-p
+    const double below = std::exp(-0.5 * kYoungStandBend * (logMeanSquare - 2 * kLogBendDbh));
+    return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare -
+                kYoungStandPower * std::log1p(below),
+            reineke.slope + kYoungStandBend * kYoungStandPower * below / (1 + below)};
+}
+
+double SelfThinningStems(const HardwoodSpecies& s, double dbh) {
+    if (!(dbh > 0)) return 0;
+    return std::exp(SelfThinningLineAt(ReinekeLine(s), 2 * std::log(dbh)).logStems);
 }
 
 double AnnualBasalAreaGrowth(const HardwoodSpecies& s, double siteIndex, double dbh,

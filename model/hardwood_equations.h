@@ -67,27 +67,38 @@ double BreakupMortality(const HardwoodSpecies& species, double age);
 // breast height, and at most 40 in where the curve's asymptote is approached.
 double RegionalDbhForHeight(const HardwoodSpecies& species, double height);
 
-// Below a quadratic mean DBH of 2 in (5 cm) Reineke's line is no ceiling for young stands:
-// extended to 2 cm it allows 53,000 to 82,000 stems/ha. There the self-thinning line goes on
-// from the point it reaches at 2 in with this flatter slope (assumed: it puts 9,000 to 24,000
-// stems/ha in the first rows, as published for stands of 7 to 13 years, and keeps the losses
-// of the first periods within a half).
-inline constexpr double kYoungLineDbh = 2;
-inline constexpr double kYoungLineSlope = -0.3;
+// Reineke's line is no ceiling for young stands: extended to a quadratic mean DBH of 2 cm it
+// allows 53,000 to 82,000 stems/ha. The self-thinning line therefore bends smoothly away from
+// it towards small sizes: N = N_R(D) (1 + (D / Dc)^-p)^-q, N_R Reineke's line, so that its
+// slope passes from kYoungStandSlope for saplings to Reineke's for large trees,
+// b + p q / (1 + (D / Dc)^p), without a bend in between. Dc and p are fitted to the stems
+// against quadratic mean DBH of the Ontario poplar growth curve (Penner et al. 2008: 0.28,
+// 0.56 and 0.72 of Reineke's line at 2.9, 5.8 and 8.3 cm; the curve gives 0.29, 0.53 and
+// 0.66), the only published young-stand curve at hand; the same bend for every species.
+inline constexpr double kYoungStandDbh = 2.5;
+inline constexpr double kYoungStandBend = 1.58;
+inline constexpr double kYoungStandSlope = -0.3;
+inline constexpr double kYoungStandPower = (kYoungStandSlope - kReinekeSlope) / kYoungStandBend;
 
-// A straight self-thinning line in logarithms, N = A D^slope: ln A (stems at a DBH of 1 in)
-// and the slope.
+// A straight line in logarithms, N = A D^slope: ln A (stems at a DBH of 1 in) and the slope.
 struct DensityLine {
     double logStemsAtOneInch;
     double slope;
 };
 
-// Stems per acre on the self-thinning line at quadratic mean DBH D (in): Reineke's line from
-// kYoungLineDbh on, the young stands' line below it ...
-double SelfThinningStems(const HardwoodSpecies& species, double dbh);
-// ... and the two lines.
+// Reineke's line at kSelfThinningShare of the species' SDI maximum.
 DensityLine ReinekeLine(const HardwoodSpecies& species);
-DensityLine YoungStandLine(const HardwoodSpecies& species);
+
+// The self-thinning line at a quadratic mean DBH whose square has the logarithm
+// `logMeanSquare`: ln N and the line's slope d ln N / d ln D there, from Reineke's line.
+struct DensityLinePoint {
+    double logStems;
+    double slope;
+};
+DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare);
+
+// Stems per acre on the self-thinning line at quadratic mean DBH D (in).
+double SelfThinningStems(const HardwoodSpecies& species, double dbh);
 
 // Annual basal-area growth (ft2) of a tree of DBH D with BAL ft2/acre in larger trees.
 double AnnualBasalAreaGrowth(const HardwoodSpecies& species, double siteIndex, double dbh,

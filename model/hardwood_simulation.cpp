@@ -18,9 +18,25 @@ constexpr std::size_t kMaxRows = 25;
 // the smallest tree the tables count.
 constexpr double kSmallestDescribedQmd = 0.5;
 // An untreated stand's quadratic mean DBH grows as its top height allows up to the first of
-// these and by the growth equation from the second on, passing gradually between them.
+// these and by the growth equation from the second on, passing gradually between them ...
 constexpr double kSmallestGrowthEquationQmd = 0.5;
-constexpr double kFullGrowthEquationQmd = 2;
+constexpr double kFullGrowthEquationQmd = 5;
+// ... whatever its DBH, a stand passes to the growth equation from the first of these stump
+// ages to the second: trees still that small at 40 years are not saplings held by their height
+// but slow poles of a poor site, which the growth equation (fitted to trees of every age)
+// describes; held by the height to the end, stands of the lowest site indices stayed below
+// the merchantable DBH of 14 cm at 120 years.
+constexpr double kSaplingPhaseEndsFromAge = 40;
+constexpr double kSaplingPhaseEndedAge = 80;
+// ... and an aspen stand of root suckers, fed by the parent stand's roots, passes from the
+// height's increment to the growth equation's from its first row on, by this DBH.
+constexpr double kSuckersSmallestGrowthEquationQmd = 0;
+constexpr double kSuckersFullGrowthEquationQmd = 4.25;
+// A thinned aspen stand breaks up faster than an untreated one (assumed, chosen so that
+// thinning does not save from breakup more than the total production the published trials
+// show, about equal to the untreated stand's): the yearly breakup share is raised by this
+// share of the self-thinning line the thinning removed (1 - the stand's line share).
+constexpr double kThinnedBreakupIncrease = 0.6;
 // The site indices (ft) the site curves cover: the species groups' classes (30.5 to 92.8 ft)
 // and KVR's site index range (26.2 to 78.7 ft) with a margin.
 constexpr double kLowestSiteIndexFt = 20;
@@ -172,17 +188,22 @@ public:
         }
     }
 
-    // The stand five years on from stump age `age`; an untreated stand of seedling saplings
-    // grows no faster than its height allows. Aspen stands are root suckers, fed from the
-    // parent stand's root system, and grow by the growth equation from their first row.
+    // The stand five years on from stump age `age`; an untreated stand of saplings grows no
+    // faster than its height allows, aspen root suckers less held than seedlings.
     HardwoodStand Advance(const HardwoodStand& stand, double age, bool untreated) {
         HardwoodStand grown = stand;
         for (int year = 1; year <= 5; ++year) {
             grown = growth_.GrowOneYear(grown);
-            // Breakup takes trees of every size: the mean tree stays.
-            grown.stems *= 1 - BreakupMortality(species_, age + year);
+            // Breakup takes trees of every size: the mean tree stays. A thinned stand's opened
+            // canopy exposes the residual stems to wind, sunscald and canker: its breakup is
+            // raised by the share of the line the thinning took, as long as the gap lasts.
+            if (suckers_) {
+                const double raised = 1 + kThinnedBreakupIncrease * (1 - grown.lineShare);
+                grown.stems *= 1 - BreakupMortality(species_, age + year) * raised;
+            }
         }
-        if (untreated && !suckers_ && stand.qmd < kFullGrowthEquationQmd) {
+        const double full = suckers_ ? kSuckersFullGrowthEquationQmd : kFullGrowthEquationQmd;
+        if (untreated && stand.qmd < full) {
             // The growth equation, made for trees of an inch and more, overstates saplings'
             // growth. The increment passes gradually from the height's to the growth
             // equation's, so that no period's increment jumps where one takes over from the
@@ -190,14 +211,22 @@ public:
             const double byHeight = DescribedQmd(age + 5) - DescribedQmd(age);
             const double byEquation = grown.qmd - stand.qmd;
             if (byHeight > 0 && byHeight < byEquation) {
-                const double weight = std::clamp((stand.qmd - kSmallestGrowthEquationQmd) /
-                                                     (kFullGrowthEquationQmd - kSmallestGrowthEquationQmd),
-                                                 0.0, 1.0);
+                const double smallest = suckers_ ? kSuckersSmallestGrowthEquationQmd : kSmallestGrowthEquationQmd;
+                const double bySize = std::clamp((stand.qmd - smallest) / (full - smallest), 0.0, 1.0);
+                const double byAge = std::clamp((age - kSaplingPhaseEndsFromAge) /
+                                                    (kSaplingPhaseEndedAge - kSaplingPhaseEndsFromAge),
+                                                0.0, 1.0);
+                const double weight = std::max(bySize, byAge);
                 const double qmd = stand.qmd + byHeight + weight * (byEquation - byHeight);
                 grown = {std::min(stand.stems, SelfThinningStems(species_, qmd)), qmd};
             }
         }
         return grown;
+    }
+
+    // The stand right after a commercial thinning of `percent` of its basal area.
+    HardwoodStand Thin(const HardwoodStand& stand, double percent) const {
+        return growth_.AfterThinning(CommercialThinning(stand, percent));
     }
 
 private:
@@ -344,7 +373,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
             treatment = Treatment::FirstApplied;
             thinnedAt = age;
             if (in.t1Removal > 0) {
-                stand = CommercialThinning(stand, in.t1Removal);
+                stand = onSite.Thin(stand, in.t1Removal);
                 beforeThinning = now;
                 removalPending = true;
             } else {
@@ -355,7 +384,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
         if (treatment == Treatment::AfterFirst && in.t2Removal > 0 && due(in.t2Age, in.t2Dbh)) {
             treatment = Treatment::SecondApplied;
             thinnedAt = age;
-            stand = CommercialThinning(stand, in.t2Removal);
+            stand = onSite.Thin(stand, in.t2Removal);
             beforeThinning = now;
             removalPending = true;
             continue;

@@ -187,56 +187,20 @@ HardwoodStand InitialStand(const HardwoodSpecies& species, double siteIndex, dou
 
 namespace {
 
-// A stand on its density line N = A q^b whose dominant trees (the largest kTopHeightStems) have
-// the quadratic mean DBH D: with L = ln(N / kTopHeightStems) their mean square is q^2 R2(L),
-// so ln D = (L - c) / b + ln R2(L) / 2 with c = ln(A / kTopHeightStems). The part that does
-// not depend on the species, G(L) = L / b + ln R2(L) / 2, falls steadily with L; it is
-// tabulated once for each of the two lines' slopes and inverted by cubic Hermite
-// interpolation in G from exact values and slopes dL/dG = 1 / G'(L).
-// G is tabulated at the points of the table of the largest trees' mean square ratio R2 and
-// taken from its values and slopes.
-constexpr int kDominanceSteps = kLogRatioSteps;
-constexpr double kTabulatedDominance = kTabulatedLogRatio;
-
-struct DominanceTable {
-    std::array<double, kDominanceSteps + 1> logRatio{};
-    std::array<double, kDominanceSteps + 1> dominance{};   // G, falling
-    std::array<double, kDominanceSteps + 1> inverseSlope{};  // dL/dG
-
-    explicit DominanceTable(double slope) {
-        for (int i = 0; i <= kDominanceSteps; ++i) {
-            logRatio[i] = kTabulatedDominance * i / kDominanceSteps;
-            const double ratio = ShapeTable().largest[i];
-            dominance[i] = logRatio[i] / slope + 0.5 * std::log(ratio);
-            inverseSlope[i] = 1 / (1 / slope + 0.5 * ShapeTable().largestSlope[i] / ratio);
-        }
-    }
-
-    // L for G = g, for g from G(0) = 0 down to G at the table's end; NaN beyond it.
-    double LogRatioAt(double g) const {
-        if (!(g >= dominance[kDominanceSteps]) || g > 0) return std::numeric_limits<double>::quiet_NaN();
-        // The first point at or below g.
-        const auto at = std::lower_bound(dominance.begin(), dominance.end(), g, std::greater<double>());
-        const std::size_t upper = std::max<std::size_t>(1, static_cast<std::size_t>(at - dominance.begin()));
-        const std::size_t i = upper - 1;
-        const double h = dominance[upper] - dominance[i];
-        return HermiteStep(logRatio, inverseSlope, i, (g - dominance[i]) / h, h);
-    }
-};
-
-const DominanceTable kReinekeDominance(kReinekeSlope);
-const DominanceTable kYoungDominance(kYoungLineSlope);
-
-// The qmd of a stand on the line whose dominant trees have DBH `dominant`, by secant steps on
-// q R(q) = dominant (for stands beyond the table: more than e^12 times the dominant stems).
-double QmdForDominantBySecant(const HardwoodSpecies& species, double dominant) {
+// The qmd of a stand on the self-thinning line whose dominant trees (the largest
+// kTopHeightStemsPerAcre) have DBH `dominant`: the stems follow from the qmd and the qmd from the
+// dominant trees' share of the distribution, which depends on the stems; solved by secant steps
+// on q R(q) = dominant, R the ratio of the dominant trees' qmd to the stand's.
+double QmdForDominant(const HardwoodSpecies& species, double dominant) {
+    const DensityLine reineke = ReinekeLine(species);
     auto miss = [&](double qmd) {
-        const double stems = SelfThinningStems(species, qmd);
+        const double stems = std::exp(SelfThinningLineAt(reineke, 2 * std::log(qmd)).logStems);
         return DbhDistribution(stems, qmd).QmdOfLargest(kTopHeightStemsPerAcre) - dominant;
     };
-    double q0 = dominant / 2;
+    // The dominant trees' DBH is 1.2 to 2 times the stand's quadratic mean DBH.
+    double q0 = dominant / 1.7;
     double f0 = miss(q0);
-    double q1 = dominant / 1.5;
+    double q1 = dominant / 1.4;
     double f1 = miss(q1);
     for (int i = 0; i < 60 && std::fabs(q1 - q0) > 1e-10 * dominant && f1 != f0; ++i) {
         const double q2 = std::clamp(q1 - f1 * (q1 - q0) / (f1 - f0), 1e-6 * dominant, dominant);
@@ -248,27 +212,14 @@ double QmdForDominantBySecant(const HardwoodSpecies& species, double dominant) {
     return q1;
 }
 
-// The qmd of a stand on one straight density line whose dominant trees have DBH `dominant`.
-double QmdOnLine(const HardwoodSpecies& species, const DensityLine& line, const DominanceTable& table,
-                 double dominant) {
-    const double c = line.logStemsAtOneInch - std::log(kTopHeightStemsPerAcre);
-    const double g = std::log(dominant) + c / line.slope;
-    if (g >= 0) return dominant;  // no more stems than the dominant trees: they are the stand
-    const double logRatio = table.LogRatioAt(g);
-    return std::isnan(logRatio) ? QmdForDominantBySecant(species, dominant) : std::exp((logRatio - c) / line.slope);
-}
-
 }  // namespace
 
 HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double topHeight) {
     const double dominant = RegionalDbhForHeight(species, topHeight);
     if (dominant <= 0) return {};
-    // The stems follow from the qmd and the qmd from the dominant trees' share of the
-    // distribution, which depends on the stems: solved once for all species (above), on
-    // Reineke's line, or on the young stands' line where the stand lies below its start (both
-    // lines meet there and the qmd grows with the dominant DBH on either).
-    double qmd = QmdOnLine(species, ReinekeLine(species), kReinekeDominance, dominant);
-    if (qmd < kYoungLineDbh) qmd = QmdOnLine(species, YoungStandLine(species), kYoungDominance, dominant);
+    // No more stems than the dominant trees: they are the stand.
+    if (SelfThinningStems(species, dominant) <= kTopHeightStemsPerAcre) return {SelfThinningStems(species, dominant), dominant};
+    const double qmd = QmdForDominant(species, dominant);
     return {SelfThinningStems(species, qmd), qmd};
 }
 
@@ -276,70 +227,16 @@ namespace {
 
 // Self-thinning kills suppressed trees, smaller than the mean (kMortalityDiameterRatio r of
 // its qmd): the survivors keep the basal area of the stand less that of the dead, and lie on
-// the line N = A q^b. With N stems of mean square m above the line, the survivors' share
-// sigma of N gives them q^2 = m (1 - r^2 + r^2 sigma) / sigma, and lying on the line means
-// g(sigma) = (1 + b/2) ln sigma - (b/2) ln(1 - r^2 + r^2 sigma) = -delta, where
-// delta = ln(N / A m^(b/2)) is how far above the line the stand lies. sigma depends on
-// delta and the slope alone: it is tabulated once over delta for each of the two lines and
-// interpolated by cubic Hermite polynomials from exact values and slopes; beyond the table
-// Newton's method finds it.
+// the line. With N stems of mean square m above the line, the survivors' share sigma of N
+// gives them q^2 = m (1 - r^2 + r^2 sigma) / sigma, and lying on the line means
+// f(u) = u + ln N - ln N_line(q^2) = 0 for u = ln sigma. f is increasing in u, f(0) > 0, and
+// Newton's steps from u = 0 approach the root from above.
 constexpr double kDeadSquare = kMortalityDiameterRatio * kMortalityDiameterRatio;
-constexpr int kExcessSteps = 512;
-constexpr double kTabulatedExcess = 1.0;
-
-struct SurvivorTable {
-    double halfSlope;
-    std::array<double, kExcessSteps + 1> share{};
-    std::array<double, kExcessSteps + 1> slope{};  // d sigma / d delta = -1 / g'(sigma)
-
-    explicit SurvivorTable(double lineSlope) : halfSlope(lineSlope / 2) {
-        for (int i = 0; i <= kExcessSteps; ++i) {
-            share[i] = ExactShare(kTabulatedExcess * i / kExcessSteps);
-            slope[i] = -1 / ShareLogSlope(share[i]);
-        }
-    }
-
-    double ShareLog(double sigma) const {
-        return (1 + halfSlope) * std::log(sigma) - halfSlope * std::log(1 - kDeadSquare + kDeadSquare * sigma);
-    }
-    double ShareLogSlope(double sigma) const {
-        return (1 + halfSlope) / sigma - halfSlope * kDeadSquare / (1 - kDeadSquare + kDeadSquare * sigma);
-    }
-
-    // The survivors' share at an excess delta >= 0, by Newton's method on ln sigma: g is
-    // increasing and concave in sigma, and convex in ln sigma, so steps from ln sigma = 0
-    // (where g = 0 >= -delta) approach the root from above without passing it.
-    double ExactShare(double excess) const {
-        double logShare = 0;
-        for (int i = 0; i < 100; ++i) {
-            const double sigma = std::exp(logShare);
-            const double step = (ShareLog(sigma) + excess) / (sigma * ShareLogSlope(sigma));
-            logShare -= step;
-            if (std::fabs(step) < 1e-14) break;
-        }
-        return std::exp(logShare);
-    }
-
-    double ShareAt(double excess) const {
-        const double position = excess * (kExcessSteps / kTabulatedExcess);
-        if (!(position < kExcessSteps)) return ExactShare(excess);
-        return Hermite(share, slope, position, kTabulatedExcess / kExcessSteps);
-    }
-};
-
-const SurvivorTable& ReinekeSurvivors() {
-    static const SurvivorTable table(kReinekeSlope);
-    return table;
-}
-const SurvivorTable& YoungSurvivors() {
-    static const SurvivorTable table(kYoungLineSlope);
-    return table;
-}
 
 }  // namespace
 
 StandGrowth::StandGrowth(const HardwoodSpecies& species, double siteIndex)
-    : species_(&species), siteIndex_(siteIndex), reineke_(ReinekeLine(species)), young_(YoungStandLine(species)) {}
+    : species_(&species), siteIndex_(siteIndex), reineke_(ReinekeLine(species)) {}
 
 HardwoodStand GrowOneYear(const HardwoodSpecies& species, double siteIndex, const HardwoodStand& stand) {
     return StandGrowth(species, siteIndex).GrowOneYear(stand);
@@ -350,14 +247,37 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
     const double larger = stand.BasalArea() * ShapeTable().basalAreaShareAboveQmd;
     const double growth = AnnualBasalAreaGrowth(*species_, siteIndex_, stand.qmd, larger);
     const double meanSquare = stand.qmd * stand.qmd + growth / kBasalAreaFactor;
-    // How far above its density line N = A q^b the grown stand lies, in logarithms: the line
-    // of the grown stand's size.
-    const bool young = meanSquare < kYoungLineDbh * kYoungLineDbh;
-    const DensityLine& line = young ? young_ : reineke_;
-    const double excess = std::log(stand.stems) - (line.logStemsAtOneInch + line.slope / 2 * std::log(meanSquare));
-    if (!(excess > 0)) return {stand.stems, std::sqrt(meanSquare)};
-    const double share = std::min(1.0, (young ? YoungSurvivors() : ReinekeSurvivors()).ShareAt(excess));
-    return {stand.stems * share, std::sqrt(meanSquare * (1 - kDeadSquare + kDeadSquare * share) / share)};
+    const double lineShare = stand.lineShare;
+    const double nextShare = 1 - (1 - lineShare) * (1 - kLineRecoveryPerYear);
+    // How far above its line the grown stand lies, in logarithms.
+    const double logMeanSquare = std::log(meanSquare);
+    const double logStems = std::log(stand.stems);
+    const double logShare = lineShare == 1 ? 0 : std::log(lineShare);
+    const DensityLinePoint line = SelfThinningLineAt(reineke_, logMeanSquare);
+    const double excess = logStems - (line.logStems + logShare);
+    if (!(excess > 0)) return {stand.stems, std::sqrt(meanSquare), nextShare};
+    // Newton's steps on u = ln sigma, the first from u = 0 with what is known there.
+    double u = -excess / (1 - 0.5 * line.slope * (kDeadSquare - 1));
+    double share = 1;
+    double kept = 1;
+    for (int i = 0; i < 60; ++i) {
+        u = std::min(0.0, u);
+        share = std::exp(u);
+        kept = 1 - kDeadSquare + kDeadSquare * share;
+        const DensityLinePoint at = SelfThinningLineAt(reineke_, logMeanSquare + std::log(kept) - u);
+        const double f = u + logStems - at.logStems - logShare;
+        if (std::fabs(f) < 1e-11) break;
+        u -= f / (1 - 0.5 * at.slope * (kDeadSquare * share / kept - 1));
+    }
+    return {stand.stems * share, std::sqrt(meanSquare * kept / share), nextShare};
+}
+
+HardwoodStand StandGrowth::AfterThinning(const HardwoodStand& thinned) const {
+    HardwoodStand out = thinned;
+    if (thinned.stems <= 0 || thinned.qmd <= 0) return out;
+    const double relative = thinned.stems / SelfThinningStems(*species_, thinned.qmd);
+    out.lineShare = std::clamp(std::pow(relative, kThinnedLineExponent), kLowestLineShare, out.lineShare);
+    return out;
 }
 
 HardwoodStand CommercialThinning(const HardwoodStand& stand, double percent) {
@@ -367,7 +287,7 @@ HardwoodStand CommercialThinning(const HardwoodStand& stand, double percent) {
     const double removedBasalArea = share * stand.BasalArea();
     const double removedStems =
         std::min(0.95 * stand.stems, removedBasalArea / (kBasalAreaFactor * removedDbh * removedDbh));
-    HardwoodStand thinned;
+    HardwoodStand thinned = stand;
     thinned.stems = stand.stems - removedStems;
     thinned.qmd = std::sqrt((stand.BasalArea() - removedBasalArea) / (kBasalAreaFactor * thinned.stems));
     return thinned;
@@ -377,7 +297,7 @@ HardwoodStand PrecommercialThinning(const HardwoodStand& stand, double spacingFt
     if (spacingFt <= 0 || stand.stems <= 0) return stand;
     const double residual = 43560 / (spacingFt * spacingFt);
     if (residual >= stand.stems) return stand;
-    return {residual, DbhDistribution(stand.stems, stand.qmd).QmdOfLargest(residual)};
+    return {residual, DbhDistribution(stand.stems, stand.qmd).QmdOfLargest(residual), stand.lineShare};
 }
 
 StandHeightCurve HeightCurve(const HardwoodSpecies& species, const HardwoodStand& stand, double topHeight) {

@@ -78,6 +78,9 @@ struct StandDescription {
 struct HardwoodStand {
     double stems = 0;  // per acre
     double qmd = 0;    // in
+    // The share of the self-thinning line that holds the stand: 1, or less after a commercial
+    // thinning, recovering towards 1 each year.
+    double lineShare = 1;
 
     double BasalArea() const;
 };
@@ -88,18 +91,31 @@ HardwoodStand InitialStand(const HardwoodSpecies& species, double siteIndex, dou
 // The same from the top height (ft).
 HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double topHeight);
 
+// A commercially thinned stand's crowns and roots take years to close the gaps the thinning
+// left: its self-thinning line is lowered to a share R^kThinnedLineExponent of the untreated
+// line, R the residual stand's stems over the untreated line's at its quadratic mean DBH (so
+// the lowered line passes a little above the stand), never below kLowestLineShare, and
+// recovers kLineRecoveryPerYear of the rest each year (assumed, chosen so that the net growth
+// after a moderate thinning stays near the unthinned stand's and the total production over a
+// rotation about equal, as published).
+inline constexpr double kLineRecoveryPerYear = 0.004;
+inline constexpr double kThinnedLineExponent = 0.9;
+inline constexpr double kLowestLineShare = 0.2;
+
 // One year of growth: Teck & Hilt basal-area growth of the mean tree, then self-thinning.
 // What depends only on the species and the site is computed once per object.
 class StandGrowth {
 public:
     StandGrowth(const HardwoodSpecies& species, double siteIndex);
     HardwoodStand GrowOneYear(const HardwoodStand& stand) const;
+    // The stand right after a commercial thinning, held from then on to its lowered line (see
+    // kThinnedLineExponent).
+    HardwoodStand AfterThinning(const HardwoodStand& thinned) const;
 
 private:
     const HardwoodSpecies* species_;
     double siteIndex_;
     DensityLine reineke_;
-    DensityLine young_;
 };
 HardwoodStand GrowOneYear(const HardwoodSpecies& species, double siteIndex, const HardwoodStand& stand);
 

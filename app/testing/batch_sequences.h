@@ -25,10 +25,10 @@ inline std::string SprucePlantation(std::string plot) {
 inline std::string RedOak(std::string plot) {
     return Sequence(plot, "H", "N|Y|RO|0|60|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|75|");
 }
-// A metric natural Sugar Maple stand on class 2, thinned commercially at 65 and 80 (at 45 the
-// steps offer only a spacing).
+// A metric natural Sugar Maple stand on class 3, thinned commercially at 65 and 80 (on class 2
+// its merchantable trees reach the 14 cm of a commercial thinning only at 75).
 inline std::string ThinnedSugarMaple(std::string plot) {
-    return Sequence(plot, "H", "Y|Y|SM|2|0.0|1|0.0|0.0|90|0.0|65.0|80.0|0.0|0.0|30.0|25.0|0.0|80|");
+    return Sequence(plot, "H", "Y|Y|SM|3|0.0|1|0.0|0.0|90|0.0|65.0|80.0|0.0|0.0|30.0|25.0|0.0|80|");
 }
 
 }  // namespace kvr::test
