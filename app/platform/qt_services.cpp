@@ -45,6 +45,7 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
     }
     QMessageBox box(icon, request.title, request.text, buttons, OwnerAboveTopmost(parent));
     box.setDefaultButton(first);
+    SetDialogFrame(&box);
     KeepAboveTopmost(&box);
     switch (box.exec()) {
         case QMessageBox::Ok: return MessageAnswer::Ok;
@@ -61,6 +62,7 @@ namespace {
 
 FileDialogResult RunFileDialog(QWidget* parent, const FileDialogRequest& request, bool save) {
     FileDialog dialog(OwnerAboveTopmost(parent), request, save);
+    SetDialogFrame(&dialog);
     KeepAboveTopmost(&dialog);
     dialog.exec();
     return dialog.Chosen();
@@ -82,6 +84,7 @@ std::optional<QString> QtInputBoxService::Ask(QWidget* parent, const QString& pr
     dialog.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
+    SetDialogFrame(&dialog);
     KeepAboveTopmost(&dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();

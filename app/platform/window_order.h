@@ -31,4 +31,10 @@ void KeepAboveTopmost(QWidget* window);
 // under the topmost one even when topmost itself.
 QWidget* OwnerAboveTopmost(QWidget* parent);
 
+// Frames `window` as a dialog: a title bar with a close box, and no minimise or maximise
+// button. Call before the window is first shown. A modal message minimised would take the
+// window it belongs to along and leave every other window unanswering until the desktop's
+// window list brought it back; a dialog has nothing to gain from a maximised size.
+void SetDialogFrame(QWidget* window);
+
 }  // namespace kvr

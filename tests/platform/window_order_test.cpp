@@ -1,9 +1,14 @@
 // Z-order changes keep a window's place and size.
 #include "window_order.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +111,66 @@ TEST(WindowOrderTest, AWindowBroughtUpWhileATopmostOneIsShownStandsAboveIt) {
     BringToTop(&options);
     KeepAboveTopmost(&options);
     EXPECT_TRUE(Topmost(options)) << "topmost on its own account";
+}
+
+// A window raised above a topmost one (the definitions window, the custom dialog, above the
+// chart) is ordinary again as soon as no window topmost on its own account shows any more,
+// however that one went: hidden (the chart's Close), closed (its close box) or destroyed; not
+// before, while another one (the chart options) still shows.
+TEST(WindowOrderTest, WindowsRaisedAboveATopmostOneAreOrdinaryAgainOnceNoneShows) {
+    const std::pair<const char*, std::function<void(QWidget*)>> ends[] = {
+        {"hidden", [](QWidget* chart) { chart->hide(); }},
+        {"closed", [](QWidget* chart) { chart->close(); }},
+        {"destroyed", [](QWidget* chart) { delete chart; }},
+    };
+    for (const auto& [how, end] : ends) {
+        SCOPED_TRACE(how);
+        auto* chart = new QWidget;
+        QWidget options, definitions, custom, main;
+        main.show();
+        MakeTopmost(chart);
+        chart->show();
+        BringToTop(&definitions);
+        BringToTop(&custom);
+        MakeTopmost(&options);
+        options.show();
+        ASSERT_TRUE(Topmost(definitions));
+        ASSERT_TRUE(Topmost(custom));
+
+        end(chart);
+        QApplication::processEvents();
+        EXPECT_TRUE(Topmost(definitions)) << "the chart options still show";
+        options.hide();
+        QApplication::processEvents();
+        EXPECT_FALSE(Topmost(definitions));
+        EXPECT_FALSE(Topmost(custom));
+        EXPECT_TRUE(definitions.isVisible()) << "nothing is hidden";
+        ASSERT_NE(definitions.windowHandle(), nullptr);
+        EXPECT_FALSE(definitions.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(Topmost(options)) << "topmost on its own account";
+        EXPECT_FALSE(Topmost(main));
+        if (std::string(how) != "destroyed") delete chart;
+    }
+}
+
+// A dialog's frame: a title and a close box, no minimise or maximise button, whether it is
+// shown yet or not, topmost or not.
+TEST(WindowOrderTest, ADialogFrameHasNoMinimiseOrMaximiseButton) {
+    QWidget hidden;
+    QWidget shown;
+    shown.show();
+    MakeTopmost(&shown);
+    for (QWidget* window : {&hidden, &shown}) {
+        const bool topmost = Topmost(*window);
+        SetDialogFrame(window);
+        window->show();
+        const Qt::WindowFlags flags = window->windowHandle()->flags();
+        EXPECT_FALSE(flags & Qt::WindowMinMaxButtonsHint);
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_EQ(Topmost(*window), topmost);
+    }
 }
 
 // A message asked for by an ordinary window while a topmost one shows belongs to the topmost
