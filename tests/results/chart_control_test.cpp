@@ -239,6 +239,20 @@ TEST(ChartPicture, TheWindowFullScreenAndTheCopyDrawTheDivisionsTheOptionsShow) 
             }
         }
     }
+
+    // Scales the options may show, drawn with all their divisions at the window's size, full
+    // screen and in the copy: a metric height of 0 to 20 in 10 (once drawn in steps of 2.5 in
+    // the window), the frequency clamp, a scale typed with 17 divisions.
+    for (const ValueScale& scale :
+         {ValueScale{0, 20, true, 10, 0}, ValueScale{0, 6000, false, 8, 0}, ValueScale{0, 34, false, 17, 0}}) {
+        ChartDescription chart = test::OneSeriesToTheScalesEnd("TH", 19.4, true);
+        chart.yAxis.scale = scale;
+        for (const QSize size : {QSize(592, 480), QSize(981, 990), ChartPictureSize()}) {
+            SCOPED_TRACE(std::to_string(scale.majorDivisions) + " divisions at " + std::to_string(size.width()));
+            const test::PlotSeen seen = test::SeePlot(ChartPicture(chart, size), SeriesColour(0));
+            EXPECT_EQ(seen.yTicks, scale.majorDivisions + 1) << seen.Describe();
+        }
+    }
 }
 
 // A stand whose largest value lies just below a multiple of 5, on the Y scale to that multiple,

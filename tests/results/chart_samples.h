@@ -108,9 +108,15 @@ inline PlotSeen SeePlot(const QImage& image, QColor series) {
         }
     }
     if (axisX < 0 || best < 20) return seen;
-    // The X axis line along the foot of the Y axis line, as far right as it runs.
+    // The X axis line at the foot of the Y axis line (the ticks below it may lengthen that), as far right as
+    // it runs.
     int right = axisX;
-    while (right + 1 < picture.width() && ink(right + 1, bottom)) ++right;
+    const int foot = bottom;
+    for (int y = std::max(0, foot - 8); y <= std::min(picture.height() - 1, foot + 3); ++y) {
+        int end = axisX;
+        while (end + 1 < picture.width() && ink(end + 1, y)) ++end;
+        if (end > right) right = end, bottom = y;
+    }
     seen.frame = QRect(QPoint(axisX, top), QPoint(right, bottom));
     if (axisX >= 4) {
         bool inRun = false;
