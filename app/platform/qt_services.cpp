@@ -17,6 +17,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTimer>
 
 namespace kvr {
 
@@ -47,6 +48,12 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
     box.setDefaultButton(first);
     SetDialogFrame(&box);
     KeepAboveTopmost(&box);
+    // Once shown, above every other window of the program: a window manager may stack a new
+    // message by the window it belongs to rather than above all.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     switch (box.exec()) {
         case QMessageBox::Ok: return MessageAnswer::Ok;
         case QMessageBox::Yes: return MessageAnswer::Yes;

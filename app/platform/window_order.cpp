@@ -157,13 +157,9 @@ void KeepAboveTopmost(QWidget* window) {
 }
 
 QWidget* OwnerAboveTopmost(QWidget* parent) {
-    const auto topmost = [](const QWidget* window) {
-        return window && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    };
-    if (parent && topmost(parent->window())) return parent;
-    if (QWidget* active = QApplication::activeWindow(); topmost(active)) return active;
-    if (QWidget* shown = ShownTopmostWindow()) return shown;
-    return parent;
+    if (parent) return parent;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible() && Topmost(active)) return active;
+    return ShownTopmostWindow();
 }
 
 void SetDialogFrame(QWidget* window) {

@@ -24,11 +24,10 @@ QWidget* ShownTopmostWindow(const QWidget* except = nullptr);
 // here only is ordinary again. A window that is topmost on its own account stays so.
 void KeepAboveTopmost(QWidget* window);
 
-// The window a message or dialog asked for by `parent` is to belong to: `parent` itself, unless
-// a window of the program is topmost and shown while `parent`'s window is not; then that window
-// (the active one when it is topmost), so that the message stands above it. A window manager
-// keeps a dialog with the window it belongs to, and a dialog of an ordinary window would stay
-// under the topmost one even when topmost itself.
+// The window a message or dialog asked for by `parent` is to belong to: `parent` itself, the
+// window whose button asked for it, so that it opens over that window (KeepAboveTopmost then
+// makes it stand above a topmost chart). Without a parent: the active window when it is topmost,
+// else a shown topmost window, else none.
 QWidget* OwnerAboveTopmost(QWidget* parent);
 
 // Frames `window` as a dialog: a title bar with a close box, and no minimise or maximise
@@ -36,5 +35,6 @@ QWidget* OwnerAboveTopmost(QWidget* parent);
 // window it belongs to along and leave every other window unanswering until the desktop's
 // window list brought it back; a dialog has nothing to gain from a maximised size.
 void SetDialogFrame(QWidget* window);
+
 
 }  // namespace kvr

@@ -173,10 +173,10 @@ TEST(WindowOrderTest, ADialogFrameHasNoMinimiseOrMaximiseButton) {
     }
 }
 
-// A message asked for by an ordinary window while a topmost one shows belongs to the topmost
-// one (a window manager keeps a dialog with its owner); one asked for by a topmost window, or
-// while none shows, belongs to whom it was asked by.
-TEST(WindowOrderTest, AMessageBelongsToTheTopmostWindowWhileOneShows) {
+// A message belongs to the window whose button asked for it, topmost windows shown or not
+// (it is made topmost itself to stand above them); one asked for by no window belongs to the
+// topmost window while one shows.
+TEST(WindowOrderTest, AMessageBelongsToTheWindowThatAskedForIt) {
     QWidget results, chart;
     QWidget* grid = new QWidget(&results);
     results.show();
@@ -184,10 +184,13 @@ TEST(WindowOrderTest, AMessageBelongsToTheTopmostWindowWhileOneShows) {
     EXPECT_EQ(OwnerAboveTopmost(nullptr), nullptr);
     MakeTopmost(&chart);
     chart.show();
-    EXPECT_EQ(OwnerAboveTopmost(grid), &chart);
+    EXPECT_EQ(OwnerAboveTopmost(grid), grid);
     EXPECT_EQ(OwnerAboveTopmost(nullptr), &chart);
     QWidget* button = new QWidget(&chart);
     EXPECT_EQ(OwnerAboveTopmost(button), button);
+    QWidget message(grid, Qt::Dialog);
+    KeepAboveTopmost(&message);
+    EXPECT_TRUE(Topmost(message)) << "above the chart";
     chart.hide();
     EXPECT_EQ(OwnerAboveTopmost(grid), grid);
 }

@@ -67,7 +67,8 @@ inline int ColourCount(const QImage& image) {
     return static_cast<int>(colours.size());
 }
 
-// What a picture of an XY chart shows of its plot, read off its pixels alone.
+// What a picture of an XY chart shows of its plot, read off its pixels alone (a white chart,
+// alone or within a margin of one other colour).
 // - frame: the plot's frame, from the Y axis line (the longest upright line that is not white)
 //   to the right end of the X axis line along its foot;
 // - yTicks: the ticks left of the Y axis line (the runs of ink in the column 4 pixels left of
@@ -96,7 +97,12 @@ inline bool NearColour(QRgb pixel, QColor colour, int tolerance = 30) {
 
 inline PlotSeen SeePlot(const QImage& image, QColor series) {
     const QImage picture = image.convertToFormat(QImage::Format_RGB32);
-    const auto ink = [&](int x, int y) { return picture.pixel(x, y) != qRgb(255, 255, 255); };
+    // Around a chart on the screen lies the window's own colour: no ink either.
+    const QRgb margin = picture.pixel(0, 0);
+    const auto ink = [&](int x, int y) {
+        const QRgb pixel = picture.pixel(x, y);
+        return pixel != qRgb(255, 255, 255) && pixel != margin;
+    };
     PlotSeen seen;
     // The Y axis line: the longest upright run of ink.
     int best = 0, axisX = -1, top = 0, bottom = 0;
