@@ -48,6 +48,7 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
     box.setDefaultButton(first);
     SetDialogFrame(&box);
     KeepAboveTopmost(&box);
+    StandAboveTopmost(&box);
     // Once shown, above every other window of the program: a window manager may stack a new
     // message by the window it belongs to rather than above all.
     QTimer::singleShot(0, &box, [&box] {
@@ -71,6 +72,7 @@ FileDialogResult RunFileDialog(QWidget* parent, const FileDialogRequest& request
     FileDialog dialog(OwnerAboveTopmost(parent), request, save);
     SetDialogFrame(&dialog);
     KeepAboveTopmost(&dialog);
+    StandAboveTopmost(&dialog);
     dialog.exec();
     return dialog.Chosen();
 }
@@ -93,6 +95,7 @@ std::optional<QString> QtInputBoxService::Ask(QWidget* parent, const QString& pr
     dialog.setTextValue(defaultText);
     SetDialogFrame(&dialog);
     KeepAboveTopmost(&dialog);
+    StandAboveTopmost(&dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }

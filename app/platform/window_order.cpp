@@ -162,6 +162,17 @@ QWidget* OwnerAboveTopmost(QWidget* parent) {
     return ShownTopmostWindow();
 }
 
+void StandAboveTopmost(QWidget* dialog) {
+    if (!dialog || !dialog->isWindow()) return;
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible() && Topmost(owner)) return;
+    QWidget* above = QApplication::activeWindow();
+    if (!above || above == dialog || !above->isVisible() || !Topmost(above)) above = ShownTopmostWindow(dialog);
+    if (!above || !above->windowHandle()) return;
+    dialog->winId();
+    if (dialog->windowHandle()) dialog->windowHandle()->setTransientParent(above->windowHandle());
+}
+
 void SetDialogFrame(QWidget* window) {
     if (!window) return;
     Qt::WindowFlags flags = window->windowFlags();

@@ -30,6 +30,12 @@ void KeepAboveTopmost(QWidget* window);
 // else a shown topmost window, else none.
 QWidget* OwnerAboveTopmost(QWidget* parent);
 
+// Call before showing a message or dialog that belongs to an ordinary window while a window of
+// the program is topmost and shown: the desktop is told to keep it with that topmost window (the
+// active one when it is topmost), so that it stands above it as well as over its own window. A
+// window manager stacks a new dialog by the window the desktop says it belongs to.
+void StandAboveTopmost(QWidget* dialog);
+
 // Frames `window` as a dialog: a title bar with a close box, and no minimise or maximise
 // button. Call before the window is first shown. A modal message minimised would take the
 // window it belongs to along and leave every other window unanswering until the desktop's

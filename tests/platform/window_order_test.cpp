@@ -190,7 +190,14 @@ TEST(WindowOrderTest, AMessageBelongsToTheWindowThatAskedForIt) {
     EXPECT_EQ(OwnerAboveTopmost(button), button);
     QWidget message(grid, Qt::Dialog);
     KeepAboveTopmost(&message);
+    StandAboveTopmost(&message);
     EXPECT_TRUE(Topmost(message)) << "above the chart";
+    EXPECT_EQ(message.parentWidget(), grid) << "still the results window's";
+    ASSERT_NE(message.windowHandle(), nullptr);
+    EXPECT_EQ(message.windowHandle()->transientParent(), chart.windowHandle()) << "kept with the chart";
+    QWidget chartMessage(button, Qt::Dialog);
+    StandAboveTopmost(&chartMessage);
+    EXPECT_EQ(chartMessage.windowHandle(), nullptr) << "a topmost window's own message is left as it is";
     chart.hide();
     EXPECT_EQ(OwnerAboveTopmost(grid), grid);
 }
