@@ -17,6 +17,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTimer>
 
 namespace kvr {
 
@@ -45,7 +46,15 @@ MessageAnswer QtMessageBoxService::Show(QWidget* parent, const MessageRequest& r
     }
     QMessageBox box(icon, request.title, request.text, buttons, OwnerAboveTopmost(parent));
     box.setDefaultButton(first);
+    SetDialogFrame(&box);
     KeepAboveTopmost(&box);
+    StandAboveTopmost(&box);
+    // Once shown, above every other window of the program: a window manager may stack a new
+    // message by the window it belongs to rather than above all.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     switch (box.exec()) {
         case QMessageBox::Ok: return MessageAnswer::Ok;
         case QMessageBox::Yes: return MessageAnswer::Yes;
@@ -61,7 +70,9 @@ namespace {
 
 FileDialogResult RunFileDialog(QWidget* parent, const FileDialogRequest& request, bool save) {
     FileDialog dialog(OwnerAboveTopmost(parent), request, save);
+    SetDialogFrame(&dialog);
     KeepAboveTopmost(&dialog);
+    StandAboveTopmost(&dialog);
     dialog.exec();
     return dialog.Chosen();
 }
@@ -82,7 +93,9 @@ std::optional<QString> QtInputBoxService::Ask(QWidget* parent, const QString& pr
     dialog.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
+    SetDialogFrame(&dialog);
     KeepAboveTopmost(&dialog);
+    StandAboveTopmost(&dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }

@@ -1,6 +1,8 @@
 #include "window_order.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -40,16 +42,93 @@ constexpr const char* kAboveTopmost = "kvrAboveTopmost";
 
 bool MadeTopmostToStandAbove(const QWidget* window) { return window->property(kAboveTopmost).toBool(); }
 
+bool Topmost(const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// A shown window that is topmost on its own account (the chart, the chart options).
+bool ShownTopmostOnItsOwnAccount() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && Topmost(window) && !MadeTopmostToStandAbove(window)) return true;
+    }
+    return false;
+}
+
+// Once no window is topmost on its own account, the windows made topmost to stand above one
+// are ordinary again: left topmost, they would cover the program's other windows for good.
+void ReleaseWindowsAboveTopmost() {
+    if (ShownTopmostOnItsOwnAccount()) return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (Topmost(window) && MadeTopmostToStandAbove(window)) {
+            window->setProperty(kAboveTopmost, QVariant());
+            SetStaysOnTop(window, false);
+        }
+    }
+}
+
+// Watches the program's windows for two things the window order depends on:
+// - a topmost window that is hidden or closed: the windows above it are released (above);
+// - a click into an unframed window, which no window manager raises: the window is raised, and
+//   the shown topmost windows over it again, so that a window under another one can be reached
+//   on a desktop without a window manager as on one with it.
+class WindowOrderKeeper : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Hide:
+            case QEvent::Close:
+                if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow() && Topmost(window)) {
+                    // Once the hide is done with (a closing window is still shown now).
+                    QMetaObject::invokeMethod(qApp, &ReleaseWindowsAboveTopmost, Qt::QueuedConnection);
+                }
+                break;
+            case QEvent::MouseButtonPress:
+                if (auto* widget = qobject_cast<QWidget*>(watched)) RaiseUnframed(widget->window());
+                break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    static void RaiseUnframed(QWidget* window) {
+        if (!window || !window->isVisible() || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip || window->frameGeometry().size() != window->size() ||
+            QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+            return;
+        }
+        window->raise();
+        if (Topmost(window)) return;
+        // The windows topmost on their own account first, then those that stand above them.
+        for (const bool above : {false, true}) {
+            for (QWidget* other : QApplication::topLevelWidgets()) {
+                if (other != window && other->isVisible() && Topmost(other) && MadeTopmostToStandAbove(other) == above) {
+                    other->raise();
+                }
+            }
+        }
+    }
+};
+
+// Watches from the first change of a window's order on.
+void KeepWindowOrder() {
+    static QPointer<WindowOrderKeeper> keeper;
+    if (keeper || !qApp) return;
+    keeper = new WindowOrderKeeper;
+    keeper->setParent(qApp);
+    qApp->installEventFilter(keeper);
+}
+
 }  // namespace
 
 void MakeTopmost(QWidget* window) {
     if (!window) return;
+    KeepWindowOrder();
     window->setProperty(kAboveTopmost, QVariant());
     SetStaysOnTop(window, true);
 }
 
 void MakeNotTopmost(QWidget* window) {
     if (!window) return;
+    KeepWindowOrder();
     window->setProperty(kAboveTopmost, QVariant());
     SetStaysOnTop(window, false);
 }
@@ -65,6 +144,7 @@ QWidget* ShownTopmostWindow(const QWidget* except) {
 
 void KeepAboveTopmost(QWidget* window) {
     if (!window || !window->isWindow()) return;
+    KeepWindowOrder();
     const bool topmost = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (ShownTopmostWindow(window)) {
         if (topmost) return;
@@ -77,13 +157,34 @@ void KeepAboveTopmost(QWidget* window) {
 }
 
 QWidget* OwnerAboveTopmost(QWidget* parent) {
-    const auto topmost = [](const QWidget* window) {
-        return window && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    };
-    if (parent && topmost(parent->window())) return parent;
-    if (QWidget* active = QApplication::activeWindow(); topmost(active)) return active;
-    if (QWidget* shown = ShownTopmostWindow()) return shown;
-    return parent;
+    if (parent) return parent;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible() && Topmost(active)) return active;
+    return ShownTopmostWindow();
+}
+
+void StandAboveTopmost(QWidget* dialog) {
+    if (!dialog || !dialog->isWindow()) return;
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible() && Topmost(owner)) return;
+    QWidget* above = QApplication::activeWindow();
+    if (!above || above == dialog || !above->isVisible() || !Topmost(above)) above = ShownTopmostWindow(dialog);
+    if (!above || !above->windowHandle()) return;
+    dialog->winId();
+    if (dialog->windowHandle()) dialog->windowHandle()->setTransientParent(above->windowHandle());
+}
+
+void SetDialogFrame(QWidget* window) {
+    if (!window) return;
+    Qt::WindowFlags flags = window->windowFlags();
+    flags &= ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint);
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (flags == window->windowFlags()) return;
+    if (window->isVisible() && window->windowHandle()) {
+        window->overrideWindowFlags(flags);
+        window->windowHandle()->setFlags(flags);
+    } else {
+        window->setWindowFlags(flags);
+    }
 }
 
 void BringToTop(QWidget* window) {

@@ -24,11 +24,23 @@ QWidget* ShownTopmostWindow(const QWidget* except = nullptr);
 // here only is ordinary again. A window that is topmost on its own account stays so.
 void KeepAboveTopmost(QWidget* window);
 
-// The window a message or dialog asked for by `parent` is to belong to: `parent` itself, unless
-// a window of the program is topmost and shown while `parent`'s window is not; then that window
-// (the active one when it is topmost), so that the message stands above it. A window manager
-// keeps a dialog with the window it belongs to, and a dialog of an ordinary window would stay
-// under the topmost one even when topmost itself.
+// The window a message or dialog asked for by `parent` is to belong to: `parent` itself, the
+// window whose button asked for it, so that it opens over that window (KeepAboveTopmost then
+// makes it stand above a topmost chart). Without a parent: the active window when it is topmost,
+// else a shown topmost window, else none.
 QWidget* OwnerAboveTopmost(QWidget* parent);
+
+// Call before showing a message or dialog that belongs to an ordinary window while a window of
+// the program is topmost and shown: the desktop is told to keep it with that topmost window (the
+// active one when it is topmost), so that it stands above it as well as over its own window. A
+// window manager stacks a new dialog by the window the desktop says it belongs to.
+void StandAboveTopmost(QWidget* dialog);
+
+// Frames `window` as a dialog: a title bar with a close box, and no minimise or maximise
+// button. Call before the window is first shown. A modal message minimised would take the
+// window it belongs to along and leave every other window unanswering until the desktop's
+// window list brought it back; a dialog has nothing to gain from a maximised size.
+void SetDialogFrame(QWidget* window);
+
 
 }  // namespace kvr

@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "number_text.h"
@@ -69,18 +71,9 @@ std::pair<double, double> DrawnRange(const ValueScale& scale) {
 constexpr const char* kLabelFormat = "%g";
 QString TickLabel(double value) { return QString::asprintf(kLabelFormat, std::abs(value) < 1e-12 ? 0.0 : value); }
 
-// The smallest round step (1, 2, 2.5 or 5 times a power of ten) not below `step`.
-double RoundStepAtLeast(double step) {
-    if (!(step > 0) || !std::isfinite(step)) return 1;
-    const double power = std::pow(10.0, std::floor(std::log10(step)));
-    for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
-        if (m * power >= step * (1 - 1e-9)) return m * power;
-    }
-    return 10 * power;
-}
-
 // The lengths of the parts of a chart that are not its plot, in pixels (title, legend, axis
-// labels and titles, margins): what the axes have left of the chart's size.
+// labels and titles, margins): what the axes have left of the chart's size, until the chart has
+// laid itself out.
 constexpr double kBesidePlotAcross = 140;
 constexpr double kBesidePlotUpright = 210;
 constexpr double kLeastAxisLength = 40;
@@ -88,26 +81,166 @@ constexpr double kLeastAxisLength = 40;
 constexpr double kLabelGap = 12;
 // The smallest font a crowded category label is drawn in.
 constexpr double kLeastLabelPoints = 6;
+// A major tick's length outside the frame and a minor tick's.
+constexpr double kMajorTickLength = 5;
+constexpr double kMinorTickLength = 3;
 
-AxisTicks ApplyScale(QValueAxis* axis, const ValueScale& scale, double length, bool horizontal) {
-    const auto [low, high] = DrawnRange(scale);
-    axis->setRange(low, high);
-    axis->setLabelFormat(kLabelFormat);
-    const AxisTicks ticks = TicksToDraw(scale, length, axis->labelsFont(), horizontal);
-    if (ticks.asScaled) {
-        axis->setTickType(QValueAxis::TicksFixed);
-        axis->setTickCount(ticks.count);
-    } else {
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(ticks.anchor);
-        axis->setTickInterval(ticks.interval);
-    }
-    const int spaces = std::max(1, ticks.count - 1);
-    axis->setMinorTickCount(std::clamp(scale.minorDivisions, 0, kMostDrawnMinorLines / spaces));
-    return ticks;
+// The room left inside the frame beyond each end of a value scale, in pixels: half of a point
+// marker, its edge and a line's width, so that a point at the end of the scale, its marker and
+// the line to it are drawn whole.
+constexpr double kPlotPadding = kPointSize / 2 + 2;
+
+// The value range a value axis spans along `length` pixels so that the scale from `low` to
+// `high` leaves kPlotPadding pixels free at its padded ends.
+std::pair<double, double> PaddedRange(double low, double high, double length, bool padLow) {
+    const double sides = padLow ? 2 : 1;
+    const double usable = std::max(length - sides * kPlotPadding, length / 2);
+    const double pad = usable > 0 ? kPlotPadding * (high - low) / usable : 0;
+    return {padLow ? low - pad : low, high + pad};
 }
 
 QPen GridPen() { return QPen(Qt::black, 1, Qt::DotLine); }
+
+// A value axis as drawn: Qt's axis only maps values to places and carries the title; the
+// frame line, the ticks, the grid lines and the labels are drawn here, at exactly the scale's
+// divisions.
+struct ValueAxisPlan {
+    QValueAxis* axis = nullptr;
+    bool horizontal = false;
+    bool padLow = true;       // room below the scale's minimum as well (not for bars, which stand on it)
+    ValueScale scale;         // the scale drawn, without the room at its ends
+    double low = 0;
+    double high = 1;
+    int minorDivisions = 0;   // minor lines inside each major division
+    bool majorGrid = false;
+    bool minorGrid = false;
+    QFont labelFont;
+    QColor lineColour;
+    AxisTicks ticks;
+};
+
+// Where `value` lies along the plot `plot` on the axis of `plan`, in the chart's pixels.
+double PlacePixel(const ValueAxisPlan& plan, const QRectF& plot, double value) {
+    const double min = plan.axis->min();
+    const double span = plan.axis->max() - min;
+    const double share = span > 0 ? (value - min) / span : 0;
+    return plan.horizontal ? plot.left() + share * plot.width() : plot.bottom() - share * plot.height();
+}
+
+// The value axes' grid lines (under the series) or their frame lines and ticks (over the
+// grid), child of the chart.
+class ValueAxesItem : public QGraphicsItem {
+public:
+    enum class Layer { Grid, Marks };
+    ValueAxesItem(QChart* chart, std::shared_ptr<std::vector<ValueAxisPlan>> plans, Layer layer)
+        : chart_(chart), plans_(std::move(plans)), layer_(layer) {
+        setZValue(layer == Layer::Grid ? 2.5 : 3.5);
+    }
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), chart_->size()); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const QRectF plot = chart_->plotArea();
+        if (plot.isEmpty()) return;
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        for (const ValueAxisPlan& plan : *plans_) {
+            if (layer_ == Layer::Grid) {
+                PaintGrid(*painter, plan, plot);
+            } else {
+                PaintMarks(*painter, plan, plot);
+            }
+        }
+    }
+
+private:
+    // A line across the plot (grid) or a tick outside it, at `at` along the axis.
+    static QLineF Across(const ValueAxisPlan& plan, const QRectF& plot, double at, double from, double to) {
+        return plan.horizontal ? QLineF(at, plot.bottom() - from, at, plot.bottom() - to)
+                               : QLineF(plot.left() + from, at, plot.left() + to, at);
+    }
+    static std::vector<double> MinorValues(const ValueAxisPlan& plan) {
+        std::vector<double> values;
+        const AxisTicks& t = plan.ticks;
+        const int inside = std::clamp(plan.minorDivisions, 0, kMostDrawnMinorLines / std::max(1, t.count - 1));
+        for (int i = 0; i + 1 < t.count && inside > 0; ++i) {
+            for (int m = 1; m <= inside; ++m) values.push_back(t.anchor + (i + m / (inside + 1.0)) * t.interval);
+        }
+        return values;
+    }
+    static void PaintGrid(QPainter& painter, const ValueAxisPlan& plan, const QRectF& plot) {
+        const double depth = plan.horizontal ? plot.height() : plot.width();
+        painter.setPen(GridPen());
+        if (plan.minorGrid) {
+            for (const double value : MinorValues(plan)) {
+                painter.drawLine(Across(plan, plot, PlacePixel(plan, plot, value), 0, depth));
+            }
+        }
+        if (plan.majorGrid) {
+            for (int i = 0; i < plan.ticks.count; ++i) {
+                const double at = PlacePixel(plan, plot, plan.ticks.anchor + i * plan.ticks.interval);
+                painter.drawLine(Across(plan, plot, at, 0, depth));
+            }
+        }
+    }
+    static void PaintMarks(QPainter& painter, const ValueAxisPlan& plan, const QRectF& plot) {
+        painter.setPen(QPen(plan.lineColour, 1));
+        // The frame along the whole plot, the room at the scale's ends included.
+        painter.drawLine(plan.horizontal ? QLineF(plot.bottomLeft(), plot.bottomRight())
+                                         : QLineF(plot.topLeft(), plot.bottomLeft()));
+        // Ticks point away from the plot: a negative depth.
+        for (const double value : MinorValues(plan)) {
+            painter.drawLine(Across(plan, plot, PlacePixel(plan, plot, value), 0, -kMinorTickLength));
+        }
+        const AxisTicks& t = plan.ticks;
+        for (int i = 0; i < t.count; ++i) {
+            const double at = PlacePixel(plan, plot, t.anchor + i * t.interval);
+            painter.drawLine(Across(plan, plot, at, 0, -kMajorTickLength));
+        }
+    }
+
+    QChart* chart_;
+    std::shared_ptr<std::vector<ValueAxisPlan>> plans_;
+    Layer layer_;
+};
+
+// The labels the axis draws itself: one at every k-th division from the scale's minimum. The
+// room at the scale's ends is less than the space between two labels, so no label falls there.
+void SetAxisLabels(const ValueAxisPlan& plan) {
+    plan.axis->setTickType(QValueAxis::TicksDynamic);
+    plan.axis->setTickAnchor(plan.ticks.anchor);
+    plan.axis->setTickInterval(plan.ticks.interval * plan.ticks.labelEvery);
+}
+
+// Sets up `axis` for the scale of `settings` drawn along `length` pixels: its range with the
+// room at the ends, its title and its labels; its own ticks, grid lines and line are left out
+// (ValueAxesItem draws them, at every division).
+ValueAxisPlan PlanValueAxis(QValueAxis* axis, const ChartAxis& settings, double length, bool horizontal,
+                            bool padLow) {
+    ValueAxisPlan plan;
+    plan.axis = axis;
+    plan.horizontal = horizontal;
+    plan.padLow = padLow;
+    plan.scale = settings.scale;
+    std::tie(plan.low, plan.high) = DrawnRange(settings.scale);
+    plan.minorDivisions = settings.scale.minorDivisions;
+    plan.majorGrid = settings.majorGrid != GridPen::None;
+    plan.minorGrid = settings.minorGrid != GridPen::None;
+    plan.labelFont = axis->labelsFont();
+    plan.lineColour = axis->linePen().color();
+    plan.ticks = TicksToDraw(settings.scale, length, plan.labelFont, horizontal);
+
+    const auto [min, max] = PaddedRange(plan.low, plan.high, length, padLow);
+    axis->setRange(min, max);
+    axis->setLabelFormat(kLabelFormat);
+    SetAxisLabels(plan);
+    axis->setMinorTickCount(0);
+    axis->setLineVisible(false);
+    axis->setGridLineVisible(false);
+    axis->setMinorGridLineVisible(false);
+    axis->setTitleText(FittedTitle(Text(settings.title), axis->titleFont(), length));
+    axis->setTitleVisible(!settings.title.empty());
+    return plan;
+}
+
+
 
 void ApplyAxis(QAbstractAxis* axis, const ChartAxis& settings, double length) {
     axis->setTitleText(FittedTitle(Text(settings.title), axis->titleFont(), length));
@@ -227,9 +360,23 @@ struct BuiltChart {
     QChart* chart = nullptr;
     std::vector<QLineSeries*> lines;  // XY: one per series
     QBarSeries* bars = nullptr;       // bar chart
-    AxisTicks xTicks;                 // XY: the ticks of the X axis
-    AxisTicks yTicks;
+    // The value axes (XY: X then Y; bar: Y), as their ticks are drawn now.
+    std::shared_ptr<std::vector<ValueAxisPlan>> axes;
 };
+
+// Once the chart has laid itself out, the room at the scales' ends and the labels that fit
+// follow the plot's real size.
+void FitAxesToPlot(std::vector<ValueAxisPlan>& axes, const QRectF& plot) {
+    for (ValueAxisPlan& plan : axes) {
+        const double length = plan.horizontal ? plot.width() : plot.height();
+        if (!(length > 0)) continue;
+        const int labelEvery = plan.ticks.labelEvery;
+        plan.ticks = TicksToDraw(plan.scale, length, plan.labelFont, plan.horizontal);
+        if (plan.ticks.labelEvery != labelEvery) SetAxisLabels(plan);
+        const auto [min, max] = PaddedRange(plan.low, plan.high, length, plan.padLow);
+        if (plan.axis->min() != min || plan.axis->max() != max) plan.axis->setRange(min, max);
+    }
+}
 
 BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
     // The legend's rows beyond the first take their height from the plot.
@@ -266,17 +413,17 @@ BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
         legend->setParentItem(chart);
     }
 
+    built.axes = std::make_shared<std::vector<ValueAxisPlan>>();
     auto* yAxis = new QValueAxis;
-    built.yTicks = ApplyScale(yAxis, description.yAxis.scale, upright, false);
-    ApplyAxis(yAxis, description.yAxis, upright);
     chart->addAxis(yAxis, Qt::AlignLeft);
     const int seriesCount = description.SeriesCount();
 
     if (description.LineMode()) {
         auto* xAxis = new QValueAxis;
-        built.xTicks = ApplyScale(xAxis, description.xAxis.scale, across, true);
-        ApplyAxis(xAxis, description.xAxis, across);
         chart->addAxis(xAxis, Qt::AlignBottom);
+        // Only now: adding an axis gives it the theme's fonts and colours.
+        built.axes->push_back(PlanValueAxis(xAxis, description.xAxis, across, true, true));
+        built.axes->push_back(PlanValueAxis(yAxis, description.yAxis, upright, false, true));
         for (int s = 0; s < seriesCount; ++s) {
             auto* line = new QLineSeries;
             line->setName(ColumnLabel(description, description.YColumnOf(s)));
@@ -296,6 +443,7 @@ BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
             built.lines.push_back(line);
         }
     } else {
+        built.axes->push_back(PlanValueAxis(yAxis, description.yAxis, upright, false, false));
         auto* xAxis = new QBarCategoryAxis;
         ApplyAxis(xAxis, description.xAxis, across);
         chart->addAxis(xAxis, Qt::AlignBottom);
@@ -321,6 +469,20 @@ BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
         bars->attachAxis(yAxis);
         built.bars = bars;
     }
+    auto* grid = new ValueAxesItem(chart, built.axes, ValueAxesItem::Layer::Grid);
+    grid->setParentItem(chart);
+    auto* marks = new ValueAxesItem(chart, built.axes, ValueAxesItem::Layer::Marks);
+    marks->setParentItem(chart);
+    // Once the layout is done with: a range changed while the chart lays itself out would
+    // leave it at a size of its own rather than its view's.
+    QObject::connect(
+        chart, &QChart::plotAreaChanged, chart,
+        [chart, axes = built.axes, grid, marks] {
+            FitAxesToPlot(*axes, chart->plotArea());
+            grid->update();
+            marks->update();
+        },
+        Qt::QueuedConnection);
     return built;
 }
 
@@ -392,44 +554,31 @@ LegendPlace PlaceLegend(const ChartDescription& chart, QSizeF size) {
 
 AxisTicks TicksToDraw(const ValueScale& scale, double length, const QFont& labelFont, bool horizontal) {
     const auto [low, high] = DrawnRange(scale);
-    const double span = high - low;
+    AxisTicks ticks;
     const int major = std::clamp(scale.majorDivisions, 1, kMostDrawnMajorDivisions);
-    const double scaled = span / major;
+    ticks.anchor = low;
+    ticks.interval = (high - low) / major;
+    ticks.count = major + 1;
+
+    // Each label needs its own width (across) or height (upright) and a gap; a division gives it
+    // length / major pixels.
     const QFontMetricsF metrics(labelFont);
-
-    // The ticks from `step` on, and whether their labels fit along the axis.
-    const auto ticksOf = [&](double step) {
-        AxisTicks ticks;
-        ticks.interval = step;
-        ticks.anchor = scale.automatic ? std::ceil(low / step - 1e-9) * step : low;
-        ticks.count = static_cast<int>(std::floor((high - ticks.anchor) / step + 1e-9)) + 1;
-        ticks.asScaled = !scale.automatic || step == scaled;
-        return ticks;
-    };
-    const auto fits = [&](const AxisTicks& ticks) {
-        double widest = 0;
-        for (int i = 0; i < std::min(ticks.count, 60); ++i) {
-            widest = std::max(widest, metrics.horizontalAdvance(TickLabel(ticks.anchor + i * ticks.interval)));
-        }
-        const double each = (horizontal ? widest : metrics.height()) + kLabelGap;
-        return ticks.count * each <= length;
-    };
-
-    if (!scale.automatic) {
-        AxisTicks ticks = ticksOf(scaled);
-        ticks.count = major + 1;
-        // Every k-th division when they crowd; the axis still ends where the scale ends.
-        for (int k = 2; !fits(ticks) && k <= major; ++k) {
-            ticks = ticksOf(scaled * k);
-            ticks.asScaled = false;
-        }
-        return ticks;
+    double widest = 0;
+    for (int i = 0; i < ticks.count; ++i) {
+        widest = std::max(widest, metrics.horizontalAdvance(TickLabel(ticks.anchor + i * ticks.interval)));
     }
-    AxisTicks ticks = ticksOf(RoundStepAtLeast(scaled));
-    for (int tries = 0; !fits(ticks) && tries < 60; ++tries) {
-        ticks = ticksOf(RoundStepAtLeast(ticks.interval * (1 + 1e-6)));
+    const double each = (horizontal ? widest : metrics.height()) + kLabelGap;
+    const double division = std::max(length, 1.0) / major;
+    const int least = std::clamp(static_cast<int>(std::ceil(each / division - 1e-9)), 1, major);
+    // Every k-th label: where a k not much larger divides the divisions, that one, so that the
+    // last division's end is labelled too.
+    ticks.labelEvery = least;
+    for (int k = least; k <= std::min(major, 2 * least); ++k) {
+        if (major % k == 0) {
+            ticks.labelEvery = k;
+            break;
+        }
     }
-    ticks.asScaled = ticks.interval == scaled && ticks.anchor == low;
     return ticks;
 }
 
@@ -522,13 +671,41 @@ QPoint ChartControl::PointPosition(int series, int row) const {
     return impl_->view->mapTo(this, impl_->view->mapFromScene(*scene));
 }
 
-QImage ChartPicture(const ChartDescription& chart, QSize size) {
-    QGraphicsScene scene;
+namespace {
+
+// `chart` built at `size` in `scene` and laid out there, as a window lays it out.
+BuiltChart LaidOutChart(QGraphicsScene& scene, const ChartDescription& chart, QSize size) {
     BuiltChart built = BuildChart(chart, QSizeF(size));
     scene.addItem(built.chart);
     built.chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
-    // The chart lays out its axes and series through posted layout requests.
+    // The chart lays out its axes and series through posted layout requests; fitting the axes
+    // to the plot may ask for one more.
     QApplication::sendPostedEvents();
+    QApplication::sendPostedEvents();
+    return built;
+}
+
+}  // namespace
+
+AxisTicks ChartControl::DrawnAxisTicks(bool yAxis) const {
+    if (impl_->built.axes) {
+        for (const ValueAxisPlan& plan : *impl_->built.axes) {
+            if (plan.horizontal != yAxis) return plan.ticks;
+        }
+    }
+    return {};
+}
+
+QRect ChartControl::PlotFrame() const {
+    if (!impl_->built.chart) return {};
+    const QRectF scene = impl_->built.chart->mapRectToScene(impl_->built.chart->plotArea());
+    return QRect(impl_->view->mapTo(this, impl_->view->mapFromScene(scene.topLeft())),
+                 impl_->view->mapTo(this, impl_->view->mapFromScene(scene.bottomRight())));
+}
+
+QImage ChartPicture(const ChartDescription& chart, QSize size) {
+    QGraphicsScene scene;
+    LaidOutChart(scene, chart, size);
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Colour(chart.backdrop));
     QPainter painter(&picture);
@@ -539,10 +716,12 @@ QImage ChartPicture(const ChartDescription& chart, QSize size) {
 }
 
 AxisTicks DrawnTicks(const ChartDescription& chart, QSize size, bool yAxis) {
-    const BuiltChart built = BuildChart(chart, QSizeF(size));
-    const AxisTicks ticks = yAxis ? built.yTicks : built.xTicks;
-    delete built.chart;
-    return ticks;
+    QGraphicsScene scene;
+    const BuiltChart built = LaidOutChart(scene, chart, size);
+    for (const ValueAxisPlan& plan : *built.axes) {
+        if (plan.horizontal != yAxis) return plan.ticks;
+    }
+    return {};
 }
 
 QSize ChartPictureSize() {

@@ -27,6 +27,19 @@ namespace kvr {
 // The size of the chart's picture for copy, print and save: 10000 twips square.
 inline constexpr int kChartPictureTwips = 10000;
 
+// How a value axis `length` pixels long is drawn: a tick (and a grid line, where the grid is
+// on) at every major division of its scale, from its minimum to its maximum, exactly as the
+// chart options show the scale; a label at every `labelEvery`-th tick from the minimum, which
+// is every tick unless the labels would crowd. Labels are left out, never divisions. Inside the
+// frame the plot keeps a few pixels of room beyond the scale's ends, so that a point at an end
+// of the scale is drawn whole.
+struct AxisTicks {
+    double anchor = 0;    // the scale's minimum
+    double interval = 1;  // one major division
+    int count = 2;        // ticks drawn: the major divisions + 1
+    int labelEvery = 1;   // a label at every k-th tick
+};
+
 class ChartControl : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +57,11 @@ public:
     // control's coordinates; (-1, -1) when there is no such point.
     QPoint PointPosition(int series, int row) const;
 
+    // The ticks the value axis is drawn with now (the Y axis, or the X axis of an XY chart),
+    // and the frame of the plot, in this control's coordinates.
+    AxisTicks DrawnAxisTicks(bool yAxis) const;
+    QRect PlotFrame() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -53,19 +71,10 @@ private:
     Impl* impl_;
 };
 
-// How a value axis `length` pixels long is drawn: a tick every `interval` from `anchor` up to
-// the axis's maximum, each with its label. The scale's own divisions when their labels fit;
-// otherwise every k-th of them (a fixed scale) or the next round step (an automatic scale,
-// which also starts from a round step); an automatic scale steps at round numbers.
-struct AxisTicks {
-    double anchor = 0;
-    double interval = 1;
-    int count = 2;        // ticks drawn, labelled each
-    bool asScaled = true; // exactly the scale's divisions, from its minimum
-};
 AxisTicks TicksToDraw(const ValueScale& scale, double length, const QFont& labelFont, bool horizontal);
 
-// The ticks an axis of `chart` is drawn with at `size` pixels (XY: the X or the Y axis).
+// The ticks an axis of `chart` is drawn with at `size` pixels (XY: the X or the Y axis; bar:
+// the Y axis only).
 AxisTicks DrawnTicks(const ChartDescription& chart, QSize size, bool yAxis);
 
 // `text` as a chart title or axis title `width` pixels wide in `font`: unchanged when it fits

@@ -10,6 +10,7 @@
 #include "report_lines.h"
 #include "services.h"
 #include "twips.h"
+#include "window_order.h"
 
 namespace kvr {
 
@@ -17,6 +18,7 @@ Chart_Custom::Chart_Custom(QWidget* parent) : QMainWindow(parent) {
     SetWindowFont(this);
     setObjectName("Chart_Custom");
     setWindowTitle("Custom Chart Options");
+    SetDialogFrame(this);
     Var_Defn_Mnu = menuBar()->addAction("&Variable Definitions...", this, &Chart_Custom::Var_Defn_Mnu_Click);
     Var_Defn_Mnu->setObjectName("Var_Defn_Mnu");
     BuildControls();

@@ -11,6 +11,7 @@
 #include "proportional_layout.h"
 #include "services.h"
 #include "twips.h"
+#include "window_order.h"
 
 namespace kvr {
 namespace {
@@ -58,6 +59,7 @@ Chart_Opt::Chart_Opt(QWidget* parent) : QMainWindow(parent) {
     SetWindowFont(this);
     setObjectName("Chart_Opt");
     setWindowTitle("Chart Options");
+    SetDialogFrame(this);
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("File_Mnu");
     Save_Mnu = file->addAction("&Save", this, &Chart_Opt::Save_Mnu_Click);

@@ -145,8 +145,11 @@ std::vector<CommandButton*> Chart_Frm::Buttons() const {
 
 void Chart_Frm::Redraw() { Chart->Draw(chart_); }
 
+QString Chart_Frm::NormalCaption() const { return standTitle_ ? *standTitle_ : ResultsTitle(); }
+
 void Chart_Frm::ShowChart() {
     Redraw();
+    if (fullScreenTag_ == "No") setWindowTitle(NormalCaption());
     BringToTop(this);
     // What stands above the chart stays above it when a graph brings the chart up: the chart
     // options and every window made topmost to stand above the chart (the definitions, for one).
@@ -211,7 +214,7 @@ void Chart_Frm::FullScreen_Click() {
         MakeTopmost(this);
         PlaceButtons(SavedButtonLeft);
         PlaceInTwips(Chart, PixelsToTwips(Chart->x()), SavedChartTop, SavedChartWidth, SavedChartHeight);
-        setWindowTitle(ResultsTitle());
+        setWindowTitle(NormalCaption());
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         fullScreenTag_ = "No";
         const QSize normalSize(TwipsToPixels(SavedFormWidth), TwipsToPixels(SavedFormHeight));

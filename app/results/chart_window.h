@@ -68,8 +68,14 @@ public:
     const ChartDescription& Description() const { return chart_; }
     // Draws the description again, without showing the window.
     void Redraw();
-    // Draws the description, shows the window and brings it to the top.
+    // Draws the description, shows the window and brings it to the top. In the normal layout
+    // the caption names the stand and units of the run the chart is drawn from (see
+    // SetStandTitle).
     void ShowChart();
+    // The title line of the run whose figures the chart draws ("Softwood: ...  Unit: ..."): the
+    // caption in the normal layout from the next ShowChart on. Until one is given the caption is
+    // the results window's title.
+    void SetStandTitle(const QString& title) { standTitle_ = title; }
 
     // True while the chart shows lines, false while it shows bars.
     bool LineMode() const { return chart_.LineMode(); }
@@ -110,11 +116,13 @@ protected:
 
 private:
     void PlaceButtons(int left);
+    QString NormalCaption() const;
     void ApplyFullScreenLayout();
     std::vector<CommandButton*> Buttons() const;
 
     ChartDescription chart_;
     QString fullScreenTag_ = "No";
+    std::optional<QString> standTitle_;
     // Where the window's inside stood before full screen, to stand there again afterwards.
     std::optional<QPoint> normalPlace_;
 };

@@ -45,6 +45,7 @@ void Output::DrawGraph(const std::function<GraphOutcome(GraphContext&)>& draw, b
     }
     Chart_Frm& window = ChartWindow();
     window.Description() = std::move(chart);
+    window.SetStandTitle(QString::fromStdString(run.title));
     window.ShowChart();
 }
 

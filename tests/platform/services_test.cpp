@@ -13,11 +13,65 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace kvr {
 namespace {
+
+// The real message box, input box and file dialogs are framed as dialogs: a title and a close
+// box, no minimise or maximise button (a minimised modal message would take its window along
+// and leave every other window unanswering).
+TEST(ServicesTest, MessagesInputBoxesAndFileDialogsOfferNoMinimiseOrMaximise) {
+    const Services qt = QtServices();
+    QWidget owner;
+    owner.show();
+    FileDialogRequest open;
+    open.title = "Open";
+    open.startFolder = QDir::tempPath();
+    FileDialogRequest save = open;
+    save.title = "Save As";
+    const std::pair<const char*, std::function<void()>> opens[] = {
+        {"message box", [&] { qt.messages->Show(&owner, {"Chart sent to default printer.", "KVR"}); }},
+        {"question", [&] {
+             qt.messages->Show(&owner, {"Replace it?", "KVR", MessageIcon::Question, MessageButtons::YesNo});
+         }},
+        {"input box", [&] { qt.input->Ask(&owner, "Select a filename to save as with no extension:", {}, {}); }},
+        {"open dialog", [&] { qt.files->Open(&owner, open); }},
+        {"save dialog", [&] { qt.files->Save(&owner, save); }},
+    };
+    for (const auto& [what, show] : opens) {
+        SCOPED_TRACE(what);
+        Qt::WindowFlags flags;
+        Qt::WindowFlags windowSystemFlags;
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->windowHandle()) return;
+            poll.stop();
+            seen = true;
+            flags = modal->windowFlags();
+            windowSystemFlags = modal->windowHandle()->flags();
+            modal->close();
+        });
+        poll.start();
+        show();
+        ASSERT_TRUE(seen);
+        for (const Qt::WindowFlags f : {flags, windowSystemFlags}) {
+            EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint));
+            EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint));
+            EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint)) << "only the buttons asked for";
+            EXPECT_TRUE(f.testFlag(Qt::WindowTitleHint));
+            EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint));
+        }
+    }
+}
 
 TEST(ServicesTest, FakesAreInstalledForTheirLifetimeOnly) {
     const MessageBoxService* program = CurrentServices().messages;

@@ -1,9 +1,14 @@
 // Z-order changes keep a window's place and size.
 #include "window_order.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -108,10 +113,70 @@ TEST(WindowOrderTest, AWindowBroughtUpWhileATopmostOneIsShownStandsAboveIt) {
     EXPECT_TRUE(Topmost(options)) << "topmost on its own account";
 }
 
-// A message asked for by an ordinary window while a topmost one shows belongs to the topmost
-// one (a window manager keeps a dialog with its owner); one asked for by a topmost window, or
-// while none shows, belongs to whom it was asked by.
-TEST(WindowOrderTest, AMessageBelongsToTheTopmostWindowWhileOneShows) {
+// A window raised above a topmost one (the definitions window, the custom dialog, above the
+// chart) is ordinary again as soon as no window topmost on its own account shows any more,
+// however that one went: hidden (the chart's Close), closed (its close box) or destroyed; not
+// before, while another one (the chart options) still shows.
+TEST(WindowOrderTest, WindowsRaisedAboveATopmostOneAreOrdinaryAgainOnceNoneShows) {
+    const std::pair<const char*, std::function<void(QWidget*)>> ends[] = {
+        {"hidden", [](QWidget* chart) { chart->hide(); }},
+        {"closed", [](QWidget* chart) { chart->close(); }},
+        {"destroyed", [](QWidget* chart) { delete chart; }},
+    };
+    for (const auto& [how, end] : ends) {
+        SCOPED_TRACE(how);
+        auto* chart = new QWidget;
+        QWidget options, definitions, custom, main;
+        main.show();
+        MakeTopmost(chart);
+        chart->show();
+        BringToTop(&definitions);
+        BringToTop(&custom);
+        MakeTopmost(&options);
+        options.show();
+        ASSERT_TRUE(Topmost(definitions));
+        ASSERT_TRUE(Topmost(custom));
+
+        end(chart);
+        QApplication::processEvents();
+        EXPECT_TRUE(Topmost(definitions)) << "the chart options still show";
+        options.hide();
+        QApplication::processEvents();
+        EXPECT_FALSE(Topmost(definitions));
+        EXPECT_FALSE(Topmost(custom));
+        EXPECT_TRUE(definitions.isVisible()) << "nothing is hidden";
+        ASSERT_NE(definitions.windowHandle(), nullptr);
+        EXPECT_FALSE(definitions.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(Topmost(options)) << "topmost on its own account";
+        EXPECT_FALSE(Topmost(main));
+        if (std::string(how) != "destroyed") delete chart;
+    }
+}
+
+// A dialog's frame: a title and a close box, no minimise or maximise button, whether it is
+// shown yet or not, topmost or not.
+TEST(WindowOrderTest, ADialogFrameHasNoMinimiseOrMaximiseButton) {
+    QWidget hidden;
+    QWidget shown;
+    shown.show();
+    MakeTopmost(&shown);
+    for (QWidget* window : {&hidden, &shown}) {
+        const bool topmost = Topmost(*window);
+        SetDialogFrame(window);
+        window->show();
+        const Qt::WindowFlags flags = window->windowHandle()->flags();
+        EXPECT_FALSE(flags & Qt::WindowMinMaxButtonsHint);
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_EQ(Topmost(*window), topmost);
+    }
+}
+
+// A message belongs to the window whose button asked for it, topmost windows shown or not
+// (it is made topmost itself to stand above them); one asked for by no window belongs to the
+// topmost window while one shows.
+TEST(WindowOrderTest, AMessageBelongsToTheWindowThatAskedForIt) {
     QWidget results, chart;
     QWidget* grid = new QWidget(&results);
     results.show();
@@ -119,10 +184,20 @@ TEST(WindowOrderTest, AMessageBelongsToTheTopmostWindowWhileOneShows) {
     EXPECT_EQ(OwnerAboveTopmost(nullptr), nullptr);
     MakeTopmost(&chart);
     chart.show();
-    EXPECT_EQ(OwnerAboveTopmost(grid), &chart);
+    EXPECT_EQ(OwnerAboveTopmost(grid), grid);
     EXPECT_EQ(OwnerAboveTopmost(nullptr), &chart);
     QWidget* button = new QWidget(&chart);
     EXPECT_EQ(OwnerAboveTopmost(button), button);
+    QWidget message(grid, Qt::Dialog);
+    KeepAboveTopmost(&message);
+    StandAboveTopmost(&message);
+    EXPECT_TRUE(Topmost(message)) << "above the chart";
+    EXPECT_EQ(message.parentWidget(), grid) << "still the results window's";
+    ASSERT_NE(message.windowHandle(), nullptr);
+    EXPECT_EQ(message.windowHandle()->transientParent(), chart.windowHandle()) << "kept with the chart";
+    QWidget chartMessage(button, Qt::Dialog);
+    StandAboveTopmost(&chartMessage);
+    EXPECT_EQ(chartMessage.windowHandle(), nullptr) << "a topmost window's own message is left as it is";
     chart.hide();
     EXPECT_EQ(OwnerAboveTopmost(grid), grid);
 }

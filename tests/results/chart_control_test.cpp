@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "chart_samples.h"
+#include "chart_description.h"
 #include "graph_engine.h"
 #include "number_text.h"
 #include "report_lines.h"
@@ -225,12 +226,68 @@ TEST(ChartPicture, TheWindowFullScreenAndTheCopyDrawTheDivisionsTheOptionsShow) 
                 for (const bool yAxis : {false, true}) {
                     const ValueScale& scale = yAxis ? chart.yAxis.scale : chart.xAxis.scale;
                     const AxisTicks ticks = DrawnTicks(chart, size, yAxis);
-                    EXPECT_TRUE(ticks.asScaled) << (yAxis ? "Y" : "X");
+                    EXPECT_DOUBLE_EQ(ticks.anchor, scale.minimum) << (yAxis ? "Y" : "X");
+                    EXPECT_NEAR(ticks.anchor + (ticks.count - 1) * ticks.interval, scale.maximum, 1e-9 * scale.maximum)
+                        << (yAxis ? "Y" : "X");
                     EXPECT_EQ(ticks.count, scale.majorDivisions + 1) << (yAxis ? "Y" : "X");
                 }
+                // What the picture shows: as many ticks along the Y axis.
+                const test::PlotSeen seen = test::SeePlot(ChartPicture(chart, size), SeriesColour(0));
+                EXPECT_EQ(seen.yTicks, chart.yAxis.scale.majorDivisions + 1) << seen.Describe();
                 // The top label is at or above the largest value.
                 EXPECT_GE(chart.yAxis.scale.maximum, std::min(state.MaxY, kFrequencyClamp));
             }
+        }
+    }
+
+    // Scales the options may show, drawn with all their divisions at the window's size, full
+    // screen and in the copy: a metric height of 0 to 20 in 10 (once drawn in steps of 2.5 in
+    // the window), the frequency clamp, a scale typed with 17 divisions.
+    for (const ValueScale& scale :
+         {ValueScale{0, 20, true, 10, 0}, ValueScale{0, 6000, false, 8, 0}, ValueScale{0, 34, false, 17, 0}}) {
+        ChartDescription chart = test::OneSeriesToTheScalesEnd("TH", 19.4, true);
+        chart.yAxis.scale = scale;
+        for (const QSize size : {QSize(592, 480), QSize(981, 990), ChartPictureSize()}) {
+            SCOPED_TRACE(std::to_string(scale.majorDivisions) + " divisions at " + std::to_string(size.width()));
+            const test::PlotSeen seen = test::SeePlot(ChartPicture(chart, size), SeriesColour(0));
+            EXPECT_EQ(seen.yTicks, scale.majorDivisions + 1) << seen.Describe();
+        }
+    }
+}
+
+// A stand whose largest value lies just below a multiple of 5, on the Y scale to that multiple,
+// and whose last age lies on the end of the age scale: every point, its marker and the line to
+// it are drawn whole inside the frame, at the window's size, full screen and in the enlarged
+// copy, and the scale keeps its numbers.
+TEST(ChartPicture, EveryPointIsDrawnWholeInsideTheFrame) {
+    struct Case {
+        const char* what;
+        ChartDescription chart;
+        double scaleEnd;
+    };
+    const Case cases[] = {
+        {"sawlog volume 69,613 fbm/acre", test::OneSeriesToTheScalesEnd("SVOL", 69613, true), 69615},
+        {"sawlog M.A.I. 988.6", test::OneSeriesToTheScalesEnd("SMAI", 988.6, true), 990},
+        {"total frequency 108,852 trees/ha", test::OneSeriesToTheScalesEnd("TF", 108852, false), 108855},
+        {"height 14.99 m", test::OneSeriesToTheScalesEnd("TH", 14.99, true), 15},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(c.chart.yAxis.scale.maximum, c.scaleEnd) << c.what;
+        EXPECT_DOUBLE_EQ(c.chart.xAxis.scale.maximum, 120) << c.what;
+        for (const QSize size : {QSize(592, 480), QSize(981, 990), ChartPictureSize()}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()));
+            const QImage picture = ChartPicture(c.chart, size);
+            if (const QByteArray folder = qgetenv("KVR_CHART_PICTURES"); !folder.isEmpty()) {
+                picture.save(QString::fromLocal8Bit(folder) + QString("/whole_%1_%2.png").arg(c.chart.yAxis.title.c_str()).arg(size.width()));
+            }
+            const test::PlotSeen seen = test::SeePlot(picture, SeriesColour(0));
+            ASSERT_FALSE(seen.frame.isEmpty());
+            EXPECT_GT(seen.seriesPixels, 100) << seen.Describe();
+            // A marker is 8 pixels across with a 1-pixel edge: its colour keeps 2 pixels off the
+            // frame when it is whole.
+            EXPECT_GE(seen.LeastInset(), 2) << seen.Describe();
+            EXPECT_EQ(seen.yTicks, 6) << seen.Describe();
         }
     }
 }
@@ -301,7 +358,7 @@ TEST_F(ChartControlTest, ARepeatedAgeIsTwoBarGroups) {
 }
 
 // An imperial cumulative volume graph of a stand grown to 120 years: a long title and axis
-// title, and 22 ages on the X axis.
+// title, 22 ages and an X axis of 24 divisions of 5 years.
 ChartDescription LongImperialLines() {
     ChartDescription chart;
     for (const char* key : {"CTVOL", "CMVOL", "CSVOL"}) chart.data.columnLabels.insert(chart.data.columnLabels.end(), {key, key});
@@ -310,7 +367,7 @@ ChartDescription LongImperialLines() {
     }
     chart.title.text = "Balsam Fir : Cumulative Vol (ft\u00b3/acre) CSVOL (fbm/acre) vs Age (years)";
     chart.xAxis.title = "Age (years)";
-    chart.xAxis.scale = {0, 120, true, 22, 0};
+    chart.xAxis.scale = {0, 120, true, 24, 0};
     chart.xAxis.majorGrid = GridPen::Dotted;
     chart.yAxis.title = "Cumulative Vol (ft\u00b3/acre) CSVOL (fbm/acre)";
     chart.yAxis.scale = {0, 25205, false, 5, 0};
@@ -356,7 +413,10 @@ TEST_F(ChartControlTest, LongTitlesAndManyAgesShowUncut) {
     }
 }
 
-TEST(TicksToDraw, TheScalesDivisionsWhenTheirLabelsFitElseFewerAtRoundSteps) {
+// An axis is drawn with exactly the divisions of its scale, automatic or fixed; where the
+// labels would crowd, every k-th division is labelled (a k that divides the divisions where
+// one close by does, so that the scale's end keeps its label), never fewer divisions drawn.
+TEST(TicksToDraw, EveryDivisionOfTheScaleAndALabelWhereLabelsFit) {
     const QFont font;
     struct Case {
         const char* what;
@@ -366,11 +426,13 @@ TEST(TicksToDraw, TheScalesDivisionsWhenTheirLabelsFitElseFewerAtRoundSteps) {
         AxisTicks expected;
     };
     const Case cases[] = {
-        {"ages every 5 years", {0, 70, true, 14, 0}, 600, true, {0, 5, 15, true}},
-        {"an automatic scale steps at round numbers", {0, 70, true, 13, 0}, 600, true, {0, 10, 8, false}},
-        {"a fixed scale keeps its own steps", {0, 370, false, 5, 0}, 300, false, {0, 74, 6, true}},
-        {"the frequency clamp", {0, 6000, false, 8, 0}, 250, false, {0, 750, 9, true}},
-        {"a fixed scale from below zero", {-10, 10, false, 4, 0}, 300, false, {-10, 5, 5, true}},
+        {"ages every 5 years", {0, 70, true, 14, 0}, 600, true, {0, 5, 15, 1}},
+        {"an automatic scale of odd divisions", {0, 70, true, 13, 0}, 600, true, {0, 70 / 13.0, 14, 2}},
+        {"a fixed scale keeps its own steps", {0, 370, false, 5, 0}, 300, false, {0, 74, 6, 1}},
+        {"the frequency clamp", {0, 6000, false, 8, 0}, 250, false, {0, 750, 9, 1}},
+        {"a fixed scale from below zero", {-10, 10, false, 4, 0}, 300, false, {-10, 5, 5, 1}},
+        {"ten divisions of height, as the options show them", {0, 20, true, 10, 0}, 280, false, {0, 2, 11, 1}},
+        {"a scale to just above the largest value", {0, 69615, false, 5, 0}, 280, false, {0, 13923, 6, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -378,20 +440,37 @@ TEST(TicksToDraw, TheScalesDivisionsWhenTheirLabelsFitElseFewerAtRoundSteps) {
         EXPECT_DOUBLE_EQ(ticks.anchor, c.expected.anchor);
         EXPECT_DOUBLE_EQ(ticks.interval, c.expected.interval);
         EXPECT_EQ(ticks.count, c.expected.count);
-        EXPECT_EQ(ticks.asScaled, c.expected.asScaled);
+        EXPECT_EQ(ticks.labelEvery, c.expected.labelEvery);
     }
 
-    // Crowded: an automatic age axis of 22 divisions in 400 pixels steps at a round number of
-    // years with room for each label; a fixed scale of 200 divisions shows every k-th.
-    const AxisTicks ages = TicksToDraw({0, 120, true, 22, 0}, 400, font, true);
-    EXPECT_TRUE(ages.interval == 10 || ages.interval == 20 || ages.interval == 25) << ages.interval;
-    EXPECT_LE(ages.count * (QFontMetricsF(font).horizontalAdvance("120") + 12), 400);
-    const AxisTicks many = TicksToDraw({0, 100, false, 200, 0}, 300, font, false);
-    EXPECT_FALSE(many.asScaled);
-    EXPECT_DOUBLE_EQ(many.anchor, 0);
-    const double k = many.interval / 0.5;
-    EXPECT_NEAR(k, std::round(k), 1e-9) << "every k-th division";
-    EXPECT_LE(many.count * (QFontMetricsF(font).height() + 12), 300);
+    // Crowded: every division is drawn, every k-th labelled, each label with its room.
+    struct Crowded {
+        const char* what;
+        ValueScale scale;
+        double length;
+        bool horizontal;
+    };
+    const Crowded crowded[] = {
+        {"22 divisions of age in 400 pixels", {0, 120, true, 22, 0}, 400, true},
+        {"200 divisions in 300 pixels upright", {0, 100, false, 200, 0}, 300, false},
+        {"40 divisions of a large volume across", {0, 108855, false, 40, 0}, 500, true},
+    };
+    for (const Crowded& c : crowded) {
+        SCOPED_TRACE(c.what);
+        const AxisTicks ticks = TicksToDraw(c.scale, c.length, font, c.horizontal);
+        EXPECT_EQ(ticks.count, c.scale.majorDivisions + 1);
+        EXPECT_DOUBLE_EQ(ticks.anchor, c.scale.minimum);
+        EXPECT_DOUBLE_EQ(ticks.interval, (c.scale.maximum - c.scale.minimum) / c.scale.majorDivisions);
+        EXPECT_GT(ticks.labelEvery, 1);
+        const QFontMetricsF metrics(font);
+        double widest = 0;
+        for (int i = 0; i < ticks.count; ++i) {
+            widest = std::max(widest, metrics.horizontalAdvance(QString::asprintf("%g", i * ticks.interval)));
+        }
+        const double each = (c.horizontal ? widest : metrics.height()) + 12;
+        EXPECT_GE(ticks.labelEvery * c.length / c.scale.majorDivisions, each) << "labels have their room";
+        EXPECT_LT((ticks.labelEvery - 1) * c.length / c.scale.majorDivisions, 2 * each) << "no more left out than needed";
+    }
 }
 
 TEST(FittedTitle, BreaksAtBlanksOnlyWhenTheTitleIsTooWide) {

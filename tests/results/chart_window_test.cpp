@@ -75,7 +75,7 @@ protected:
 TEST_F(ChartWindowTest, LoadsTopmostInLineModeCentredAboveTheMiddleWithItsButtonColumn) {
     EXPECT_TRUE(window->LineMode());
     EXPECT_TRUE(Topmost(window));
-    EXPECT_EQ(window->windowTitle(), "Chart");
+    EXPECT_EQ(window->windowTitle(), kResultsTitle) << "a shown chart names its stand";
     EXPECT_EQ(window->FullScreenTag(), "No");
 
     const QStringList captions = {"Chart Options", "XY Plot (Line)", "Bar", "Full Screen",

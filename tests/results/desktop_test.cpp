@@ -11,7 +11,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -23,6 +26,7 @@
 #include <functional>
 
 #include "chart_custom.h"
+#include "chart_samples.h"
 #include "chart_options_window.h"
 #include "chart_window.h"
 #include "definitions_window.h"
@@ -105,7 +109,16 @@ struct ModalSeen {
     bool shown = false;
     bool overChart = false;
     double share = 0;
+    Qt::WindowFlags flags;        // as the window system was told them
+    const QWidget* owner = nullptr;  // the window it belongs to
+    int captionRoom = 0;          // the message's width less the width of its caption's text
 };
+
+// A frame that offers no minimise or maximise button: a title and a close box only.
+bool DialogFrame(Qt::WindowFlags flags) {
+    return !(flags & Qt::WindowMinMaxButtonsHint) && flags.testFlag(Qt::CustomizeWindowHint) &&
+           flags.testFlag(Qt::WindowCloseButtonHint);
+}
 ModalSeen SeeModal(const std::function<void()>& open, const QWidget* chart, const QString& picture) {
     ModalSeen seen;
     // Polls until the message is up (`open` returns only once it is closed; should it never
@@ -118,6 +131,9 @@ ModalSeen SeeModal(const std::function<void()>& open, const QWidget* chart, cons
         poll->stop();
         seen.shown = Settled(modal);
         seen.frame = modal->frameGeometry();
+        seen.flags = modal->windowHandle()->flags();
+        seen.owner = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+        seen.captionRoom = modal->width() - modal->fontMetrics().horizontalAdvance(modal->windowTitle());
         seen.overChart = seen.frame.intersects(chart->frameGeometry());
         seen.share = SettledShareOnScreen(modal);
         Screenshot(picture);
@@ -220,11 +236,15 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     EXPECT_TRUE(highlight.overChart) << highlight.frame.x() << "," << highlight.frame.y() << " chart "
                                      << chart.frameGeometry().x() << "," << chart.frameGeometry().y();
     EXPECT_GT(highlight.share, kUncovered) << "the message about the SAGE column is covered";
+    EXPECT_EQ(highlight.owner, &out) << "the message belongs to the window whose button asked for it";
+    EXPECT_TRUE(DialogFrame(highlight.flags));
 
     // The message of a clicked data point.
     const ModalSeen point = SeeModal([&] { chart.Chart_PointSelected(0, 2); }, &chart, "message_data_point");
     ASSERT_TRUE(point.shown);
     EXPECT_GT(point.share, kUncovered) << "the data point's message is covered";
+    EXPECT_TRUE(DialogFrame(point.flags));
+    EXPECT_GT(point.captionRoom, 0) << "the data point's message has room for its caption";
 
     // The custom chart dialog and the definitions window, each where the chart stands.
     const QPoint middle = chart.frameGeometry().center();
@@ -241,6 +261,23 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     const ModalSeen noY = SeeModal([&] { custom.btnOK_Click(); }, &chart, "message_no_y_variable");
     ASSERT_TRUE(noY.shown);
     EXPECT_GT(noY.share, kUncovered) << "the custom dialog's message is covered";
+    EXPECT_EQ(noY.owner, &custom);
+    EXPECT_TRUE(DialogFrame(noY.flags));
+    EXPECT_TRUE(DialogFrame(custom.windowHandle()->flags())) << "the custom dialog";
+
+    // With the custom dialog open over the chart, the results window's message opens over the
+    // results window, not over the custom dialog, and above the chart.
+    out.btnGrphCust->click();
+    ASSERT_TRUE(Settled(&custom));
+    out.Table->SetRow(1);
+    out.Table->SetCol(1);
+    const ModalSeen ownMessage = SeeModal([&] { out.btnGrphCol->click(); }, &chart, "message_sage_only_custom_open");
+    ASSERT_TRUE(ownMessage.shown);
+    EXPECT_EQ(ownMessage.owner, &out);
+    EXPECT_GT(ownMessage.share, kUncovered) << "the message is covered";
+    EXPECT_LT((ownMessage.frame.center() - out.frameGeometry().center()).manhattanLength(), 60)
+        << "centred over the results window";
+    custom.btnCancel_Click();
 
     Help_defin& definitions = DefinitionsWindow();
     definitions.move(middle - QPoint(definitions.width() / 2, definitions.height() / 2));
@@ -254,9 +291,11 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     const ModalSeen saveName = SeeModal([&] { chart.Save_Btn->click(); }, &chart, "save_graph_name");
     ASSERT_TRUE(saveName.shown);
     EXPECT_GT(saveName.share, kUncovered) << "Save Graph's question is covered";
+    EXPECT_TRUE(DialogFrame(saveName.flags));
     const ModalSeen copied = SeeModal([&] { chart.Copy_Btn->click(); }, &chart, "copy_graph_message");
     ASSERT_TRUE(copied.shown);
     EXPECT_GT(copied.share, kUncovered) << "Copy Graph's message is covered";
+    EXPECT_TRUE(DialogFrame(copied.flags)) << "Copy Graph's message offers no minimise";
 
     // A new graph keeps the definitions window and the chart options above the chart.
     custom.hide();
@@ -269,6 +308,7 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     options.move(middle - QPoint(options.width() / 2, options.height() / 2));
     ASSERT_TRUE(Settled(&options));
     ASSERT_TRUE(options.frameGeometry().intersects(chart.frameGeometry()));
+    EXPECT_TRUE(DialogFrame(options.windowHandle()->flags())) << "the chart options";
     out.grphDiameter->click();
     ASSERT_TRUE(Settled(&chart));
     EXPECT_GT(SettledShareOnScreen(&options), kUncovered) << "a new graph covers the chart options";
@@ -278,6 +318,223 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     definitions.hide();
     chart.Close_Btn->click();
     out.hide();
+}
+
+// What the screen shows of the chart control of `chart`: its plot, ticks and the pixels of
+// series `series`.
+test::PlotSeen SeenOnScreen(const Chart_Frm& chart, int series) {
+    const QRect area(chart.Chart->mapToGlobal(QPoint(0, 0)), chart.Chart->size());
+    const QImage shown =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    return test::SeePlot(shown, SeriesColour(series));
+}
+
+// Runs `open`, answering every modal it raises: an input box with `answer`, a message with OK.
+void AnswerModals(const std::function<void()>& open, const QString& answer) {
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            input->setTextValue(answer);
+            input->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->done(QMessageBox::Ok);
+        } else {
+            modal->close();
+        }
+    });
+    poll.start();
+    open();
+}
+
+// A stand whose sawlog volume peaks just below a multiple of 5 (69,613) and whose first
+// frequency lies above 100,000 (108,852): the top point of each graph lies just below the end
+// of its scale. In the window, full screen and the saved picture every point is whole inside
+// the frame, and the Y axis shows the divisions the chart options show after Reload; so does
+// the height graph drawn after a frequency graph.
+TEST_F(DesktopTest, TheTopPointIsWholeAndTheDivisionsAreTheOptionsOnesEverywhere) {
+    Output& out = ResultsWindow();
+    std::vector<std::array<std::string, 25>> rows = test::ReadGrid("grid_metric.txt");
+    rows.front()[7] = "108852";
+    rows.back()[15] = "69613";
+    out.ShowSingleRun("Softwood: White Pine     Unit: Metric", "7 Years from Stump to Breast Height", "7", "0\tS\t",
+                      rows, Units::Metric, "White Pine");
+    ASSERT_TRUE(Settled(&out));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+
+    struct Graph {
+        const char* name;
+        std::function<void()> draw;
+        int series;       // the series of the top point
+        double scaleEnd;  // the Y scale's end as the graphs give it; 0: not checked
+    };
+    const Graph graphs[] = {
+        {"volume", [&] { out.grphVolume_Click(); }, 2, 69615},
+        {"custom_total_frequency",
+         [&] {
+             std::string title;
+             out.GraphCustom("SAGE,TF", title);
+         },
+         0, 108855},
+        {"height_after_frequency",
+         [&] {
+             out.grphFrequency_Click();
+             out.grphHeight_Click();
+         },
+         0, 0},
+    };
+    for (const Graph& graph : graphs) {
+        SCOPED_TRACE(graph.name);
+        graph.draw();
+        Chart_Frm* chart = LoadedChartWindow();
+        ASSERT_NE(chart, nullptr);
+        // Wholly on the screen, where an earlier test may have moved it off.
+        chart->move(40, 30);
+        ASSERT_TRUE(Settled(chart));
+        if (graph.scaleEnd > 0) {
+            EXPECT_EQ(chart->Description().yAxis.scale.maximum, graph.scaleEnd);
+        }
+
+        chart->Axis->click();
+        Chart_Opt& options = ChartOptionsWindow();
+        ASSERT_TRUE(Settled(&options));
+        options.Reload_Click();
+        const int divisions = options.YDMaj->text().toInt();
+        EXPECT_GT(divisions, 0);
+        options.hide();
+
+        // The window, then full screen: polled, as the window may still be drawing.
+        const auto whole = [&](const test::PlotSeen& seen) {
+            return seen.LeastInset() >= 2 && seen.yTicks == divisions + 1 && seen.seriesPixels > 50;
+        };
+        test::PlotSeen seen;
+        WaitUntil([&] { return whole(seen = SeenOnScreen(*chart, graph.series)); }, kPatience);
+        EXPECT_GE(seen.LeastInset(), 2) << "window: " << seen.Describe();
+        EXPECT_EQ(seen.yTicks, divisions + 1) << "window: " << seen.Describe();
+        Screenshot(QString("whole_%1_window").arg(graph.name));
+
+        const QRect normal = chart->frameGeometry();
+        chart->FullScreen->click();
+        ASSERT_TRUE(WaitUntil([&] { return chart->frameGeometry().width() > normal.width(); }, kPatience));
+        WaitUntil([&] { return whole(seen = SeenOnScreen(*chart, graph.series)); }, kPatience);
+        EXPECT_GE(seen.LeastInset(), 2) << "full screen: " << seen.Describe();
+        EXPECT_EQ(seen.yTicks, divisions + 1) << "full screen: " << seen.Describe();
+        Screenshot(QString("whole_%1_full_screen").arg(graph.name));
+        chart->FullScreen->click();
+        WaitUntil([&] { return chart->frameGeometry() == normal; }, kPatience);
+
+        const QString base = folder.filePath(graph.name);
+        AnswerModals([&] { chart->Save_Btn->click(); }, base);
+        const QImage saved(base + ".bmp");
+        ASSERT_FALSE(saved.isNull()) << "Save Graph wrote " << (base + ".bmp").toStdString();
+        seen = test::SeePlot(saved, SeriesColour(graph.series));
+        EXPECT_GE(seen.LeastInset(), 2) << "picture: " << seen.Describe();
+        EXPECT_EQ(seen.yTicks, divisions + 1) << "picture: " << seen.Describe();
+        if (const QByteArray shots = qgetenv("KVR_SCREENSHOTS"); !shots.isEmpty()) {
+            saved.save(QString::fromLocal8Bit(shots) + QString("/whole_%1_picture.png").arg(graph.name));
+        }
+    }
+    LoadedChartWindow()->Close_Btn->click();
+    out.hide();
+}
+
+// A stand-in of the main window: its Run button where the windows raised above a chart stand.
+struct MainStandIn {
+    QWidget window;
+    QPushButton* run = new QPushButton("Run", &window);
+    int runs = 0;
+    MainStandIn() {
+        window.setObjectName("main");
+        window.setWindowTitle("KVR");
+        window.setGeometry(60, 80, 640, 480);
+        run->setGeometry(40, 40, 200, 60);
+        QObject::connect(run, &QPushButton::clicked, [this] { ++runs; });
+    }
+};
+
+// No window of the program is left on top once the chart is gone, and the main window's Run
+// button can be reached: with a window manager the main window comes forward when used; without
+// one a click into it brings it forward.
+void AfterTheChartClosesNothingStaysOnTop(bool windowManager) {
+    MainStandIn main;
+    main.window.show();
+    ASSERT_TRUE(Settled(&main.window));
+
+    Output& out = ResultsWindow();
+    out.ShowSingleRun("Softwood: Red Spruce     Unit: Metric", "7 Years from Stump to Breast Height", "7", "0\tS\t",
+                      test::ReadGrid("grid_metric.txt"), Units::Metric, "Red Spruce");
+    ASSERT_TRUE(Settled(&out));
+    out.grphHeight_Click();
+    Chart_Frm* chart = LoadedChartWindow();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(Settled(chart));
+
+    // The definitions window and the custom dialog raised above the chart, over the Run button.
+    Chart_Custom& custom = CustomChartDialog();
+    out.btnGrphCust->click();
+    ASSERT_TRUE(Settled(&custom));
+    Help_defin& definitions = DefinitionsWindow();
+    custom.Var_Defn_Mnu->trigger();
+    ASSERT_TRUE(Settled(&definitions));
+    const QPoint runAt = main.run->mapToGlobal(QPoint(0, 0));
+    definitions.move(runAt - QPoint(20, 20));
+    custom.move(runAt + QPoint(60, 10));
+    ASSERT_TRUE(Settled(&definitions));
+    ASSERT_TRUE(Settled(&custom));
+    EXPECT_LT(ShareOnScreen(main.run), kUncovered) << "the Run button is covered to begin with";
+
+    chart->Close_Btn->click();
+    const auto onTop = [] {
+        QStringList names;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowHandle() &&
+                (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
+                 window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint))) {
+                names << window->objectName();
+            }
+        }
+        return names;
+    };
+    WaitUntil([&] { return onTop().isEmpty(); }, kPatience);
+    EXPECT_TRUE(onTop().isEmpty()) << onTop().join(", ").toStdString() << " still always on top";
+    Screenshot(windowManager ? "chart_closed_with_window_manager" : "chart_closed_without_window_manager");
+
+    // The user clicks into the main window, away from its buttons.
+    QTest::mouseClick(&main.window, Qt::LeftButton, {}, QPoint(main.window.width() - 20, main.window.height() - 20));
+    if (windowManager) {
+        // What the window manager does on that click.
+        main.window.activateWindow();
+        main.window.raise();
+    }
+    EXPECT_GT(SettledShareOnScreen(main.run), kUncovered) << "the Run button is still covered";
+    Screenshot(windowManager ? "run_reached_with_window_manager" : "run_reached_without_window_manager");
+    QTest::mouseClick(main.run, Qt::LeftButton);
+    EXPECT_EQ(main.runs, 1);
+
+    custom.hide();
+    definitions.hide();
+    out.hide();
+}
+
+TEST_F(DesktopTest, AfterAChartClosesNoWindowStaysOnTopAndRunCanBeReached) { AfterTheChartClosesNothingStaysOnTop(true); }
+
+// The same on a bare X screen, with no window manager to frame, order or raise windows.
+class BareDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QWidget probe;
+        probe.resize(100, 100);
+        probe.show();
+        if (WaitUntil([&] { return Framed(&probe); }, 1000)) GTEST_SKIP() << "a window manager frames windows";
+        if (QGuiApplication::primaryScreen()->size() != QSize(1280, 1024)) GTEST_SKIP() << "the screen is not 1280 x 1024";
+    }
+};
+
+TEST_F(BareDesktopTest, AfterAChartClosesNoWindowStaysOnTopAndRunCanBeReached) {
+    AfterTheChartClosesNothingStaysOnTop(false);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <functional>
+#include <utility>
 #include <QPointer>
 #include <QTest>
 
@@ -41,9 +43,10 @@ protected:
         TheMainWindowLink() = {};
     }
 
-    static void Run(Output& window, const char* grid, Units unit, const char* species) {
-        window.ShowSingleRun("Softwood: Red Spruce     Unit: Metric", "7 Years from Stump to Breast Height", "7",
-                             "0\tS\t", test::ReadGrid(grid), unit, species);
+    static void Run(Output& window, const char* grid, Units unit, const char* species,
+                    const char* title = "Softwood: Red Spruce     Unit: Metric") {
+        window.ShowSingleRun(title, "7 Years from Stump to Breast Height", "7", "0\tS\t", test::ReadGrid(grid),
+                             unit, species);
         window.hide();
     }
     static const ChartDescription& Shown() {
@@ -178,6 +181,56 @@ TEST_F(ResultsGraphsTest, RedrawsNeverUseAReplacedTableOrAClosedChartWindow) {
     EXPECT_EQ(Shown().title.text, "Red Oak : Volume (ft³/acre) SVOL (fbm/acre) vs Age (years)");
     out.BarGraph();
     EXPECT_EQ(Shown().data.rowLabels, (std::vector<std::string>{"10", "15", "20", "25"}));
+}
+
+// The chart window's caption names the stand and units of the run it draws, however the chart
+// of an earlier run was closed (its Close button, its close box, from full screen) and whatever
+// the results window shows by then.
+TEST_F(ResultsGraphsTest, EveryChartIsCaptionedWithTheStandAndUnitsItDraws) {
+    const char* const spruce = "Softwood: Red Spruce     Unit: Metric";
+    const char* const oak = "Hardwood: Red Oak     Unit: Imperial";
+    const std::pair<const char*, std::function<void(Chart_Frm&)>> closings[] = {
+        {"Close button", [](Chart_Frm& chart) { chart.Close_Btn->click(); }},
+        {"close box",
+         [](Chart_Frm& chart) {
+             chart.close();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+        {"Close from full screen",
+         [](Chart_Frm& chart) {
+             chart.FullScreen->click();
+             chart.Close_Btn->click();
+         }},
+    };
+    for (const auto& [how, closeChart] : closings) {
+        SCOPED_TRACE(how);
+        Run(out, "grid_metric.txt", Units::Metric, "Red Spruce", spruce);
+        out.grphHeight->click();
+        ASSERT_NE(LoadedChartWindow(), nullptr);
+        EXPECT_EQ(LoadedChartWindow()->windowTitle(), spruce);
+        closeChart(*LoadedChartWindow());
+        out.close();
+
+        Run(out, "grid_imperial.txt", Units::Imperial, "Red Oak", oak);
+        out.grphDiameter->click();
+        ASSERT_NE(LoadedChartWindow(), nullptr);
+        Chart_Frm& chart = *LoadedChartWindow();
+        EXPECT_EQ(chart.windowTitle(), oak);
+        EXPECT_EQ(Shown().yAxis.title, "Diameter (in)");
+        out.BarGraph();
+        EXPECT_EQ(chart.windowTitle(), oak);
+        chart.FullScreen->click();
+        chart.FullScreen->click();
+        EXPECT_EQ(chart.windowTitle(), oak);
+
+        // Line and Bar redraw the chart's own run even when the results window shows another.
+        out.close();
+        Run(out, "grid_metric.txt", Units::Metric, "Red Spruce", spruce);
+        out.LineGraph();
+        EXPECT_EQ(chart.windowTitle(), oak);
+        chart.Close_Btn->click();
+        out.close();
+    }
 }
 
 // A frequency graph clamped at 6000 shows in the chart options as a fixed Y axis of 8

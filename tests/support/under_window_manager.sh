@@ -2,7 +2,8 @@
 # Runs a test program on a virtual X screen of 1280 x 1024 with a window manager (Openbox), so
 # that window order, frames and placement are those of a real desktop. Exits 77, which CTest
 # counts as skipped, with the reason, when no virtual X server or window manager is there or
-# the server cannot be started.
+# the server cannot be started. KVR_WITHOUT_WINDOW_MANAGER=1 leaves the window manager out: a
+# bare X screen, as some desktops are.
 set -u
 for program in xvfb-run Xvfb xauth openbox; do
   if ! command -v "$program" >/dev/null 2>&1; then
@@ -22,6 +23,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
   screen=${DISPLAY#:}
   [ -S "/tmp/.X11-unix/X${screen%%.*}" ] || exit 1
   : >"$marker"
+  if [ "${KVR_WITHOUT_WINDOW_MANAGER:-}" = 1 ]; then
+    exec "$@"
+  fi
   openbox >/dev/null 2>&1 &
   wm=$!
   "$@"
