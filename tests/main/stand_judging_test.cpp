@@ -74,10 +74,10 @@ const Stand kStands[] = {
      "Spacing for precommercial thinning must be in the range of 1.2 to 3.0 meters."},
     {"a treatment after the rotation age", false, true, "RS", 6, 70, "75", "30", "", "", "",
      "Age or DBH entered for treatment #1 must not exceed the length of the simulation specified in step 6."},
-    {"hardwood: two reductions where they are possible", true, true, "SM", 2, 90, "65", "30", "", "80", "25"},
+    {"hardwood: two reductions where they are possible", true, true, "SM", 3, 90, "65", "30", "", "80", "25"},
     {"hardwood: a reduction where only a spacing is possible", true, true, "SM", 2, 90, "45", "30", "", "65", "25",
      kNeedsKind},
-    {"hardwood: a spacing where one is possible", true, true, "SM", 2, 90, "45", "", "2.0"},
+    {"hardwood: a spacing where one is possible", true, true, "SM", 2, 90, "45", "", "2.5"},
 };
 
 // The stand as a batch file's sequence line stores it.
