@@ -221,6 +221,15 @@ public:
                 grown = {std::min(stand.stems, SelfThinningStems(species_, qmd)), qmd};
             }
         }
+        // At most a third of the stems die in a period; those kept back are suppressed trees.
+        const double fewest = stand.stems * (1 - kMostSelfThinningPerPeriod);
+        if (grown.stems < fewest) {
+            const double keptBack = fewest - grown.stems;
+            const double meanSquare = (grown.stems + keptBack * kMortalityDiameterRatio * kMortalityDiameterRatio) *
+                                      grown.qmd * grown.qmd / fewest;
+            grown.stems = fewest;
+            grown.qmd = std::sqrt(meanSquare);
+        }
         return grown;
     }
 

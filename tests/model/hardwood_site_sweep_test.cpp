@@ -68,26 +68,25 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
                 ASSERT_TRUE(t.error.empty()) << t.error;
 
                 // Stems near 20 years: young hardwood stands hold 4,500 to 9,000 at 20 to 25
-                // years. The fastest-growing stands above a site index of 21.25 m, white ash and
-                // largetooth aspen (one height-diameter row) and yellow birch, hold fewer (see
-                // the README's limits).
+                // years. The fastest-growing tolerant stands, white ash above a site index of
+                // 21.25 m and yellow birch above 23.5 m, hold fewer (see the README's limits).
                 const double perHa = metric ? 1 : 2.47105;
                 const HardwoodRow* nearest = &t.rows.front();
                 for (const HardwoodRow& row : t.rows)
                     if (std::fabs(row[kSage] - 20) < std::fabs((*nearest)[kSage] - 20)) nearest = &row;
                 const std::string c = code;
-                const bool fastest = (c == "WA" || c == "LA" || c == "YB") && metres > 21.25;
-                EXPECT_GE((*nearest)[kTf] * perHa, fastest ? 1500 : 2000);
+                const bool fastest = (c == "WA" && metres > 21.25) || (c == "YB" && metres > 23.5);
+                EXPECT_GE((*nearest)[kTf] * perHa, fastest ? 1550 : 2000);
                 EXPECT_LE((*nearest)[kTf] * perHa, 20000);
 
-                // Five-year losses from age 10: at most 35 % (young aspen stands lose more,
-                // MacLeod 1952: at most 40 %), and from 10 to 30 years not rising with age.
+                // Five-year losses from age 10: at most 35 %, aspen suckers on the best sites
+                // included, and from 10 to 30 years not rising with age.
                 double before = 1;
                 for (std::size_t i = 1; i < t.rows.size(); ++i) {
                     if (t.rows[i - 1][kSage] < 10) continue;
                     const double loss = 1 - t.rows[i][kTf] / t.rows[i - 1][kTf];
                     SCOPED_TRACE("from age " + std::to_string(t.rows[i - 1][kSage]));
-                    EXPECT_LE(loss, aspen ? 0.40 : 0.35);
+                    EXPECT_LE(loss, 0.35);
                     if (t.rows[i][kSage] <= 30) {
                         EXPECT_LE(loss, before + 0.03);
                         before = loss;
