@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace kvr {
 namespace {
@@ -56,7 +57,9 @@ TEST(RunScript, QuotesTheFolderSoItCannotChangeWhatTheScriptDoes) {
 
 TEST(RunScript, RunsTheModelInAFolderWithHostileCharactersAndPassesItsStatus) {
     namespace fs = std::filesystem;
-    fs::path base = fs::temp_directory_path() / "kvr run'script $(touch pwned) `x`; \"q\"";
+    // A folder of this test program's own, so that test runs of two builds at once never share it.
+    fs::path base = fs::temp_directory_path() /
+                    ("kvr run'script $(touch pwned) `x`; \"q\" " + std::to_string(::getpid()));
     fs::remove_all(base);
     fs::create_directories(base);
     {
