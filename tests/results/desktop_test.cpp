@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -316,6 +317,112 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     options.hide();
 
     definitions.hide();
+    chart.Close_Btn->click();
+    out.hide();
+}
+
+// What the window system says of a window: its WM_STATE ("Normal", "Iconic") and whether
+// _NET_WM_STATE holds _NET_WM_STATE_HIDDEN.
+struct XState {
+    QString wmState;
+    bool hidden = false;
+};
+XState ReadXState(const QWidget* window) {
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window->winId()), "WM_STATE", "_NET_WM_STATE"});
+    XState state;
+    if (!xprop.waitForFinished(5000)) return state;
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    if (out.contains("window state: Normal")) state.wmState = "Normal";
+    else if (out.contains("window state: Iconic")) state.wmState = "Iconic";
+    state.hidden = out.contains("_NET_WM_STATE_HIDDEN");
+    return state;
+}
+
+// Shown, not minimised, and so said by the window system too.
+bool ShownNormal(QWidget* window) {
+    if (!window->isVisible() || window->windowState().testFlag(Qt::WindowMinimized) || !window->windowHandle() ||
+        window->windowHandle()->windowStates().testFlag(Qt::WindowMinimized) || !window->windowHandle()->isExposed()) {
+        return false;
+    }
+    const XState x = ReadXState(window);
+    return x.wmState == "Normal" && !x.hidden;
+}
+
+// Counts the times a window was minimised or unmapped by the window system.
+class MinimiseWitness : public QObject {
+public:
+    int seen = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window && ((event->type() == QEvent::WindowStateChange && window->windowState().testFlag(Qt::WindowMinimized)) ||
+                       (event->type() == QEvent::Hide && event->spontaneous()))) {
+            ++seen;
+        }
+        return false;
+    }
+};
+
+// Openbox offers to minimise a message whatever frame it asks for, and takes the chart along.
+// A modal message minimised there comes straight back with the chart, above it and active, and
+// answers its OK.
+TEST_F(DesktopTest, AMinimisedMessageComesBackWithTheChartAndAnswers) {
+    if (QProcess::execute("sh", {"-c", "command -v xdotool >/dev/null"}) != 0) GTEST_SKIP() << "xdotool is not installed";
+    Output& out = ResultsWindow();
+    out.ShowSingleRun("Softwood: Red Spruce     Unit: Metric", "7 Years from Stump to Breast Height", "7",
+                      "0\tS\t", test::ReadGrid("grid_metric.txt"), Units::Metric, "Red Spruce");
+    ASSERT_TRUE(Settled(&out));
+    out.grphDiameter->click();
+    Chart_Frm* chartWindow = LoadedChartWindow();
+    ASSERT_NE(chartWindow, nullptr);
+    Chart_Frm& chart = *chartWindow;
+    ASSERT_TRUE(Settled(&chart));
+
+    // Twice in a row: a message minimised a second time comes back as well.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        MinimiseWitness witness;
+        bool up = false, minimisedSent = false, back = false, chartBack = false, ownerBack = false, onTop = false;
+        double share = 0;
+        auto* poll = new QTimer;
+        poll->setInterval(50);
+        QObject::connect(poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll->stop();
+            box->installEventFilter(&witness);
+            up = Settled(box);
+            minimisedSent = QProcess::execute("xdotool", {"windowminimize", QString::number(box->winId())}) == 0;
+            // Seen minimised first, then back.
+            WaitUntil([&] { return witness.seen > 0; }, kPatience);
+            back = WaitUntil([&] { return ShownNormal(box); }, kPatience);
+            // A message left minimised fails here already: the rest is not waited for as long.
+            const int patience = back ? kPatience : 1000;
+            chartBack = WaitUntil([&] { return ShownNormal(&chart); }, patience);
+            ownerBack = WaitUntil([&] { return ShownNormal(&out); }, patience);
+            onTop = WaitUntil([&] { return QApplication::activeWindow() == box; }, patience);
+            share = back ? SettledShareOnScreen(box) : ShareOnScreen(box);
+            if (round == 0) Screenshot("copy_graph_message_back_after_minimise");
+            // The message answers: a click on its OK closes it.
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            if (ok) QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        poll->start();
+        QElapsedTimer answered;
+        answered.start();
+        chart.Copy_Btn->click();  // returns once the message is answered
+        delete poll;
+        ASSERT_TRUE(up);
+        ASSERT_TRUE(minimisedSent) << "xdotool could not minimise the message";
+        EXPECT_GT(witness.seen, 0) << "the window manager never minimised the message";
+        EXPECT_TRUE(back) << "the message stays minimised";
+        EXPECT_TRUE(chartBack) << "the chart stays minimised";
+        EXPECT_TRUE(ownerBack) << "the results window stays minimised";
+        EXPECT_TRUE(onTop) << "the message is not the active window";
+        EXPECT_GT(share, kUncovered) << "the message is covered";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "OK did not close the message";
+        EXPECT_TRUE(ShownNormal(&chart));
+    }
     chart.Close_Btn->click();
     out.hide();
 }
