@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QInputDialog>
@@ -378,49 +379,64 @@ TEST_F(DesktopTest, AMinimisedMessageComesBackWithTheChartAndAnswers) {
     Chart_Frm& chart = *chartWindow;
     ASSERT_TRUE(Settled(&chart));
 
-    // Twice in a row: a message minimised a second time comes back as well.
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
+    // Copy Graph's message twice in a row (a message minimised a second time comes back as
+    // well), then Save Graph's input box, answered with Cancel.
+    struct Case {
+        const char* what;
+        CommandButton* button;
+        QDialogButtonBox::StandardButton answer;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"Copy Graph's message", chart.Copy_Btn, QDialogButtonBox::Ok, "copy_graph_message_back_after_minimise"},
+        {"Copy Graph's message, once more", chart.Copy_Btn, QDialogButtonBox::Ok, nullptr},
+        {"Save Graph's input box", chart.Save_Btn, QDialogButtonBox::Cancel, "save_graph_name_back_after_minimise"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         MinimiseWitness witness;
         bool up = false, minimisedSent = false, back = false, chartBack = false, ownerBack = false, onTop = false;
+        bool answerable = false;
         double share = 0;
         auto* poll = new QTimer;
         poll->setInterval(50);
         QObject::connect(poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
             poll->stop();
-            box->installEventFilter(&witness);
-            up = Settled(box);
-            minimisedSent = QProcess::execute("xdotool", {"windowminimize", QString::number(box->winId())}) == 0;
+            modal->installEventFilter(&witness);
+            up = Settled(modal);
+            minimisedSent = QProcess::execute("xdotool", {"windowminimize", QString::number(modal->winId())}) == 0;
             // Seen minimised first, then back.
             WaitUntil([&] { return witness.seen > 0; }, kPatience);
-            back = WaitUntil([&] { return ShownNormal(box); }, kPatience);
-            // A message left minimised fails here already: the rest is not waited for as long.
+            back = WaitUntil([&] { return ShownNormal(modal); }, kPatience);
+            // A dialog left minimised fails here already: the rest is not waited for as long.
             const int patience = back ? kPatience : 1000;
             chartBack = WaitUntil([&] { return ShownNormal(&chart); }, patience);
             ownerBack = WaitUntil([&] { return ShownNormal(&out); }, patience);
-            onTop = WaitUntil([&] { return QApplication::activeWindow() == box; }, patience);
-            share = back ? SettledShareOnScreen(box) : ShareOnScreen(box);
-            if (round == 0) Screenshot("copy_graph_message_back_after_minimise");
-            // The message answers: a click on its OK closes it.
-            QAbstractButton* ok = box->button(QMessageBox::Ok);
-            if (ok) QTest::mouseClick(ok, Qt::LeftButton);
+            onTop = WaitUntil([&] { return QApplication::activeWindow() == modal; }, patience);
+            share = back ? SettledShareOnScreen(modal) : ShareOnScreen(modal);
+            if (c.picture) Screenshot(c.picture);
+            // It answers: a click on its button closes it.
+            auto* buttons = modal->findChild<QDialogButtonBox*>();
+            QAbstractButton* button = buttons ? buttons->button(c.answer) : nullptr;
+            answerable = button != nullptr;
+            if (button) QTest::mouseClick(button, Qt::LeftButton);
+            else modal->close();
         });
         poll->start();
-        QElapsedTimer answered;
-        answered.start();
-        chart.Copy_Btn->click();  // returns once the message is answered
+        c.button->click();  // returns once the message or input box is answered
         delete poll;
         ASSERT_TRUE(up);
-        ASSERT_TRUE(minimisedSent) << "xdotool could not minimise the message";
-        EXPECT_GT(witness.seen, 0) << "the window manager never minimised the message";
-        EXPECT_TRUE(back) << "the message stays minimised";
+        ASSERT_TRUE(minimisedSent) << "xdotool could not minimise it";
+        EXPECT_GT(witness.seen, 0) << "the window manager never minimised it";
+        EXPECT_TRUE(back) << "it stays minimised";
         EXPECT_TRUE(chartBack) << "the chart stays minimised";
         EXPECT_TRUE(ownerBack) << "the results window stays minimised";
-        EXPECT_TRUE(onTop) << "the message is not the active window";
-        EXPECT_GT(share, kUncovered) << "the message is covered";
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "OK did not close the message";
+        EXPECT_TRUE(onTop) << "it is not the active window";
+        EXPECT_GT(share, kUncovered) << "it is covered";
+        EXPECT_TRUE(answerable);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "its button did not close it";
         EXPECT_TRUE(ShownNormal(&chart));
     }
     chart.Close_Btn->click();
