@@ -322,6 +322,10 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     out.hide();
 }
 
+// The X window that shows `window` now: a window whose flags changed while it showed may be
+// shown by another X window than the widget's own id tells.
+QString XId(const QWidget* window) { return QString::number(window->windowHandle()->winId()); }
+
 // What the window system says of a window: its WM_STATE ("Normal", "Iconic") and whether
 // _NET_WM_STATE holds _NET_WM_STATE_HIDDEN.
 struct XState {
@@ -329,9 +333,10 @@ struct XState {
     bool hidden = false;
 };
 XState ReadXState(const QWidget* window) {
-    QProcess xprop;
-    xprop.start("xprop", {"-id", QString::number(window->winId()), "WM_STATE", "_NET_WM_STATE"});
     XState state;
+    if (!window->windowHandle()) return state;
+    QProcess xprop;
+    xprop.start("xprop", {"-id", XId(window), "WM_STATE", "_NET_WM_STATE"});
     if (!xprop.waitForFinished(5000)) return state;
     const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
     if (out.contains("window state: Normal")) state.wmState = "Normal";
@@ -348,6 +353,19 @@ bool ShownNormal(QWidget* window) {
     }
     const XState x = ReadXState(window);
     return x.wmState == "Normal" && !x.hidden;
+}
+
+// What the program and the window system say of a window's state, for a failure's message.
+std::string Describe(QWidget* window) {
+    const XState x = ReadXState(window);
+    return QString("shown %1, state %2, window state %3, exposed %4, WM_STATE %5, hidden %6")
+        .arg(window->isVisible())
+        .arg(int(window->windowState()))
+        .arg(window->windowHandle() ? int(window->windowHandle()->windowStates()) : -1)
+        .arg(window->windowHandle() && window->windowHandle()->isExposed())
+        .arg(x.wmState)
+        .arg(x.hidden)
+        .toStdString();
 }
 
 // Counts the times a window was minimised or unmapped by the window system.
@@ -406,7 +424,7 @@ TEST_F(DesktopTest, AMinimisedMessageComesBackWithTheChartAndAnswers) {
             poll->stop();
             modal->installEventFilter(&witness);
             up = Settled(modal);
-            minimisedSent = QProcess::execute("xdotool", {"windowminimize", QString::number(modal->winId())}) == 0;
+            minimisedSent = QProcess::execute("xdotool", {"windowminimize", XId(modal)}) == 0;
             // Seen minimised first, then back.
             WaitUntil([&] { return witness.seen > 0; }, kPatience);
             back = WaitUntil([&] { return ShownNormal(modal); }, kPatience);
@@ -431,7 +449,7 @@ TEST_F(DesktopTest, AMinimisedMessageComesBackWithTheChartAndAnswers) {
         ASSERT_TRUE(minimisedSent) << "xdotool could not minimise it";
         EXPECT_GT(witness.seen, 0) << "the window manager never minimised it";
         EXPECT_TRUE(back) << "it stays minimised";
-        EXPECT_TRUE(chartBack) << "the chart stays minimised";
+        EXPECT_TRUE(chartBack) << "the chart stays minimised: " << Describe(&chart);
         EXPECT_TRUE(ownerBack) << "the results window stays minimised";
         EXPECT_TRUE(onTop) << "it is not the active window";
         EXPECT_GT(share, kUncovered) << "it is covered";
