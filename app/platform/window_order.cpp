@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -117,6 +118,111 @@ void KeepWindowOrder() {
     qApp->installEventFilter(keeper);
 }
 
+// Brings a dialog minimised by the window manager straight back, with every window of the
+// program minimised along with it. Some window managers (Openbox) offer to minimise a dialog
+// whatever frame it asks for; a modal message minimised takes the window it belongs to along
+// and leaves every other window unanswering, with nothing on the screen to answer.
+class MinimisedDialogMender : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (!window || !window->isWindow()) return false;
+        switch (event->type()) {
+            case QEvent::WindowStateChange:
+                if (Minimised(window)) Mend(window);
+                break;
+            case QEvent::Hide:
+                // Unmapped by the window system (iconified) while the program still shows it.
+                if (event->spontaneous() && !window->isHidden()) Mend(window);
+                break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    // How many times a dialog is shown again while the window system still reports it
+    // minimised, and how long each try is given: a busy desktop may take a while to answer.
+    static constexpr int kTries = 40;
+    static constexpr int kWaitMs = 100;
+
+    static bool Minimised(const QWidget* window) {
+        return window->windowState().testFlag(Qt::WindowMinimized) ||
+               (window->windowHandle() && window->windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
+    }
+
+    static bool Back(const QWidget* window) {
+        return !Minimised(window) && window->windowHandle() && window->windowHandle()->isExposed();
+    }
+
+    // Once the event is done with: restoring inside the state change is lost to it.
+    void Mend(QWidget* window) {
+        if (window->property(kMending).toBool()) return;
+        window->setProperty(kMending, true);
+        QPointer<QWidget> target(window);
+        QTimer::singleShot(0, this, [this, target] { Try(target, kTries); });
+    }
+
+    void Try(const QPointer<QWidget>& window, int triesLeft) {
+        if (!window) return;
+        if (window->isHidden()) {  // closed meanwhile: nothing to bring back
+            window->setProperty(kMending, QVariant());
+            return;
+        }
+        if (Back(window) && !OthersMinimised()) {
+            window->setProperty(kMending, QVariant());
+            window->raise();
+            window->activateWindow();
+            return;
+        }
+        // The windows it took along first (the window it belongs to, the chart), then the
+        // dialog above them.
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other != window && !other->isHidden() && Minimised(other)) Unminimise(other);
+        }
+        Unminimise(window);
+        window->raise();
+        window->activateWindow();
+        if (triesLeft <= 0) {
+            window->setProperty(kMending, QVariant());
+            return;
+        }
+        QTimer::singleShot(kWaitMs, this, [this, window, triesLeft] { Try(window, triesLeft - 1); });
+    }
+
+    static bool OthersMinimised() {
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (!other->isHidden() && Minimised(other)) return true;
+        }
+        return false;
+    }
+
+    // Keeps a maximised or full-screen window so; maps it anew when the widget has already
+    // learnt it is no longer minimised but the window system has not.
+    static void Unminimise(QWidget* window) {
+        const Qt::WindowStates normal = window->windowState() & ~Qt::WindowMinimized;
+        window->setWindowState(normal);
+        if (QWindow* handle = window->windowHandle(); handle && handle->windowStates().testFlag(Qt::WindowMinimized)) {
+            handle->setWindowStates(normal);
+        }
+        window->show();
+    }
+
+    static constexpr const char* kMending = "kvrMendingMinimised";
+};
+
+// Watches `dialog` from now on for being minimised.
+void MendMinimised(QWidget* dialog) {
+    static QPointer<MinimisedDialogMender> mender;
+    if (!qApp) return;
+    if (!mender) {
+        mender = new MinimisedDialogMender;
+        mender->setParent(qApp);
+    }
+    dialog->removeEventFilter(mender);
+    dialog->installEventFilter(mender);
+}
+
 }  // namespace
 
 void MakeTopmost(QWidget* window) {
@@ -175,6 +281,7 @@ void StandAboveTopmost(QWidget* dialog) {
 
 void SetDialogFrame(QWidget* window) {
     if (!window) return;
+    MendMinimised(window);
     Qt::WindowFlags flags = window->windowFlags();
     flags &= ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint);
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;

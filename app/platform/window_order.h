@@ -39,7 +39,10 @@ void StandAboveTopmost(QWidget* dialog);
 // Frames `window` as a dialog: a title bar with a close box, and no minimise or maximise
 // button. Call before the window is first shown. A modal message minimised would take the
 // window it belongs to along and leave every other window unanswering until the desktop's
-// window list brought it back; a dialog has nothing to gain from a maximised size.
+// window list brought it back; a dialog has nothing to gain from a maximised size. Where the
+// window manager offers to minimise it all the same (Openbox), a dialog minimised is brought
+// straight back, shown, raised and active, with every window of the program minimised along
+// with it restored as well.
 void SetDialogFrame(QWidget* window);
 
 

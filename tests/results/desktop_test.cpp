@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QInputDialog>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -316,6 +318,145 @@ TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsSt
     options.hide();
 
     definitions.hide();
+    chart.Close_Btn->click();
+    out.hide();
+}
+
+// The X window that shows `window` now: a window whose flags changed while it showed may be
+// shown by another X window than the widget's own id tells.
+QString XId(const QWidget* window) { return QString::number(window->windowHandle()->winId()); }
+
+// What the window system says of a window: its WM_STATE ("Normal", "Iconic") and whether
+// _NET_WM_STATE holds _NET_WM_STATE_HIDDEN.
+struct XState {
+    QString wmState;
+    bool hidden = false;
+};
+XState ReadXState(const QWidget* window) {
+    XState state;
+    if (!window->windowHandle()) return state;
+    QProcess xprop;
+    xprop.start("xprop", {"-id", XId(window), "WM_STATE", "_NET_WM_STATE"});
+    if (!xprop.waitForFinished(5000)) return state;
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    if (out.contains("window state: Normal")) state.wmState = "Normal";
+    else if (out.contains("window state: Iconic")) state.wmState = "Iconic";
+    state.hidden = out.contains("_NET_WM_STATE_HIDDEN");
+    return state;
+}
+
+// Shown, not minimised, and so said by the window system too.
+bool ShownNormal(QWidget* window) {
+    if (!window->isVisible() || window->windowState().testFlag(Qt::WindowMinimized) || !window->windowHandle() ||
+        window->windowHandle()->windowStates().testFlag(Qt::WindowMinimized) || !window->windowHandle()->isExposed()) {
+        return false;
+    }
+    const XState x = ReadXState(window);
+    return x.wmState == "Normal" && !x.hidden;
+}
+
+// What the program and the window system say of a window's state, for a failure's message.
+std::string Describe(QWidget* window) {
+    const XState x = ReadXState(window);
+    return QString("shown %1, state %2, window state %3, exposed %4, WM_STATE %5, hidden %6")
+        .arg(window->isVisible())
+        .arg(int(window->windowState()))
+        .arg(window->windowHandle() ? int(window->windowHandle()->windowStates()) : -1)
+        .arg(window->windowHandle() && window->windowHandle()->isExposed())
+        .arg(x.wmState)
+        .arg(x.hidden)
+        .toStdString();
+}
+
+// Counts the times a window was minimised or unmapped by the window system.
+class MinimiseWitness : public QObject {
+public:
+    int seen = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (window && ((event->type() == QEvent::WindowStateChange && window->windowState().testFlag(Qt::WindowMinimized)) ||
+                       (event->type() == QEvent::Hide && event->spontaneous()))) {
+            ++seen;
+        }
+        return false;
+    }
+};
+
+// Openbox offers to minimise a message whatever frame it asks for, and takes the chart along.
+// A modal message minimised there comes straight back with the chart, above it and active, and
+// answers its OK.
+TEST_F(DesktopTest, AMinimisedMessageComesBackWithTheChartAndAnswers) {
+    if (QProcess::execute("sh", {"-c", "command -v xdotool >/dev/null"}) != 0) GTEST_SKIP() << "xdotool is not installed";
+    Output& out = ResultsWindow();
+    out.ShowSingleRun("Softwood: Red Spruce     Unit: Metric", "7 Years from Stump to Breast Height", "7",
+                      "0\tS\t", test::ReadGrid("grid_metric.txt"), Units::Metric, "Red Spruce");
+    ASSERT_TRUE(Settled(&out));
+    out.grphDiameter->click();
+    Chart_Frm* chartWindow = LoadedChartWindow();
+    ASSERT_NE(chartWindow, nullptr);
+    Chart_Frm& chart = *chartWindow;
+    ASSERT_TRUE(Settled(&chart));
+
+    // Copy Graph's message twice in a row (a message minimised a second time comes back as
+    // well), then Save Graph's input box, answered with Cancel.
+    struct Case {
+        const char* what;
+        CommandButton* button;
+        QDialogButtonBox::StandardButton answer;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"Copy Graph's message", chart.Copy_Btn, QDialogButtonBox::Ok, "copy_graph_message_back_after_minimise"},
+        {"Copy Graph's message, once more", chart.Copy_Btn, QDialogButtonBox::Ok, nullptr},
+        {"Save Graph's input box", chart.Save_Btn, QDialogButtonBox::Cancel, "save_graph_name_back_after_minimise"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MinimiseWitness witness;
+        bool up = false, minimisedSent = false, back = false, chartBack = false, ownerBack = false, onTop = false;
+        bool answerable = false;
+        double share = 0;
+        auto* poll = new QTimer;
+        poll->setInterval(50);
+        QObject::connect(poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            poll->stop();
+            modal->installEventFilter(&witness);
+            up = Settled(modal);
+            minimisedSent = QProcess::execute("xdotool", {"windowminimize", XId(modal)}) == 0;
+            // Seen minimised first, then back.
+            WaitUntil([&] { return witness.seen > 0; }, kPatience);
+            back = WaitUntil([&] { return ShownNormal(modal); }, kPatience);
+            // A dialog left minimised fails here already: the rest is not waited for as long.
+            const int patience = back ? kPatience : 1000;
+            chartBack = WaitUntil([&] { return ShownNormal(&chart); }, patience);
+            ownerBack = WaitUntil([&] { return ShownNormal(&out); }, patience);
+            onTop = WaitUntil([&] { return QApplication::activeWindow() == modal; }, patience);
+            share = back ? SettledShareOnScreen(modal) : ShareOnScreen(modal);
+            if (c.picture) Screenshot(c.picture);
+            // It answers: a click on its button closes it.
+            auto* buttons = modal->findChild<QDialogButtonBox*>();
+            QAbstractButton* button = buttons ? buttons->button(c.answer) : nullptr;
+            answerable = button != nullptr;
+            if (button) QTest::mouseClick(button, Qt::LeftButton);
+            else modal->close();
+        });
+        poll->start();
+        c.button->click();  // returns once the message or input box is answered
+        delete poll;
+        ASSERT_TRUE(up);
+        ASSERT_TRUE(minimisedSent) << "xdotool could not minimise it";
+        EXPECT_GT(witness.seen, 0) << "the window manager never minimised it";
+        EXPECT_TRUE(back) << "it stays minimised";
+        EXPECT_TRUE(chartBack) << "the chart stays minimised: " << Describe(&chart);
+        EXPECT_TRUE(ownerBack) << "the results window stays minimised";
+        EXPECT_TRUE(onTop) << "it is not the active window";
+        EXPECT_GT(share, kUncovered) << "it is covered";
+        EXPECT_TRUE(answerable);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "its button did not close it";
+        EXPECT_TRUE(ShownNormal(&chart));
+    }
     chart.Close_Btn->click();
     out.hide();
 }
