@@ -5,6 +5,7 @@
 #include "hardwood_simulation.h"
 #include "hardwood_stand.h"
 #include "hardwood_species.h"
+#include "hardwood_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,7 @@ const SpeciesClasses kSpecies[] = {{"RO", 4}, {"RM", 3}, {"SM", 4}, {"YB", 4}, {
                                    {"AB", 4}, {"LA", 5}, {"TA", 5}, {"WA", 4}};
 
 HardwoodRecord Stand(const char* code, bool metric, double siteIndex, int siteClass = 0) {
-    HardwoodRecord r;
-    r.metric = metric;
-    r.species = code;
-    r.landCapability = siteClass;
-    r.siteIndex = siteIndex;
-    r.stems = 1;
-    r.rotationAge = 120;
-    r.stockingPercent = 100;
-    return r;
+    return test::UntreatedStand(code, metric, siteIndex, siteClass);
 }
 
 std::string Describe(const HardwoodRecord& r) {
@@ -165,14 +158,12 @@ TEST(HardwoodSimulation, YoungStandsHoldPublishedStemNumbersAndThinGradually) {
                 const HardwoodTable t = SimulateHardwoodStand(r);
                 ASSERT_TRUE(t.error.empty()) << t.error;
                 const double perHa = metric ? 1 : 2.47105;
-                const HardwoodRow* nearest = &t.rows.front();
-                for (const HardwoodRow& row : t.rows)
-                    if (std::fabs(row[kSage] - 20) < std::fabs((*nearest)[kSage] - 20)) nearest = &row;
+                const HardwoodRow& nearest = test::RowNearestAge(t, 20);
                 // White ash on class 4 grows its DBH fastest of all (its height-diameter row
                 // is largetooth aspen's): 1,930 stems/ha at 20 years (see the README's limits).
                 const bool whiteAshOnClassFour = std::string(s.code) == "WA" && c == 4;
-                EXPECT_GE((*nearest)[kTf] * perHa, whiteAshOnClassFour ? 1900 : 2000);
-                EXPECT_LE((*nearest)[kTf] * perHa, 20000);
+                EXPECT_GE(nearest[kTf] * perHa, whiteAshOnClassFour ? 1900 : 2000);
+                EXPECT_LE(nearest[kTf] * perHa, 20000);
                 for (std::size_t i = 1; i < t.rows.size(); ++i) {
                     if (t.rows[i - 1][kSage] < 10) continue;
                     EXPECT_GE(t.rows[i][kTf], 0.6 * t.rows[i - 1][kTf]) << "from age " << t.rows[i - 1][kSage];
@@ -191,13 +182,11 @@ TEST(HardwoodSimulation, AspensCulminateAtThirtyFiveToFiftyYearsAndDeclineBefore
             const HardwoodRecord r = Stand(code, true, 0, c);
             SCOPED_TRACE(Describe(r));
             const HardwoodTable t = SimulateHardwoodStand(r);
-            const auto peak = std::max_element(t.rows.begin(), t.rows.end(), [](const HardwoodRow& a, const HardwoodRow& b) {
-                return a[kTmai] < b[kTmai];
-            });
-            EXPECT_GE((*peak)[kSage], 35);
-            EXPECT_LE((*peak)[kSage], 50);
+            const HardwoodRow& peak = test::PeakRow(t, kTmai);
+            EXPECT_GE(peak[kSage], 35);
+            EXPECT_LE(peak[kSage], 50);
             EXPECT_EQ(t.rows.back()[kSage], 120);
-            EXPECT_LT(t.rows.back()[kTmai], (*peak)[kTmai]);
+            EXPECT_LT(t.rows.back()[kTmai], peak[kTmai]);
         }
     }
 }

@@ -5,6 +5,7 @@
 // directly, so the sweep stays fast enough for every test run.
 
 #include "hardwood_simulation.h"
+#include "hardwood_tables.h"
 #include "species_sites.h"
 
 #include <gtest/gtest.h>
@@ -20,26 +21,10 @@ namespace {
 
 const char* const kCodes[] = {"RO", "RM", "SM", "YB", "WB", "AB", "LA", "TA", "WA"};
 
-HardwoodRecord Untreated(const std::string& code, bool metric, double siteIndex, int siteClass = 0) {
-    HardwoodRecord r;
-    r.metric = metric;
-    r.species = code;
-    r.siteIndex = siteIndex;
-    r.landCapability = siteClass;
-    r.stems = 1;
-    r.rotationAge = 120;
-    r.stockingPercent = 100;
-    return r;
-}
-
 bool IsAspen(const std::string& code) { return code == "TA" || code == "LA"; }
 
 // The age at which total MAI is highest.
-double CulminationAge(const HardwoodTable& t) {
-    const auto peak = std::max_element(t.rows.begin(), t.rows.end(),
-                                       [](const HardwoodRow& a, const HardwoodRow& b) { return a[kTmai] < b[kTmai]; });
-    return (*peak)[kSage];
-}
+double CulminationAge(const HardwoodTable& t) { return test::PeakRow(t, kTmai)[kSage]; }
 
 // The site indices step 4 accepts for a species: 0.25 m apart in metres, whole feet in feet.
 std::vector<double> AcceptedSiteIndices(const std::string& code, bool metric) {
@@ -61,7 +46,7 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
         const double classThree = *HardwoodClassSiteIndex(*FindHardwoodSite(code)->hardwoodGroup, 3, true);
         for (bool metric : {true, false}) {
             for (double si : AcceptedSiteIndices(code, metric)) {
-                const HardwoodRecord r = Untreated(code, metric, si);
+                const HardwoodRecord r = test::UntreatedStand(code, metric, si);
                 const double metres = metric ? si : si * 0.3048;
                 SCOPED_TRACE(std::string(code) + (metric ? " SI m " : " SI ft ") + std::to_string(si));
                 const HardwoodTable t = SimulateHardwoodStand(r);
@@ -71,13 +56,11 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
                 // years. The fastest-growing tolerant stands, white ash above a site index of
                 // 21.25 m and yellow birch above 23.5 m, hold fewer (see the README's limits).
                 const double perHa = metric ? 1 : 2.47105;
-                const HardwoodRow* nearest = &t.rows.front();
-                for (const HardwoodRow& row : t.rows)
-                    if (std::fabs(row[kSage] - 20) < std::fabs((*nearest)[kSage] - 20)) nearest = &row;
+                const HardwoodRow& nearest = test::RowNearestAge(t, 20);
                 const std::string c = code;
                 const bool fastest = (c == "WA" && metres > 21.25) || (c == "YB" && metres > 23.5);
-                EXPECT_GE((*nearest)[kTf] * perHa, fastest ? 1550 : 2000);
-                EXPECT_LE((*nearest)[kTf] * perHa, 20000);
+                EXPECT_GE(nearest[kTf] * perHa, fastest ? 1550 : 2000);
+                EXPECT_LE(nearest[kTf] * perHa, 20000);
 
                 // Five-year losses from age 10: at most 35 %, aspen suckers on the best sites
                 // included, and from 10 to 30 years not rising with age.
@@ -100,9 +83,7 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
                     // has fallen by 120.
                     EXPECT_GE(age, 35);
                     EXPECT_LE(age, metres >= classThree - 1e-9 ? 50 : 80);
-                    double peak = 0;
-                    for (const HardwoodRow& row : t.rows) peak = std::max(peak, row[kTmai]);
-                    EXPECT_LT(t.rows.back()[kTmai], peak);
+                    EXPECT_LT(t.rows.back()[kTmai], test::PeakRow(t, kTmai)[kTmai]);
                 } else {
                     // 45 to 120 years; yellow birch and white ash above class 4 (21.8 m) of the
                     // tolerant group, whose site curves rise steepest, from 35.
@@ -131,7 +112,7 @@ TEST(HardwoodSiteSweep, EveryAcceptedSiteIndexReachesTheCommercialThinningSizeBy
         for (bool metric : {true, false}) {
             for (double si : AcceptedSiteIndices(code, metric)) {
                 SCOPED_TRACE(std::string(code) + (metric ? " SI m " : " SI ft ") + std::to_string(si));
-                const HardwoodTable t = SimulateHardwoodStand(Untreated(code, metric, si));
+                const HardwoodTable t = SimulateHardwoodStand(test::UntreatedStand(code, metric, si));
                 ASSERT_TRUE(t.error.empty()) << t.error;
                 EXPECT_EQ(t.rows.back()[kSage], 120);
                 EXPECT_GE(t.rows.back()[kMdbh], metric ? 14 : 5.5);
@@ -151,7 +132,7 @@ TEST(HardwoodSiteSweep, ThinningFromBelowGainsNoMoreThanPublished) {
     for (const char* code : kCodes) {
         for (int siteClass = 2; siteClass <= 4; ++siteClass) {
             for (bool metric : {true, false}) {
-                const HardwoodRecord r = Untreated(code, metric, 0, siteClass);
+                const HardwoodRecord r = test::UntreatedStand(code, metric, 0, siteClass);
                 const HardwoodTable plain = SimulateHardwoodStand(r);
                 double at = 0;
                 for (const HardwoodRow& row : plain.rows) {

@@ -7,6 +7,7 @@
 #include "hardwood_simulation.h"
 #include "hardwood_species.h"
 #include "hardwood_stand.h"
+#include "hardwood_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,7 @@ constexpr double kM3HaPerFt3Acre = 0.0699724;
 constexpr double kSolidFt3PerCord = 80;
 
 HardwoodTable Simulate(const char* code, bool metric, int siteClass, double siteIndex = 0, double rotationAge = 120) {
-    HardwoodRecord r;
-    r.metric = metric;
-    r.species = code;
-    r.landCapability = siteClass;
-    r.siteIndex = siteIndex;
-    r.stems = 1;
-    r.rotationAge = rotationAge;
-    r.stockingPercent = 100;
-    return SimulateHardwoodStand(r);
+    return SimulateHardwoodStand(test::UntreatedStand(code, metric, siteIndex, siteClass, rotationAge));
 }
 
 double At(const HardwoodTable& t, double age, std::size_t column) {
@@ -47,11 +40,7 @@ double At(const HardwoodTable& t, double age, std::size_t column) {
 }
 
 // The stump age of the largest value of `column` (total MAI, volume, basal area).
-double PeakAge(const HardwoodTable& t, std::size_t column) {
-    const auto best = std::max_element(t.rows.begin(), t.rows.end(),
-                                       [column](const HardwoodRow& a, const HardwoodRow& b) { return a[column] < b[column]; });
-    return (*best)[kSage];
-}
+double PeakAge(const HardwoodTable& t, std::size_t column) { return test::PeakRow(t, column)[kSage]; }
 
 double PeakValue(const HardwoodTable& t, std::size_t column) {
     double best = 0;

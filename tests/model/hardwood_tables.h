@@ -1,0 +1,45 @@
+#pragma once
+
+// The stands and table readings that the hardwood model's tests share: an untreated natural
+// stand, and the rows a test looks for in its table.
+
+#include "hardwood_simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace kvr::test {
+
+// A fully stocked natural stand without thinnings, by site index or (with a site index of 0)
+// by Land Capability class.
+inline HardwoodRecord UntreatedStand(const std::string& code, bool metric, double siteIndex, int siteClass = 0,
+                                     double rotationAge = 120) {
+    HardwoodRecord r;
+    r.metric = metric;
+    r.species = code;
+    r.landCapability = siteClass;
+    r.siteIndex = siteIndex;
+    r.stems = 1;
+    r.rotationAge = rotationAge;
+    r.stockingPercent = 100;
+    return r;
+}
+
+// The first row with the largest value of `column`; the table has rows.
+inline const HardwoodRow& PeakRow(const HardwoodTable& t, std::size_t column) {
+    return *std::max_element(t.rows.begin(), t.rows.end(),
+                             [column](const HardwoodRow& a, const HardwoodRow& b) { return a[column] < b[column]; });
+}
+
+// The first row whose age lies nearest `age`; the table has rows.
+inline const HardwoodRow& RowNearestAge(const HardwoodTable& t, double age) {
+    const HardwoodRow* nearest = &t.rows.front();
+    for (const HardwoodRow& row : t.rows)
+        if (std::fabs(row[kSage] - age) < std::fabs((*nearest)[kSage] - age)) nearest = &row;
+    return *nearest;
+}
+
+}  // namespace kvr::test
