@@ -12,19 +12,22 @@ namespace kvr {
 
 namespace {
 
+// A shown window takes new flags in place: the window system is told of them and the window
+// stays mapped where it stands. Setting the widget's flags would hide it and make it anew, and
+// the window manager would place and frame a new window, which on a busy desktop lands a
+// frame's width off the old place. False for a window not shown.
+bool SetShownWindowFlags(QWidget* window, Qt::WindowFlags flags) {
+    if (!window->isVisible() || !window->windowHandle()) return false;
+    window->overrideWindowFlags(flags);
+    window->windowHandle()->setFlags(flags);
+    return true;
+}
+
 void SetStaysOnTop(QWidget* window, bool onTop) {
     if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
     Qt::WindowFlags flags = window->windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-    // A shown window changes its order in place: the window system is told of the new flag
-    // and the window stays mapped where it stands. Setting the widget's flags would hide it and
-    // make it anew, and the window manager would place and frame a new window, which on a busy
-    // desktop lands a frame's width off the old place.
-    if (window->isVisible() && window->windowHandle()) {
-        window->overrideWindowFlags(flags);
-        window->windowHandle()->setFlags(flags);
-        return;
-    }
+    if (SetShownWindowFlags(window, flags)) return;
     // A hidden window keeps what was set of its place and size, and only that: a dialog not
     // placed yet is still centred over its owner when shown, and still sized to its contents.
     const QRect geometry = window->geometry();
@@ -241,7 +244,7 @@ void MakeNotTopmost(QWidget* window) {
 
 QWidget* ShownTopmostWindow(const QWidget* except) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != except && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        if (window != except && window->isVisible() && Topmost(window)) {
             return window;
         }
     }
@@ -251,7 +254,7 @@ QWidget* ShownTopmostWindow(const QWidget* except) {
 void KeepAboveTopmost(QWidget* window) {
     if (!window || !window->isWindow()) return;
     KeepWindowOrder();
-    const bool topmost = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool topmost = Topmost(window);
     if (ShownTopmostWindow(window)) {
         if (topmost) return;
         SetStaysOnTop(window, true);
@@ -286,12 +289,7 @@ void SetDialogFrame(QWidget* window) {
     flags &= ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint);
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (flags == window->windowFlags()) return;
-    if (window->isVisible() && window->windowHandle()) {
-        window->overrideWindowFlags(flags);
-        window->windowHandle()->setFlags(flags);
-    } else {
-        window->setWindowFlags(flags);
-    }
+    if (!SetShownWindowFlags(window, flags)) window->setWindowFlags(flags);
 }
 
 void BringToTop(QWidget* window) {
