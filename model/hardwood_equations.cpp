@@ -17,12 +17,27 @@ SiteCurve::SiteCurve(const HardwoodSpecies& s, double siteIndex)
       shape_(siteIndex > 0 ? s.siteB4 * std::pow(siteIndex, s.siteB5) : 0) {
     const double atIndexAge = PublishedSiteHeight(s, siteIndex, indexAge_);
     if (atIndexAge > 0) factor_ = siteIndex / atIndexAge * s.siteB1 * std::pow(siteIndex, s.siteB2);
+    if (SiteGroupOf(s) != HardwoodSiteGroup::Aspen && factor_ > 0) {
+        youngSlope_ = kYoungHeightGrowthRatio * siteIndex / indexAge_;
+        // The young trees' line takes a little off the curve at the index age as well: the
+        // curve is scaled once more so that it passes the site index there exactly.
+        const double atIndex = Curve(indexAge_);
+        if (atIndex > 0) factor_ *= siteIndex / atIndex;
+    }
+}
+
+double SiteCurve::Curve(double age) const {
+    const double height = factor_ * std::pow(1 - std::exp(b3_ * age), shape_);
+    if (youngSlope_ <= 0) return height;
+    // The smaller of the curve and the young trees' line, without a bend between them.
+    const double overLine = height / (youngSlope_ * age);
+    return height * std::pow(1 + std::pow(overLine, kYoungHeightBlend), -1 / kYoungHeightBlend);
 }
 
 double SiteCurve::TopHeight(double age) const {
     if (age <= 0 || factor_ == 0) return 0;
     if (age == indexAge_) return siteIndex_;
-    return factor_ * std::pow(1 - std::exp(b3_ * age), shape_);
+    return Curve(age);
 }
 
 double TopHeight(const HardwoodSpecies& s, double siteIndex, double age) {

@@ -26,10 +26,27 @@ double PublishedSiteHeight(const HardwoodSpecies& species, double siteIndex, dou
 inline constexpr double kAspenYearsToBreastHeight = 4;
 double YearsToBreastHeight(const HardwoodSpecies& species, double siteIndex);
 
+// Seedling stands of the species other than the aspens grow no faster in height than a
+// straight line from the ground whose slope is kYoungHeightGrowthRatio times the site's mean
+// height growth up to the index age (SI over 50 + the years to breast height). The published
+// curves of yellow birch, white ash and paper birch are steepest at age 0 (their shape
+// exponents lie between 0.5 and 0.75): yellow birch on a site index of 24 m stood 7.5 m tall at
+// 5 years, white ash 5.5 m, far above seedlings of these species (and above the 3.8 years to
+// breast height the model gives them), so their young stands grew large trees too soon and
+// their mean annual increment culminated at 35 to 40 years. The Forest Vegetation Simulator's
+// regeneration likewise grows small trees along a straight line from the origin. Aspen root
+// suckers, fed by the parent stand's roots, keep their curve. The curve passes smoothly onto
+// the line (the power mean of exponent -kYoungHeightBlend of the two) and is scaled to pass
+// the site index at the index age; from 40 years on it is the published curve within 1.5 %,
+// from 50 within 0.4 %.
+inline constexpr double kYoungHeightGrowthRatio = 1.5;
+inline constexpr double kYoungHeightBlend = 10;
+
 // The site curve on its own age axis, total (stump) age, anchored at the site index: 0 at age
 // 0, exactly SI at breast-height age 50 (total age 50 + the years to breast height), the
-// published curve's shape in between and beyond. 0 for A <= 0. What depends only on the
-// species and the site index is computed once per curve.
+// published curve's shape in between and beyond, below the young trees' line (see above).
+// 0 for A <= 0. What depends only on the species and the site index is computed once per
+// curve.
 class SiteCurve {
 public:
     SiteCurve(const HardwoodSpecies& species, double siteIndex);
@@ -42,6 +59,9 @@ private:
     double indexAge_ = 50;
     double b3_ = 0;
     double shape_ = 0;
+    // The young trees' line (ft per year); 0 for the aspens.
+    double youngSlope_ = 0;
+    double Curve(double age) const;
     // SI / C(50 + YTBH) times b1 SI^b2; 0 where the curve gives nothing.
     double factor_ = 0;
 };

@@ -9,8 +9,10 @@ namespace {
 
 // Site curve and SDI max, height-diameter, growth and volume coefficients per species. Both
 // aspens grow on the quaking aspen curve of Carmean, Hahn & Jacobs (1989); largetooth aspen
-// shares the aspen site curve and growth row, white ash's height-diameter row and
-// trembling aspen's volume row; white ash takes beech's volume row (neither is in Honer).
+// shares trembling aspen's site curve, growth, height-diameter and volume rows (the Forest
+// Vegetation Simulator gives it white ash's height-diameter row, with which its root-sucker
+// stands grew half again the quadratic mean DBH of the Ontario poplar curve); white ash takes
+// beech's volume row (neither is in Honer).
 constexpr std::array<HardwoodSpecies, 9> kSpecies = {{
     {"RO", 1.5403, 1.0006, -0.0216, 1.0616, -0.0044, 5.0, 414, 4.5202, -4.8896,
      0.0008920, 0.0979702, 0.018024, 1.512, 336.509, 0.9057, -0.0708, -0.8375, 0.145},
@@ -24,7 +26,7 @@ constexpr std::array<HardwoodSpecies, 9> kSpecies = {{
      0.0009766, 0.0832328, 0.023978, 2.222, 300.373, 0.9087, -0.3049, -0.5107, 0.176},
     {"AB", 29.7300, 0.3631, -0.0127, 16.7616, -0.6804, 7.0, 364, 4.4772, -4.7206,
      0.0006911, 0.0730441, 0.013029, 0.959, 334.829, 0.9057, -0.0708, -0.8375, 0.145},
-    {"LA", 1.4475, 1.0098, -0.0200, 0.8489, 0.0146, 4.0, 520, 4.5959, -6.4497,
+    {"LA", 1.4475, 1.0098, -0.0200, 0.8489, 0.0146, 4.0, 520, 4.5128, -4.9918,
      0.0011885, 0.0920050, 0.016877, -0.312, 436.683, 0.9354, 0.0957, -1.1613, 0.127},
     {"TA", 1.4475, 1.0098, -0.0200, 0.8489, 0.0146, 4.0, 562, 4.5128, -4.9918,
      0.0011885, 0.0920050, 0.016877, -0.312, 436.683, 0.9354, 0.0957, -1.1613, 0.127},

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,9 +27,23 @@ TEST(HardwoodEquations, SiteCurveRisesFromTheGroundAtTotalAgeAndPassesTheSiteInd
             EXPECT_EQ(SiteCurve(s, si).IndexAge(), indexAge);
             EXPECT_NEAR(TopHeight(s, si, indexAge), si, 1e-9);
             EXPECT_NEAR(TopHeight(s, si, indexAge - 0.001), si, 0.01);
-            // The published curve's shape on its own (total) age axis, scaled to the site index.
-            EXPECT_NEAR(TopHeight(s, si, 20) / TopHeight(s, si, 80),
-                        PublishedSiteHeight(s, si, 20) / PublishedSiteHeight(s, si, 80), 1e-12);
+            // The published curve's shape on its own (total) age axis, scaled to the site index:
+            // exactly for the aspens; for the other species from 50 years on within 0.4 %, and
+            // younger never above the young trees' line.
+            const bool aspen = SiteGroupOf(s) == HardwoodSiteGroup::Aspen;
+            const double anchor = si / PublishedSiteHeight(s, si, indexAge);
+            const double lineSlope = kYoungHeightGrowthRatio * si / indexAge;
+            for (double age : {2.0, 5.0, 10.0, 20.0, 30.0, 50.0, 80.0, 150.0}) {
+                const double published = anchor * PublishedSiteHeight(s, si, age);
+                if (aspen) {
+                    EXPECT_NEAR(TopHeight(s, si, age) / published, 1, 1e-12) << "age " << age;
+                } else {
+                    EXPECT_LT(TopHeight(s, si, age), std::min(published * 1.004, lineSlope * age)) << "age " << age;
+                    if (age >= 50) {
+                        EXPECT_NEAR(TopHeight(s, si, age) / published, 1, 0.004) << "age " << age;
+                    }
+                }
+            }
             EXPECT_DOUBLE_EQ(TopHeight(s, si, 0), 0);
             double previous = 0;
             for (double age = 1; age <= 150; age += 1) {

@@ -159,10 +159,7 @@ TEST(HardwoodSimulation, YoungStandsHoldPublishedStemNumbersAndThinGradually) {
                 ASSERT_TRUE(t.error.empty()) << t.error;
                 const double perHa = metric ? 1 : 2.47105;
                 const HardwoodRow& nearest = test::RowNearestAge(t, 20);
-                // White ash on class 4 grows its DBH fastest of all (its height-diameter row
-                // is largetooth aspen's): 1,930 stems/ha at 20 years (see the README's limits).
-                const bool whiteAshOnClassFour = std::string(s.code) == "WA" && c == 4;
-                EXPECT_GE(nearest[kTf] * perHa, whiteAshOnClassFour ? 1900 : 2000);
+                EXPECT_GE(nearest[kTf] * perHa, 2000);
                 EXPECT_LE(nearest[kTf] * perHa, 20000);
                 for (std::size_t i = 1; i < t.rows.size(); ++i) {
                     if (t.rows[i - 1][kSage] < 10) continue;

@@ -53,17 +53,15 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
                 ASSERT_TRUE(t.error.empty()) << t.error;
 
                 // Stems near 20 years: young hardwood stands hold 4,500 to 9,000 at 20 to 25
-                // years. The fastest-growing tolerant stands, white ash above a site index of
-                // 21.25 m and yellow birch above 23.5 m, hold fewer (see the README's limits).
+                // years.
                 const double perHa = metric ? 1 : 2.47105;
                 const HardwoodRow& nearest = test::RowNearestAge(t, 20);
-                const std::string c = code;
-                const bool fastest = (c == "WA" && metres > 21.25) || (c == "YB" && metres > 23.5);
-                EXPECT_GE(nearest[kTf] * perHa, fastest ? 1550 : 2000);
+                EXPECT_GE(nearest[kTf] * perHa, 2000);
                 EXPECT_LE(nearest[kTf] * perHa, 20000);
 
                 // Five-year losses from age 10: at most 35 %, aspen suckers on the best sites
-                // included, and from 10 to 30 years not rising with age.
+                // included, and from 10 to 30 years not rising with age (by more than 3 points
+                // from one period to the next).
                 double before = 1;
                 for (std::size_t i = 1; i < t.rows.size(); ++i) {
                     if (t.rows[i - 1][kSage] < 10) continue;
@@ -85,10 +83,7 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
                     EXPECT_LE(age, metres >= classThree - 1e-9 ? 50 : 80);
                     EXPECT_LT(t.rows.back()[kTmai], test::PeakRow(t, kTmai)[kTmai]);
                 } else {
-                    // 45 to 120 years; yellow birch and white ash above class 4 (21.8 m) of the
-                    // tolerant group, whose site curves rise steepest, from 35.
-                    const bool steepest = (std::string(code) == "WA" || std::string(code) == "YB") && metres > 21.8;
-                    EXPECT_GE(age, steepest ? 35 : 45);
+                    EXPECT_GE(age, 45);
                     EXPECT_LE(age, 120);
                 }
             }
@@ -100,6 +95,30 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
         for (const char* late : {"SM", "AB", "YB"}) {
             SCOPED_TRACE(std::string(late) + " SI m " + std::to_string(si));
             EXPECT_GE(culmination[late][si], whiteBirch);
+        }
+    }
+}
+
+TEST(HardwoodSiteSweep, YoungAspenFollowTheOntarioPoplarCurve) {
+    // Both aspens at a site index of 18 m, untreated, against the Ontario poplar growth curve
+    // (Penner et al. 2008) from 15 to 30 years: stems and quadratic mean DBH within 30 %.
+    // Largetooth aspen, whose maximum density is 0.93 of trembling aspen's, holds 0.63 of the
+    // curve's stems at 30 years (see the README's limits).
+    struct Point {
+        double age, stems, dbh;
+    };
+    const Point curve[] = {{15, 5510, 4.4}, {20, 4540, 5.8}, {25, 3850, 7.1}, {30, 3310, 8.3}};
+    for (const char* code : {"TA", "LA"}) {
+        const HardwoodTable t = SimulateHardwoodStand(test::UntreatedStand(code, true, 18));
+        for (const Point& p : curve) {
+            SCOPED_TRACE(std::string(code) + " at " + std::to_string(p.age));
+            const HardwoodRow& row = test::RowNearestAge(t, p.age);
+            ASSERT_EQ(row[kSage], p.age);
+            const bool largetoothAtThirty = std::string(code) == "LA" && p.age == 30;
+            EXPECT_GE(row[kTf] / p.stems, largetoothAtThirty ? 0.6 : 0.7);
+            EXPECT_LE(row[kTf] / p.stems, 1.3);
+            EXPECT_GE(row[kTdbh] / p.dbh, 0.7);
+            EXPECT_LE(row[kTdbh] / p.dbh, 1.3);
         }
     }
 }
