@@ -221,7 +221,8 @@ public:
                 grown = {std::min(stand.stems, SelfThinningStems(species_, qmd)), qmd};
             }
         }
-        // At most a third of the stems die in a period; those kept back are suppressed trees.
+        // At most kMostSelfThinningPerPeriod of the stems die in a period; those kept back are
+        // suppressed trees.
         const double fewest = stand.stems * (1 - kMostSelfThinningPerPeriod);
         if (grown.stems < fewest) {
             const double keptBack = fewest - grown.stems;
