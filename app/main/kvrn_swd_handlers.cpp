@@ -341,11 +341,22 @@ void KvrnSwd::ConnectFocusHighlights() {
     on(Age2, {Age2_lbl, Step7_Age2}, true);
     on(BA2, {BA2_lbl, Step7_BA2}, true);
 
-    // Leaving a box whose value the pre-run judges judges it at once.
+    // Leaving a box whose value the pre-run judges judges it at once; left for a mouse press,
+    // just after the press. The focus moves before the pressed control sees the press: a
+    // pre-run's model run here would take the release that arrives meanwhile before its press,
+    // and the click (on Run, a step button) would be lost with the button left down. A
+    // control's own handler judges first where it needs to; while a model runs, the pause
+    // after typing judges the value once the run has ended.
     for (TextBox* box : {Age1, Age2, DBH1, BA1, Spacing}) {
-        box->onLostFocus = [this, highlight = box->onLostFocus] {
+        box->onLostFocus = [this, box, highlight = box->onLostFocus] {
             highlight();
-            SettleTypedTreatments();
+            if (box->LostFocusReason() != Qt::MouseFocusReason) {
+                SettleTypedTreatments();
+                return;
+            }
+            QTimer::singleShot(0, this, [this] {
+                if (!ModelRunService::IsBusy()) SettleTypedTreatments();
+            });
         };
     }
 }

@@ -384,6 +384,7 @@ void TextBox::focusInEvent(QFocusEvent* event) {
 }
 void TextBox::focusOutEvent(QFocusEvent* event) {
     selectionOnFocus_.reset();
+    lostFocusReason_ = event->reason();
     QLineEdit::focusOutEvent(event);
     Run(onLostFocus);
 }

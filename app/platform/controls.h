@@ -140,7 +140,10 @@ public:
     // Runs when the box gets the focus. What it selects stays selected also when a mouse
     // click brought the focus, which would otherwise put the cursor where it clicked.
     Handler onGotFocus;
+    // Runs when the box loses the focus; LostFocusReason() tells why (for a mouse press on
+    // another control, that control has not seen the press yet).
     Handler onLostFocus;
+    Qt::FocusReason LostFocusReason() const { return lostFocusReason_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -162,6 +165,7 @@ private:
     QString textBeforeEdit_;
     // The selection that the focus handler made when a mouse press brought the focus.
     std::optional<std::pair<int, int>> selectionOnFocus_;
+    Qt::FocusReason lostFocusReason_ = Qt::OtherFocusReason;
 };
 
 class ListBox : public QListWidget {

@@ -363,6 +363,48 @@ TEST_F(TreatmentTypingTest, AStepButtonOrLeavingTheBoxJudgesTheValueAtOnce) {
     }
 }
 
+TEST_F(TreatmentTypingTest, AClickRightAfterTheLastKeyIsNotLost) {
+    // A person's click reaches the program as a press and a release that arrive together. The
+    // press takes the focus out of the box, which judges the value typed at once (the
+    // pre-run's model runs) before the button sees the press: the release must not be taken
+    // meanwhile, or the button stays down and the click is lost.
+    struct Way {
+        const char* what;
+        std::function<CommandButton*()> button;
+        std::function<bool()> done;
+    };
+    const Way ways[] = {
+        {"Run", [this] { return w.Run; },
+         [] {
+             return ResultsWindow().isVisible() &&
+                    ResultsWindow().ParamLine().toStdString().find("\t35.0\t0.0\t0.0\t0.0\t0.0\t0.0\t2.5\t") !=
+                        std::string::npos;
+         }},
+        {"step button 6", [this] { return w.StepButtons[5]; }, [this] { return w.Options->title() == "Step 6:"; }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        w.ResetRunDefinition();
+        w.activateWindow();
+        DefineSugarMaple();
+        TypeValue(w.Age1, "30");
+        TypeValue(w.Spacing, "2.5");
+        Type(w.Age1, Keys("\b\b35"));
+        if (!w.Age1->hasFocus()) GTEST_SKIP() << "this platform gives no focus offscreen";
+        ASSERT_TRUE(w.TreatmentTypingPending()) << "typing has not paused yet";
+        CommandButton* button = way.button();
+        // The release is already waiting when the press is taken: it comes with the first
+        // turn of any event loop.
+        QTimer::singleShot(0, button, [button] { QTest::mouseRelease(button, Qt::LeftButton); });
+        QTest::mousePress(button, Qt::LeftButton);
+        Settle();
+        EXPECT_FALSE(button->isDown());
+        EXPECT_TRUE(way.done());
+        EXPECT_EQ(w.Age1->text(), "35");
+        ResultsWindow().hide();
+    }
+}
+
 // Run, Save and Append (from the File menu and in append mode) at once after the last key,
 // with no pause: each judges the age typed.
 // At 35 a spacing is possible and the stand goes through with it; at 45 it is not, so the
