@@ -55,14 +55,17 @@ public:
     double IndexAge() const { return indexAge_; }
 
 private:
+    // The scaled published curve under the young trees' line.
+    double Curve(double age) const;
+
     double siteIndex_ = 0;
     double indexAge_ = 50;
     double b3_ = 0;
     double shape_ = 0;
-    // The young trees' line (ft per year); 0 for the aspens.
+    // The young trees' line's slope (ft per year); 0 for the aspens.
     double youngSlope_ = 0;
-    double Curve(double age) const;
-    // SI / C(50 + YTBH) times b1 SI^b2; 0 where the curve gives nothing.
+    // SI / C(50 + YTBH) times b1 SI^b2 (and the scaling under the young trees' line); 0 where
+    // the curve gives nothing.
     double factor_ = 0;
 };
 // Top height (ft) at total age A.

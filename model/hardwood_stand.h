@@ -29,10 +29,10 @@ inline constexpr double kMortalityDiameterRatio = 0.9;
 // Self-thinning kills at most this share of the stems in five years: the fastest-growing young
 // stands, aspen suckers and white ash on the best sites above all, would otherwise lose up to
 // 38 % of their stems in a period, more than young hardwood stands are seen to lose (about 14
-// to 25 % from age 10 to 30; white ash at 24 m kept under 2,000 stems/ha at 20 years with a
-// bound of 34 %). A stand growing
-// away from its line faster than that stays a little above it and reaches it along a longer
-// span; the stems it keeps are the suppressed ones (kMortalityDiameterRatio of its qmd).
+// to 25 % from age 10 to 30; with a bound of 34 %, white ash at 24 m kept under 2,000
+// stems/ha at 20 years). A stand growing away from its line faster than that stays a little
+// above it and reaches it along a longer span; the stems it keeps are the suppressed ones
+// (kMortalityDiameterRatio of its qmd).
 inline constexpr double kMostSelfThinningPerPeriod = 0.32;
 
 // Two-parameter Weibull distribution of DBH of `stems` trees with quadratic mean `qmd`.
