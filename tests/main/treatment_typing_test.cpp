@@ -136,6 +136,16 @@ protected:
         ADD_FAILURE() << "model runs did not settle";
     }
 
+    // A new sugar maple with a 2.5 m spacing at 30 years, then the first age typed anew as
+    // `age`: typing has not paused yet.
+    void RetypeTheFirstAge(const char* age) {
+        w.ResetRunDefinition();
+        DefineSugarMaple();
+        TypeValue(w.Age1, "30");
+        TypeValue(w.Spacing, "2.5");
+        Type(w.Age1, Keys("\b\b") + Keys(age));
+    }
+
     // Treatment 1 at 30 years with a 2.5 m spacing, treatment 2 at 60 years with 30 %.
     void EnterTwoTreatments() {
         TypeValue(w.Age1, "30");
@@ -347,11 +357,7 @@ TEST_F(TreatmentTypingTest, AStepButtonOrLeavingTheBoxJudgesTheValueAtOnce) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        w.ResetRunDefinition();
-        DefineSugarMaple();
-        TypeValue(w.Age1, "30");
-        TypeValue(w.Spacing, "2.5");
-        Type(w.Age1, Keys("\b\b45"));
+        RetypeTheFirstAge("45");
         if (!w.Age1->hasFocus()) GTEST_SKIP() << "this platform gives no focus offscreen";
         ASSERT_TRUE(w.TreatmentTypingPending()) << "typing has not paused yet";
         ASSERT_TRUE(w.Spacing->isEnabled());
@@ -384,12 +390,8 @@ TEST_F(TreatmentTypingTest, AClickRightAfterTheLastKeyIsNotLost) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        w.ResetRunDefinition();
         w.activateWindow();
-        DefineSugarMaple();
-        TypeValue(w.Age1, "30");
-        TypeValue(w.Spacing, "2.5");
-        Type(w.Age1, Keys("\b\b35"));
+        RetypeTheFirstAge("35");
         if (!w.Age1->hasFocus()) GTEST_SKIP() << "this platform gives no focus offscreen";
         ASSERT_TRUE(w.TreatmentTypingPending()) << "typing has not paused yet";
         CommandButton* button = way.button();
