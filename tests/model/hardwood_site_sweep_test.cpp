@@ -45,6 +45,7 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
         const bool aspen = IsAspen(code);
         const double classThree = *HardwoodClassSiteIndex(*FindHardwoodSite(code)->hardwoodGroup, 3, true);
         for (bool metric : {true, false}) {
+            double onPoorerSite = 1000;  // the culmination age on the site index below
             for (double si : AcceptedSiteIndices(code, metric)) {
                 const HardwoodRecord r = test::UntreatedStand(code, metric, si);
                 const double metres = metric ? si : si * 0.3048;
@@ -74,7 +75,10 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
                     }
                 }
 
+                // Culmination comes later on a poorer site, never sooner.
                 const double age = CulminationAge(t);
+                EXPECT_LE(age, onPoorerSite);
+                onPoorerSite = age;
                 if (metric) culmination[code][si] = age;
                 if (aspen) {
                     // Aspen: 35 to 50 years from class 3 on, later on poorer sites, and the MAI
