@@ -99,6 +99,38 @@ TEST(HardwoodEquations, IncompleteGammaMatchesClosedForms) {
     }
 }
 
+TEST(HardwoodEquations, SelfThinningLineMatchesItsClosedFormAcrossAndBeyondItsTable) {
+    // The line's bend comes from a table: from DBHs of hundredths of an inch to hundreds of
+    // inches, at the table's points, between them and beyond its ends, ln N agrees with
+    // N_R(D) (1 + (D / Dc)^-p)^-q to 1e-13 and the slope with its derivative to 1e-9.
+    const DensityLine reineke = ReinekeLine(*FindHardwoodSpecies("TA"));
+    auto closedForm = [&](double logMeanSquare) {
+        const double below = std::exp(-0.5 * kYoungStandBend * (logMeanSquare - 2 * std::log(kYoungStandDbh)));
+        return DensityLinePoint{reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare -
+                                    kYoungStandPower * std::log1p(below),
+                                reineke.slope + kYoungStandBend * kYoungStandPower * below / (1 + below)};
+    };
+    double worstLogStems = 0;
+    double worstSlope = 0;
+    constexpr int kPoints = 200000;
+    for (int i = 0; i <= kPoints; ++i) {
+        // 2 ln D from -14 to 16 (D from 0.0009 to 3000 in), off the table's points but for a few.
+        const double logMeanSquare = -14 + 30.0 * (i + (i % 97 == 0 ? 0 : 0.318)) / kPoints;
+        const DensityLinePoint at = SelfThinningLineAt(reineke, logMeanSquare);
+        const DensityLinePoint exact = closedForm(logMeanSquare);
+        worstLogStems = std::max(worstLogStems, std::fabs(at.logStems - exact.logStems));
+        worstSlope = std::max(worstSlope, std::fabs(at.slope - exact.slope));
+    }
+    EXPECT_LT(worstLogStems, 1e-13);
+    EXPECT_LT(worstSlope, 1e-9);
+    // The stems themselves, far below and far above the bend.
+    for (double dbh : {0.01, 0.3, 2.5, 9.7, 40.0, 400.0}) {
+        SCOPED_TRACE(dbh);
+        const double exact = std::exp(closedForm(2 * std::log(dbh)).logStems);
+        EXPECT_NEAR(SelfThinningStems(*FindHardwoodSpecies("TA"), dbh), exact, 1e-12 * exact);
+    }
+}
+
 TEST(HardwoodEquations, HonerVolumesAndRatios) {
     const HardwoodSpecies& oak = *FindHardwoodSpecies("RO");
     EXPECT_NEAR(TreeVolumeCubicFeet(oak, 10, 60), 100 / (1.512 + 336.509 / 60), 1e-9);
