@@ -202,8 +202,10 @@ double QmdForDominant(const HardwoodSpecies& species, double dominant) {
     double f0 = miss(q0);
     double q1 = dominant / 1.4;
     double f1 = miss(q1);
-    for (int i = 0; i < 60 && std::fabs(q1 - q0) > 1e-10 * dominant && f1 != f0; ++i) {
+    for (int i = 0; i < 60 && f1 != f0; ++i) {
         const double q2 = std::clamp(q1 - f1 * (q1 - q0) / (f1 - f0), 1e-6 * dominant, dominant);
+        // A step this small ends the search: the qmd it reaches needs no miss of its own.
+        if (!(std::fabs(q2 - q1) > 1e-10 * dominant)) return q2;
         q0 = q1;
         f0 = f1;
         q1 = q2;
@@ -267,7 +269,15 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
         const DensityLinePoint at = SelfThinningLineAt(reineke_, logMeanSquare + std::log(kept) - u);
         const double f = u + logStems - at.logStems - logShare;
         if (std::fabs(f) < 1e-11) break;
-        u -= f / (1 - 0.5 * at.slope * (kDeadSquare * share / kept - 1));
+        const double step = f / (1 - 0.5 * at.slope * (kDeadSquare * share / kept - 1));
+        u -= step;
+        // f'' is of order 1, so after a step below 1e-7 f is below 1e-13: the stand there is
+        // the root, without computing the line once more to see it.
+        if (std::fabs(step) < 1e-7 && u <= 0 && i + 1 < 60) {
+            share = std::exp(u);
+            kept = 1 - kDeadSquare + kDeadSquare * share;
+            break;
+        }
     }
     return {stand.stems * share, std::sqrt(meanSquare * kept / share), nextShare};
 }
