@@ -74,6 +74,15 @@ double HermiteStep(const std::array<double, N>& value, const std::array<double, 
            (-2 * t3 + 3 * t2) * value[i + 1] + (t3 - t2) * h * slope[i + 1];
 }
 
+// The slope of that polynomial.
+template <std::size_t N>
+double HermiteSlopeStep(const std::array<double, N>& value, const std::array<double, N>& slope, std::size_t i,
+                        double t, double h) {
+    const double t2 = t * t;
+    return (6 * t2 - 6 * t) * (value[i] - value[i + 1]) / h + (3 * t2 - 4 * t + 1) * slope[i] +
+           (3 * t2 - 2 * t) * slope[i + 1];
+}
+
 // Cubic Hermite interpolation at `position` (in steps of width h) from tabulated values and
 // slopes.
 template <std::size_t N>
@@ -193,9 +202,13 @@ namespace {
 // on q R(q) = dominant, R the ratio of the dominant trees' qmd to the stand's.
 double QmdForDominant(const HardwoodSpecies& species, double dominant) {
     const DensityLine reineke = ReinekeLine(species);
+    static const double kLogTopHeightStems = std::log(kTopHeightStemsPerAcre);
+    // DbhDistribution::QmdOfLargest of the stand on the line, from the line's logarithm of
+    // the stems without the stems themselves.
     auto miss = [&](double qmd) {
-        const double stems = std::exp(SelfThinningLineAt(reineke, 2 * std::log(qmd)).logStems);
-        return DbhDistribution(stems, qmd).QmdOfLargest(kTopHeightStemsPerAcre) - dominant;
+        const double logStems = SelfThinningLineAt(reineke, 2 * std::log(qmd)).logStems;
+        const double meanSquare = qmd * qmd * ShapeTable().LargestMeanSquareRatio(logStems - kLogTopHeightStems);
+        return std::max(qmd, std::sqrt(meanSquare)) - dominant;
     };
     // The dominant trees' DBH is 1.2 to 2 times the stand's quadratic mean DBH.
     double q0 = dominant / 1.7;
@@ -235,7 +248,49 @@ namespace {
 // Newton's steps from u = 0 approach the root from above.
 constexpr double kDeadSquare = kMortalityDiameterRatio * kMortalityDiameterRatio;
 
+// The survivors' gain in the logarithm of the mean square and its slope depend on u alone.
+// Each Newton step needs both, and an exponential followed by a logarithm made the longest
+// wait of the step: they are tabulated at kGainStepsPerUnit steps per unit of u from
+// -kGainTableLimit to 0 (survivors down to 14 % of the stems in a year) and interpolated by
+// cubic Hermite polynomials (error below 1e-13); beyond, computed.
+constexpr double kGainTableLimit = 2;
+constexpr int kGainStepsPerUnit = 256;
+constexpr int kGainSteps = static_cast<int>(kGainTableLimit) * kGainStepsPerUnit;
+
+MeanSquareGain ExactMeanSquareGain(double u) {
+    const double share = std::exp(u);
+    const double kept = 1 - kDeadSquare + kDeadSquare * share;
+    return {std::log(kept) - u, kDeadSquare * share / kept - 1};
+}
+
+struct MeanSquareGainTable {
+    std::array<double, kGainSteps + 1> value{};
+    std::array<double, kGainSteps + 1> slope{};
+};
+
+const MeanSquareGainTable kGainTable = [] {
+    MeanSquareGainTable table;
+    for (int i = 0; i <= kGainSteps; ++i) {
+        const MeanSquareGain gain = ExactMeanSquareGain(-kGainTableLimit + static_cast<double>(i) / kGainStepsPerUnit);
+        table.value[i] = gain.value;
+        table.slope[i] = gain.slope;
+    }
+    return table;
+}();
+
 }  // namespace
+
+// The slope between the table's points is the interpolating cubic's own, so that Newton's
+// steps converge as on the exact function.
+MeanSquareGain SurvivorsMeanSquareGain(double u) {
+    const double position = (u + kGainTableLimit) * kGainStepsPerUnit;
+    if (!(position >= 0 && position < kGainSteps)) return ExactMeanSquareGain(u);
+    const auto i = static_cast<std::size_t>(static_cast<int>(position));
+    const double t = position - static_cast<double>(i);
+    constexpr double h = 1.0 / kGainStepsPerUnit;
+    return {HermiteStep(kGainTable.value, kGainTable.slope, i, t, h),
+            HermiteSlopeStep(kGainTable.value, kGainTable.slope, i, t, h)};
+}
 
 StandGrowth::StandGrowth(const HardwoodSpecies& species, double siteIndex)
     : species_(&species), siteIndex_(siteIndex), reineke_(ReinekeLine(species)) {}
@@ -260,25 +315,21 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
     if (!(excess > 0)) return {stand.stems, std::sqrt(meanSquare), nextShare};
     // Newton's steps on u = ln sigma, the first from u = 0 with what is known there.
     double u = -excess / (1 - 0.5 * line.slope * (kDeadSquare - 1));
-    double share = 1;
-    double kept = 1;
     for (int i = 0; i < 60; ++i) {
         u = std::min(0.0, u);
-        share = std::exp(u);
-        kept = 1 - kDeadSquare + kDeadSquare * share;
-        const DensityLinePoint at = SelfThinningLineAt(reineke_, logMeanSquare + std::log(kept) - u);
+        const MeanSquareGain gain = SurvivorsMeanSquareGain(u);
+        const DensityLinePoint at = SelfThinningLineAt(reineke_, logMeanSquare + gain.value);
         const double f = u + logStems - at.logStems - logShare;
         if (std::fabs(f) < 1e-11) break;
-        const double step = f / (1 - 0.5 * at.slope * (kDeadSquare * share / kept - 1));
+        const double step = f / (1 - 0.5 * at.slope * gain.slope);
         u -= step;
         // f'' is of order 1, so after a step below 1e-7 f is below 1e-13: the stand there is
         // the root, without computing the line once more to see it.
-        if (std::fabs(step) < 1e-7 && u <= 0 && i + 1 < 60) {
-            share = std::exp(u);
-            kept = 1 - kDeadSquare + kDeadSquare * share;
-            break;
-        }
+        if (std::fabs(step) < 1e-7) break;
     }
+    u = std::min(0.0, u);
+    const double share = std::exp(u);
+    const double kept = 1 - kDeadSquare + kDeadSquare * share;
     return {stand.stems * share, std::sqrt(meanSquare * kept / share), nextShare};
 }
 

@@ -292,5 +292,47 @@ TEST(HardwoodStandParts, SelfThinningLeavesTheStandOnItsLineAndKeepsTheSurvivors
     }
 }
 
+TEST(HardwoodStandParts, SurvivorsMeanSquareGainMatchesItsClosedFormAcrossAndBeyondItsTable) {
+    // Tabulated: at the table's points, between them and beyond its end the gain agrees with
+    // ln(1 - r^2 + r^2 e^u) - u to 1e-13 and its slope with the derivative to 1e-9.
+    const double r2 = kMortalityDiameterRatio * kMortalityDiameterRatio;
+    double worstValue = 0;
+    double worstSlope = 0;
+    constexpr int kPoints = 100000;
+    for (int i = 0; i <= kPoints; ++i) {
+        const double u = -3.0 * (i + (i % 89 == 0 ? 0 : 0.291)) / kPoints;
+        const double kept = 1 - r2 + r2 * std::exp(u);
+        const MeanSquareGain gain = SurvivorsMeanSquareGain(u);
+        worstValue = std::max(worstValue, std::fabs(gain.value - (std::log(kept) - u)));
+        worstSlope = std::max(worstSlope, std::fabs(gain.slope - (r2 * std::exp(u) / kept - 1)));
+    }
+    EXPECT_LT(worstValue, 1e-13);
+    EXPECT_LT(worstSlope, 1e-9);
+    EXPECT_EQ(SurvivorsMeanSquareGain(0).value, 0);
+}
+
+TEST(HardwoodStandParts, SelfThinnedSurvivorsLieOnTheLineAtEveryShare) {
+    // From stands a hair above their line to ones that lose nine tenths of their stems in a
+    // year (beyond the table of the survivors' mean square), in saplings and in poles, the
+    // survivors lie on the line to Newton's tolerance and keep the basal area of the grown
+    // stand less the dead's.
+    const HardwoodSpecies& s = *FindHardwoodSpecies("WB");
+    for (double qmd : {0.4, 3.0, 11.0}) {
+        for (double excess : {1.0001, 1.003, 1.08, 1.3, 2.0, 3.5, 6.0, 7.5, 9.0, 20.0}) {
+            SCOPED_TRACE(std::to_string(qmd) + " " + std::to_string(excess));
+            const HardwoodStand stand{excess * SelfThinningStems(s, qmd), qmd};
+            const double larger = DbhDistribution(stand.stems, stand.qmd).BasalAreaAbove(stand.qmd);
+            const double meanSquare = qmd * qmd + AnnualBasalAreaGrowth(s, 70, qmd, larger) / kBasalAreaFactor;
+            const HardwoodStand grown = GrowOneYear(s, 70, stand);
+            ASSERT_LT(grown.stems, stand.stems);
+            EXPECT_NEAR(std::log(grown.stems), std::log(SelfThinningStems(s, grown.qmd)), 1e-11);
+            const double dead = stand.stems - grown.stems;
+            const double deadSquare = kMortalityDiameterRatio * kMortalityDiameterRatio * meanSquare;
+            EXPECT_NEAR((grown.stems * grown.qmd * grown.qmd + dead * deadSquare) / (stand.stems * meanSquare), 1,
+                        1e-12);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kvr
