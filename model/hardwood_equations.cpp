@@ -78,58 +78,38 @@ DensityLine ReinekeLine(const HardwoodSpecies& s) {
 
 namespace {
 
-// The self-thinning line's bend, ln(1 + (D / Dc)^-p), is b(t) = ln(1 + e^-t) of
-// t = p ln(D / Dc), with slope b'(t) = -1 / (1 + e^t). The line is asked for three to four
-// times a simulated year (the self-thinning's Newton steps) and about eight times a period
-// while the start rule holds a sapling stand, and the exponential and logarithm took most of
-// its time: b is tabulated with its slope at kBendStepsPerUnit steps per unit of t from
-// -kBendTableLimit to kBendTableLimit (D from 1/158 to 158 times Dc) and interpolated between
-// them by cubic Hermite polynomials (error below 1e-13 in ln N); beyond, computed.
-constexpr double kBendTableLimit = 8;
-constexpr int kBendStepsPerUnit = 256;
-constexpr int kBendSteps = 2 * static_cast<int>(kBendTableLimit) * kBendStepsPerUnit;
-
+// Beyond the table and to build it: b(t) and b'(t).
 struct Bend {
     double value;
     double slope;
 };
-
 Bend ExactBend(double t) {
     const double below = std::exp(-t);
     return {std::log1p(below), -below / (1 + below)};
-}
-
-const std::array<Bend, kBendSteps + 1> kBendTable = [] {
-    std::array<Bend, kBendSteps + 1> table{};
-    for (int i = 0; i <= kBendSteps; ++i) table[i] = ExactBend(-kBendTableLimit + static_cast<double>(i) / kBendStepsPerUnit);
-    return table;
-}();
-
-// b and its slope; between the table's points the slope is the interpolating cubic's own, so
-// that Newton's steps on the line converge as they would on the exact one.
-Bend BendAt(double t) {
-    const double position = (t + kBendTableLimit) * kBendStepsPerUnit;
-    if (!(position >= 0 && position < kBendSteps)) return ExactBend(t);
-    const auto i = static_cast<std::size_t>(position);
-    const double s = position - static_cast<double>(i);
-    constexpr double h = 1.0 / kBendStepsPerUnit;
-    const Bend& a = kBendTable[i];
-    const Bend& b = kBendTable[i + 1];
-    const double s2 = s * s;
-    const double s3 = s2 * s;
-    const double value = (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * h * a.slope +
-                         (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * h * b.slope;
-    const double slope = (6 * s2 - 6 * s) * (a.value - b.value) / h + (3 * s2 - 4 * s + 1) * a.slope +
-                         (3 * s2 - 2 * s) * b.slope;
-    return {value, slope};
 }
 
 const double kLogBendDbh = std::log(kYoungStandDbh);
 
 }  // namespace
 
-DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
-    const Bend bend = BendAt(0.5 * kYoungStandBend * (logMeanSquare - 2 * kLogBendDbh));
+const BendTable kBendTable = [] {
+    BendTable table{};
+    constexpr double h = 1.0 / kBendStepsPerUnit;
+    Bend at = ExactBend(-kBendTableLimit);
+    for (std::size_t i = 0; i < table.steps.size(); ++i) {
+        const Bend next = ExactBend(-kBendTableLimit + static_cast<double>(i + 1) / kBendStepsPerUnit);
+        table.steps[i] = {at.value, h * at.slope, 3 * (next.value - at.value) - h * (2 * at.slope + next.slope),
+                          2 * (at.value - next.value) + h * (at.slope + next.slope)};
+        at = next;
+    }
+    // t = p (ln D^2 / 2 - ln Dc)
+    table.perLogMeanSquare = 0.5 * kYoungStandBend * kBendStepsPerUnit;
+    table.offset = (kBendTableLimit - kYoungStandBend * kLogBendDbh) * kBendStepsPerUnit;
+    return table;
+}();
+
+DensityLinePoint ExactSelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
+    const Bend bend = ExactBend(0.5 * kYoungStandBend * (logMeanSquare - 2 * kLogBendDbh));
     return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare - kYoungStandPower * bend.value,
             reineke.slope - kYoungStandBend * kYoungStandPower * bend.slope};
 }

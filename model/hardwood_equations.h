@@ -6,6 +6,9 @@
 
 #include "hardwood_species.h"
 
+#include <array>
+#include <cstddef>
+
 namespace kvr {
 
 inline constexpr double kBreastHeightFt = 4.5;
@@ -116,6 +119,43 @@ struct DensityLinePoint {
     double slope;
 };
 DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare);
+
+// The line's bend, ln(1 + (D / Dc)^-p), is b(t) = ln(1 + e^-t) of t = p ln(D / Dc), with slope
+// b'(t) = -1 / (1 + e^t). The line is asked for three to four times a simulated year (the
+// self-thinning's Newton steps, each waiting on the one before) and about six times a period
+// while the start rule holds a sapling stand, and its exponential and logarithm took most of
+// the time: b is tabulated at kBendStepsPerUnit steps per unit of t from -kBendTableLimit to
+// kBendTableLimit (D from 1/158 to 158 times Dc), each step the cubic Hermite polynomial through
+// the exact values and slopes at its ends (error below 1e-13 in ln N), and the line is computed
+// inline; beyond the table, from the exponential and logarithm.
+inline constexpr double kBendTableLimit = 8;
+inline constexpr int kBendStepsPerUnit = 256;
+inline constexpr int kBendSteps = 2 * static_cast<int>(kBendTableLimit) * kBendStepsPerUnit;
+// b at a share s of the way through a step: c0 + s (c1 + s (c2 + s c3)).
+struct BendStep {
+    double c0, c1, c2, c3;
+};
+struct BendTable {
+    std::array<BendStep, kBendSteps> steps;
+    // The position in the table, in steps, is logMeanSquare * perLogMeanSquare + offset.
+    double perLogMeanSquare;
+    double offset;
+};
+extern const BendTable kBendTable;
+DensityLinePoint ExactSelfThinningLineAt(const DensityLine& reineke, double logMeanSquare);
+
+inline DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
+    const double position = logMeanSquare * kBendTable.perLogMeanSquare + kBendTable.offset;
+    if (!(position >= 0 && position < kBendSteps)) return ExactSelfThinningLineAt(reineke, logMeanSquare);
+    const int i = static_cast<int>(position);
+    const double s = position - i;
+    const BendStep& c = kBendTable.steps[static_cast<std::size_t>(i)];
+    const double bend = c.c0 + s * (c.c1 + s * (c.c2 + s * c.c3));
+    // The slope is the cubic's own, so that Newton's steps on the line converge as on the exact one.
+    const double bendSlope = (c.c1 + s * (2 * c.c2 + s * (3 * c.c3))) * kBendStepsPerUnit;
+    return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare - kYoungStandPower * bend,
+            reineke.slope - kYoungStandBend * kYoungStandPower * bendSlope};
+}
 
 // Stems per acre on the self-thinning line at quadratic mean DBH D (in).
 double SelfThinningStems(const HardwoodSpecies& species, double dbh);
