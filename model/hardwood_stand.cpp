@@ -63,33 +63,50 @@ constexpr double kTabulatedLogRatio = 12.0;
 constexpr int kShareSteps = 1024;
 constexpr double kTabulatedLimit = 4.0;
 
-// The cubic Hermite polynomial through points i and i + 1, a step h apart, with their values
-// and slopes, at t (0 to 1) of the way from i to i + 1.
+// A function tabulated in N equal steps of width h: each step holds the cubic Hermite polynomial
+// through the exact values and slopes at its ends, c0 + t (c1 + t (c2 + t c3)) at t (0 to 1) of
+// the way through it.
+struct ValueAndSlope {
+    double value;
+    double slope;
+};
 template <std::size_t N>
-double HermiteStep(const std::array<double, N>& value, const std::array<double, N>& slope, std::size_t i, double t,
-                   double h) {
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * value[i] + (t3 - 2 * t2 + t) * h * slope[i] +
-           (-2 * t3 + 3 * t2) * value[i + 1] + (t3 - t2) * h * slope[i + 1];
-}
+class CubicSteps {
+public:
+    // From exact(x), the value and slope at x, at x = first + i h for i = 0 to N.
+    template <class Exact>
+    void Fit(double first, double h, Exact exact) {
+        perUnit_ = 1 / h;
+        ValueAndSlope at = exact(first);
+        for (std::size_t i = 0; i < N; ++i) {
+            const ValueAndSlope next = exact(first + h * static_cast<double>(i + 1));
+            steps_[i] = {at.value, h * at.slope, 3 * (next.value - at.value) - h * (2 * at.slope + next.slope),
+                         2 * (at.value - next.value) + h * (at.slope + next.slope)};
+            at = next;
+        }
+    }
+    // At `position` steps from the first point, 0 <= position < N.
+    double Value(double position) const {
+        const Step& c = StepAt(position);
+        const double t = position - static_cast<int>(position);
+        return c.c0 + t * (c.c1 + t * (c.c2 + t * c.c3));
+    }
+    // The cubic's own slope, so that Newton's steps on the tabulated function converge as on
+    // the exact one.
+    ValueAndSlope ValueAndSlopeAt(double position) const {
+        const Step& c = StepAt(position);
+        const double t = position - static_cast<int>(position);
+        return {c.c0 + t * (c.c1 + t * (c.c2 + t * c.c3)), (c.c1 + t * (2 * c.c2 + t * (3 * c.c3))) * perUnit_};
+    }
 
-// The slope of that polynomial.
-template <std::size_t N>
-double HermiteSlopeStep(const std::array<double, N>& value, const std::array<double, N>& slope, std::size_t i,
-                        double t, double h) {
-    const double t2 = t * t;
-    return (6 * t2 - 6 * t) * (value[i] - value[i + 1]) / h + (3 * t2 - 4 * t + 1) * slope[i] +
-           (3 * t2 - 2 * t) * slope[i + 1];
-}
-
-// Cubic Hermite interpolation at `position` (in steps of width h) from tabulated values and
-// slopes.
-template <std::size_t N>
-double Hermite(const std::array<double, N>& value, const std::array<double, N>& slope, double position, double h) {
-    const auto i = static_cast<std::size_t>(position);
-    return HermiteStep(value, slope, i, position - static_cast<double>(i), h);
-}
+private:
+    struct Step {
+        double c0, c1, c2, c3;
+    };
+    const Step& StepAt(double position) const { return steps_[static_cast<std::size_t>(static_cast<int>(position))]; }
+    std::array<Step, N> steps_{};
+    double perUnit_ = 0;
+};
 
 // What depends only on the Weibull shape, the same for every stand, computed once: the scale
 // per unit of quadratic mean DBH, the basal-area share above the quadratic mean tree, the
@@ -98,10 +115,8 @@ double Hermite(const std::array<double, N>& value, const std::array<double, N>& 
 struct WeibullShapeTable {
     double scalePerQmd = 0;
     double basalAreaShareAboveQmd = 0;
-    std::array<double, kShareSteps + 1> share{};
-    std::array<double, kShareSteps + 1> slope{};
-    std::array<double, kLogRatioSteps + 1> largest{};
-    std::array<double, kLogRatioSteps + 1> largestSlope{};
+    CubicSteps<kShareSteps> share;
+    CubicSteps<kLogRatioSteps> largest;
     std::array<double, kVolumeClasses + 1> limit{};
     std::array<double, kVolumeClasses + 1> stemShareAbove{};
     std::array<double, kVolumeClasses + 1> basalAreaShareAbove{};
@@ -114,7 +129,7 @@ struct WeibullShapeTable {
         if (x <= 0) return 1;
         const double position = x * (kShareSteps / kTabulatedLimit);
         if (!(position < kShareSteps)) return BasalAreaShareFarAbove(x);
-        return Hermite(share, slope, position, kTabulatedLimit / kShareSteps);
+        return share.Value(position);
     }
     // The ratio of the mean square DBH of the largest e^-L of the stems to the stand's.
     double LargestMeanSquareRatio(double logRatio) const {
@@ -122,23 +137,19 @@ struct WeibullShapeTable {
         const double position = logRatio * (kLogRatioSteps / kTabulatedLogRatio);
         // Near 0 the slope's L^(2/c) bends too sharply for the cubics: exact there.
         if (position < 8 || !(position < kLogRatioSteps)) return ExactLargestMeanSquareRatio(logRatio);
-        return Hermite(largest, largestSlope, position, kTabulatedLogRatio / kLogRatioSteps);
+        return largest.Value(position);
     }
 };
 
 const WeibullShapeTable kShapeTable = [] {
     WeibullShapeTable t;
     t.scalePerQmd = 1 / std::sqrt(std::tgamma(kSecondMomentShape));
-    for (int i = 0; i <= kShareSteps; ++i) {
-        const double x = kTabulatedLimit * i / kShareSteps;
-        t.share[i] = ExactBasalAreaShareAbove(x);
-        t.slope[i] = BasalAreaShareSlope(x);
-    }
-    for (int i = 0; i <= kLogRatioSteps; ++i) {
-        const double logRatio = kTabulatedLogRatio * i / kLogRatioSteps;
-        t.largest[i] = ExactLargestMeanSquareRatio(logRatio);
-        t.largestSlope[i] = LargestMeanSquareRatioSlope(logRatio, t.largest[i]);
-    }
+    t.share.Fit(0, kTabulatedLimit / kShareSteps,
+                [](double x) { return ValueAndSlope{ExactBasalAreaShareAbove(x), BasalAreaShareSlope(x)}; });
+    t.largest.Fit(0, kTabulatedLogRatio / kLogRatioSteps, [](double logRatio) {
+        const double ratio = ExactLargestMeanSquareRatio(logRatio);
+        return ValueAndSlope{ratio, LargestMeanSquareRatioSlope(logRatio, ratio)};
+    });
     t.basalAreaShareAboveQmd = ExactBasalAreaShareAbove(1 / t.scalePerQmd);
     for (int i = 0; i <= kVolumeClasses; ++i) {
         const double x = kLastClassLimit * i / kVolumeClasses;
@@ -263,33 +274,22 @@ MeanSquareGain ExactMeanSquareGain(double u) {
     return {std::log(kept) - u, kDeadSquare * share / kept - 1};
 }
 
-struct MeanSquareGainTable {
-    std::array<double, kGainSteps + 1> value{};
-    std::array<double, kGainSteps + 1> slope{};
-};
-
-const MeanSquareGainTable kGainTable = [] {
-    MeanSquareGainTable table;
-    for (int i = 0; i <= kGainSteps; ++i) {
-        const MeanSquareGain gain = ExactMeanSquareGain(-kGainTableLimit + static_cast<double>(i) / kGainStepsPerUnit);
-        table.value[i] = gain.value;
-        table.slope[i] = gain.slope;
-    }
+const CubicSteps<kGainSteps> kGainTable = [] {
+    CubicSteps<kGainSteps> table;
+    table.Fit(-kGainTableLimit, 1.0 / kGainStepsPerUnit, [](double u) {
+        const MeanSquareGain gain = ExactMeanSquareGain(u);
+        return ValueAndSlope{gain.value, gain.slope};
+    });
     return table;
 }();
 
 }  // namespace
 
-// The slope between the table's points is the interpolating cubic's own, so that Newton's
-// steps converge as on the exact function.
 MeanSquareGain SurvivorsMeanSquareGain(double u) {
     const double position = (u + kGainTableLimit) * kGainStepsPerUnit;
     if (!(position >= 0 && position < kGainSteps)) return ExactMeanSquareGain(u);
-    const auto i = static_cast<std::size_t>(static_cast<int>(position));
-    const double t = position - static_cast<double>(i);
-    constexpr double h = 1.0 / kGainStepsPerUnit;
-    return {HermiteStep(kGainTable.value, kGainTable.slope, i, t, h),
-            HermiteSlopeStep(kGainTable.value, kGainTable.slope, i, t, h)};
+    const ValueAndSlope gain = kGainTable.ValueAndSlopeAt(position);
+    return {gain.value, gain.slope};
 }
 
 StandGrowth::StandGrowth(const HardwoodSpecies& species, double siteIndex)
