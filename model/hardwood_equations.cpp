@@ -78,14 +78,15 @@ DensityLine ReinekeLine(const HardwoodSpecies& s) {
 
 namespace {
 
-// Beyond the table and to build it: b(t) and b'(t).
+// Beyond the table and to build it: b(t), b'(t) and b''(t).
 struct Bend {
     double value;
     double slope;
+    double curvature;
 };
 Bend ExactBend(double t) {
     const double below = std::exp(-t);
-    return {std::log1p(below), -below / (1 + below)};
+    return {std::log1p(below), -below / (1 + below), below / ((1 + below) * (1 + below))};
 }
 
 const double kLogBendDbh = std::log(kYoungStandDbh);
@@ -111,7 +112,8 @@ const BendTable kBendTable = [] {
 DensityLinePoint ExactSelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
     const Bend bend = ExactBend(0.5 * kYoungStandBend * (logMeanSquare - 2 * kLogBendDbh));
     return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare - kYoungStandPower * bend.value,
-            reineke.slope - kYoungStandBend * kYoungStandPower * bend.slope};
+            reineke.slope - kYoungStandBend * kYoungStandPower * bend.slope,
+            -0.5 * kYoungStandBend * kYoungStandBend * kYoungStandPower * bend.curvature};
 }
 
 double SelfThinningStems(const HardwoodSpecies& s, double dbh) {

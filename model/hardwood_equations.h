@@ -113,10 +113,12 @@ struct DensityLine {
 DensityLine ReinekeLine(const HardwoodSpecies& species);
 
 // The self-thinning line at a quadratic mean DBH whose square has the logarithm
-// `logMeanSquare`: ln N and the line's slope d ln N / d ln D there, from Reineke's line.
+// `logMeanSquare`: ln N and the line's slope d ln N / d ln D there, from Reineke's line, and
+// how fast the slope changes, d slope / d ln D^2 (for the self-thinning's Halley steps).
 struct DensityLinePoint {
     double logStems;
     double slope;
+    double slopeChange;
 };
 DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare);
 
@@ -151,10 +153,13 @@ inline DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double lo
     const double s = position - i;
     const BendStep& c = kBendTable.steps[static_cast<std::size_t>(i)];
     const double bend = c.c0 + s * (c.c1 + s * (c.c2 + s * c.c3));
-    // The slope is the cubic's own, so that Newton's steps on the line converge as on the exact one.
+    // The slope and its change are the cubic's own, so that the steps that solve for a stand on
+    // the line converge as on the exact one.
     const double bendSlope = (c.c1 + s * (2 * c.c2 + s * (3 * c.c3))) * kBendStepsPerUnit;
+    const double bendCurvature = (2 * c.c2 + s * (6 * c.c3)) * (kBendStepsPerUnit * kBendStepsPerUnit);
     return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare - kYoungStandPower * bend,
-            reineke.slope - kYoungStandBend * kYoungStandPower * bendSlope};
+            reineke.slope - kYoungStandBend * kYoungStandPower * bendSlope,
+            -0.5 * kYoungStandBend * kYoungStandBend * kYoungStandPower * bendCurvature};
 }
 
 // Stems per acre on the self-thinning line at quadratic mean DBH D (in).

@@ -98,6 +98,12 @@ public:
         const double t = position - static_cast<int>(position);
         return {c.c0 + t * (c.c1 + t * (c.c2 + t * c.c3)), (c.c1 + t * (2 * c.c2 + t * (3 * c.c3))) * perUnit_};
     }
+    // And the cubic's second derivative.
+    double CurvatureAt(double position) const {
+        const Step& c = StepAt(position);
+        const double t = position - static_cast<int>(position);
+        return (2 * c.c2 + t * (6 * c.c3)) * perUnit_ * perUnit_;
+    }
 
 private:
     struct Step {
@@ -271,7 +277,8 @@ constexpr int kGainSteps = static_cast<int>(kGainTableLimit) * kGainStepsPerUnit
 MeanSquareGain ExactMeanSquareGain(double u) {
     const double share = std::exp(u);
     const double kept = 1 - kDeadSquare + kDeadSquare * share;
-    return {std::log(kept) - u, kDeadSquare * share / kept - 1};
+    return {std::log(kept) - u, kDeadSquare * share / kept - 1,
+            kDeadSquare * (1 - kDeadSquare) * share / (kept * kept)};
 }
 
 const CubicSteps<kGainSteps> kGainTable = [] {
@@ -289,7 +296,7 @@ MeanSquareGain SurvivorsMeanSquareGain(double u) {
     const double position = (u + kGainTableLimit) * kGainStepsPerUnit;
     if (!(position >= 0 && position < kGainSteps)) return ExactMeanSquareGain(u);
     const ValueAndSlope gain = kGainTable.ValueAndSlopeAt(position);
-    return {gain.value, gain.slope};
+    return {gain.value, gain.slope, kGainTable.CurvatureAt(position)};
 }
 
 StandGrowth::StandGrowth(const HardwoodSpecies& species, double siteIndex)
@@ -313,7 +320,7 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
     const DensityLinePoint line = SelfThinningLineAt(reineke_, logMeanSquare);
     const double excess = logStems - (line.logStems + logShare);
     if (!(excess > 0)) return {stand.stems, std::sqrt(meanSquare), nextShare};
-    // Newton's steps on u = ln sigma, the first from u = 0 with what is known there.
+    // Steps on u = ln sigma, the first Newton's from u = 0 with what is known there.
     double u = -excess / (1 - 0.5 * line.slope * (kDeadSquare - 1));
     for (int i = 0; i < 60; ++i) {
         u = std::min(0.0, u);
@@ -321,11 +328,16 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
         const DensityLinePoint at = SelfThinningLineAt(reineke_, logMeanSquare + gain.value);
         const double f = u + logStems - at.logStems - logShare;
         if (std::fabs(f) < 1e-11) break;
-        const double step = f / (1 - 0.5 * at.slope * gain.slope);
+        // Halley's step: Newton's, corrected for the bend of f.
+        const double slope = 1 - 0.5 * at.slope * gain.slope;
+        const double curvature = -0.5 * (at.slopeChange * gain.slope * gain.slope + at.slope * gain.curvature);
+        const double newton = f / slope;
+        const double step = newton / (1 - 0.5 * newton * curvature / slope);
         u -= step;
-        // f'' is of order 1, so after a step below 1e-7 f is below 1e-13: the stand there is
-        // the root, without computing the line once more to see it.
-        if (std::fabs(step) < 1e-7) break;
+        // Halley's error falls with the cube of the step and f''' is of order 1: after a step
+        // below 1e-4 f is below 1e-12, and the stand there is the root without computing the
+        // line once more to see it.
+        if (std::fabs(step) < 1e-4) break;
     }
     u = std::min(0.0, u);
     const double share = std::exp(u);

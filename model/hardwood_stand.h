@@ -112,10 +112,12 @@ inline constexpr double kLowestLineShare = 0.2;
 
 // Self-thinning that keeps a share e^u of the stems, the dead having kMortalityDiameterRatio r
 // of the quadratic mean DBH, leaves the survivors a mean square larger by the factor
-// (1 - r^2 + r^2 e^u) / e^u: its logarithm and the slope of that in u, for u <= 0.
+// (1 - r^2 + r^2 e^u) / e^u: its logarithm and the first and second derivatives of that in u,
+// for u <= 0.
 struct MeanSquareGain {
     double value;
     double slope;
+    double curvature;
 };
 MeanSquareGain SurvivorsMeanSquareGain(double u);
 

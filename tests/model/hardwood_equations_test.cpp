@@ -102,16 +102,20 @@ TEST(HardwoodEquations, IncompleteGammaMatchesClosedForms) {
 TEST(HardwoodEquations, SelfThinningLineMatchesItsClosedFormAcrossAndBeyondItsTable) {
     // The line's bend comes from a table: from DBHs of hundredths of an inch to hundreds of
     // inches, at the table's points, between them and beyond its ends, ln N agrees with
-    // N_R(D) (1 + (D / Dc)^-p)^-q to 1e-13 and the slope with its derivative to 1e-9.
+    // N_R(D) (1 + (D / Dc)^-p)^-q to 1e-13, the slope with its derivative to 1e-9 and the
+    // slope's change with the second derivative to 1e-6.
     const DensityLine reineke = ReinekeLine(*FindHardwoodSpecies("TA"));
     auto closedForm = [&](double logMeanSquare) {
         const double below = std::exp(-0.5 * kYoungStandBend * (logMeanSquare - 2 * std::log(kYoungStandDbh)));
         return DensityLinePoint{reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare -
                                     kYoungStandPower * std::log1p(below),
-                                reineke.slope + kYoungStandBend * kYoungStandPower * below / (1 + below)};
+                                reineke.slope + kYoungStandBend * kYoungStandPower * below / (1 + below),
+                                -0.5 * kYoungStandBend * kYoungStandBend * kYoungStandPower * below /
+                                    ((1 + below) * (1 + below))};
     };
     double worstLogStems = 0;
     double worstSlope = 0;
+    double worstSlopeChange = 0;
     constexpr int kPoints = 200000;
     for (int i = 0; i <= kPoints; ++i) {
         // 2 ln D from -14 to 16 (D from 0.0009 to 3000 in), off the table's points but for a few.
@@ -120,9 +124,11 @@ TEST(HardwoodEquations, SelfThinningLineMatchesItsClosedFormAcrossAndBeyondItsTa
         const DensityLinePoint exact = closedForm(logMeanSquare);
         worstLogStems = std::max(worstLogStems, std::fabs(at.logStems - exact.logStems));
         worstSlope = std::max(worstSlope, std::fabs(at.slope - exact.slope));
+        worstSlopeChange = std::max(worstSlopeChange, std::fabs(at.slopeChange - exact.slopeChange));
     }
     EXPECT_LT(worstLogStems, 1e-13);
     EXPECT_LT(worstSlope, 1e-9);
+    EXPECT_LT(worstSlopeChange, 1e-6);
     // The stems themselves, far below and far above the bend.
     for (double dbh : {0.01, 0.3, 2.5, 9.7, 40.0, 400.0}) {
         SCOPED_TRACE(dbh);
@@ -294,10 +300,12 @@ TEST(HardwoodStandParts, SelfThinningLeavesTheStandOnItsLineAndKeepsTheSurvivors
 
 TEST(HardwoodStandParts, SurvivorsMeanSquareGainMatchesItsClosedFormAcrossAndBeyondItsTable) {
     // Tabulated: at the table's points, between them and beyond its end the gain agrees with
-    // ln(1 - r^2 + r^2 e^u) - u to 1e-13 and its slope with the derivative to 1e-9.
+    // ln(1 - r^2 + r^2 e^u) - u to 1e-13, its slope with the derivative to 1e-9 and its
+    // curvature with the second derivative to 1e-6.
     const double r2 = kMortalityDiameterRatio * kMortalityDiameterRatio;
     double worstValue = 0;
     double worstSlope = 0;
+    double worstCurvature = 0;
     constexpr int kPoints = 100000;
     for (int i = 0; i <= kPoints; ++i) {
         const double u = -3.0 * (i + (i % 89 == 0 ? 0 : 0.291)) / kPoints;
@@ -305,9 +313,11 @@ TEST(HardwoodStandParts, SurvivorsMeanSquareGainMatchesItsClosedFormAcrossAndBey
         const MeanSquareGain gain = SurvivorsMeanSquareGain(u);
         worstValue = std::max(worstValue, std::fabs(gain.value - (std::log(kept) - u)));
         worstSlope = std::max(worstSlope, std::fabs(gain.slope - (r2 * std::exp(u) / kept - 1)));
+        worstCurvature = std::max(worstCurvature, std::fabs(gain.curvature - r2 * (1 - r2) * std::exp(u) / (kept * kept)));
     }
     EXPECT_LT(worstValue, 1e-13);
     EXPECT_LT(worstSlope, 1e-9);
+    EXPECT_LT(worstCurvature, 1e-6);
     EXPECT_EQ(SurvivorsMeanSquareGain(0).value, 0);
 }
 
