@@ -261,8 +261,8 @@ namespace {
 // its qmd): the survivors keep the basal area of the stand less that of the dead, and lie on
 // the line. With N stems of mean square m above the line, the survivors' share sigma of N
 // gives them q^2 = m (1 - r^2 + r^2 sigma) / sigma, and lying on the line means
-// f(u) = u + ln N - ln N_line(q^2) = 0 for u = ln sigma. f is increasing in u, f(0) > 0, and
-// Newton's steps from u = 0 approach the root from above.
+// f(u) = u + ln N - ln N_line(q^2) = 0 for u = ln sigma. f is increasing in u and f(0) > 0:
+// the root lies below 0.
 constexpr double kDeadSquare = kMortalityDiameterRatio * kMortalityDiameterRatio;
 
 // The survivors' gain in the logarithm of the mean square and its slope depend on u alone.
@@ -328,11 +328,10 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
         const DensityLinePoint at = SelfThinningLineAt(reineke_, logMeanSquare + gain.value);
         const double f = u + logStems - at.logStems - logShare;
         if (std::fabs(f) < 1e-11) break;
-        // Halley's step: Newton's, corrected for the bend of f.
+        // Halley's step, 2 f f' / (2 f'^2 - f f''): Newton's, corrected for the bend of f.
         const double slope = 1 - 0.5 * at.slope * gain.slope;
         const double curvature = -0.5 * (at.slopeChange * gain.slope * gain.slope + at.slope * gain.curvature);
-        const double newton = f / slope;
-        const double step = newton / (1 - 0.5 * newton * curvature / slope);
+        const double step = 2 * f * slope / (2 * slope * slope - f * curvature);
         u -= step;
         // Halley's error falls with the cube of the step and f''' is of order 1: after a step
         // below 1e-4 f is below 1e-12, and the stand there is the root without computing the
