@@ -145,6 +145,23 @@ struct WeibullShapeTable {
         if (position < 8 || !(position < kLogRatioSteps)) return ExactLargestMeanSquareRatio(logRatio);
         return largest.Value(position);
     }
+    // The same with its first and second derivatives in L.
+    struct RatioAndSlopes {
+        double value, slope, curvature;
+    };
+    RatioAndSlopes LargestMeanSquareRatioAndSlopes(double logRatio) const {
+        if (logRatio <= 0) return {1, 0, 0};
+        const double position = logRatio * (kLogRatioSteps / kTabulatedLogRatio);
+        if (position < 8 || !(position < kLogRatioSteps)) {
+            const double ratio = ExactLargestMeanSquareRatio(logRatio);
+            const double slope = LargestMeanSquareRatioSlope(logRatio, ratio);
+            return {ratio, slope,
+                    slope - (kSecondMomentShape - 1) * std::pow(logRatio, kSecondMomentShape - 2) /
+                                std::tgamma(kSecondMomentShape)};
+        }
+        const ValueAndSlope ratio = largest.ValueAndSlopeAt(position);
+        return {ratio.value, ratio.slope, largest.CurvatureAt(position)};
+    }
 };
 
 const WeibullShapeTable kShapeTable = [] {
@@ -215,33 +232,34 @@ namespace {
 
 // The qmd of a stand on the self-thinning line whose dominant trees (the largest
 // kTopHeightStemsPerAcre) have DBH `dominant`: the stems follow from the qmd and the qmd from the
-// dominant trees' share of the distribution, which depends on the stems; solved by secant steps
-// on q R(q) = dominant, R the ratio of the dominant trees' qmd to the stand's.
+// dominant trees' share of the distribution, which depends on the stems. Solved by Halley's
+// steps on g(q) = q S(L) - dominant, S = sqrt(R) the ratio of the dominant trees' qmd to the
+// stand's and L = ln N(q) - ln n the logarithm of the stems over the dominant trees', with
+// dL/dq = slope / q from the line (DbhDistribution::QmdOfLargest of the stand on the line,
+// from the line's logarithm of the stems without the stems themselves).
 double QmdForDominant(const HardwoodSpecies& species, double dominant) {
     const DensityLine reineke = ReinekeLine(species);
     static const double kLogTopHeightStems = std::log(kTopHeightStemsPerAcre);
-    // DbhDistribution::QmdOfLargest of the stand on the line, from the line's logarithm of
-    // the stems without the stems themselves.
-    auto miss = [&](double qmd) {
-        const double logStems = SelfThinningLineAt(reineke, 2 * std::log(qmd)).logStems;
-        const double meanSquare = qmd * qmd * ShapeTable().LargestMeanSquareRatio(logStems - kLogTopHeightStems);
-        return std::max(qmd, std::sqrt(meanSquare)) - dominant;
-    };
     // The dominant trees' DBH is 1.2 to 2 times the stand's quadratic mean DBH.
-    double q0 = dominant / 1.7;
-    double f0 = miss(q0);
-    double q1 = dominant / 1.4;
-    double f1 = miss(q1);
-    for (int i = 0; i < 60 && f1 != f0; ++i) {
-        const double q2 = std::clamp(q1 - f1 * (q1 - q0) / (f1 - f0), 1e-6 * dominant, dominant);
-        // A step this small ends the search: the qmd it reaches needs no miss of its own.
-        if (!(std::fabs(q2 - q1) > 1e-10 * dominant)) return q2;
-        q0 = q1;
-        f0 = f1;
-        q1 = q2;
-        f1 = miss(q1);
+    double qmd = dominant / 1.5;
+    for (int i = 0; i < 60; ++i) {
+        const DensityLinePoint line = SelfThinningLineAt(reineke, 2 * std::log(qmd));
+        const auto ratio = ShapeTable().LargestMeanSquareRatioAndSlopes(line.logStems - kLogTopHeightStems);
+        const double s = std::sqrt(ratio.value);
+        const double sSlope = 0.5 * ratio.slope / s;
+        const double sCurvature = (0.5 * ratio.curvature - sSlope * sSlope) / s;
+        const double g = qmd * s - dominant;
+        const double slope = s + sSlope * line.slope;
+        const double curvature =
+            (sSlope * line.slope + sCurvature * line.slope * line.slope + 2 * sSlope * line.slopeChange) / qmd;
+        const double step = 2 * g * slope / (2 * slope * slope - g * curvature);
+        const double next = std::clamp(qmd - step, 1e-6 * dominant, dominant);
+        // Halley's error falls with the cube of the step: after one below 1e-6 of the DBH the
+        // qmd is exact to the last digits without computing the line once more.
+        if (!(std::fabs(next - qmd) > 1e-6 * dominant)) return next;
+        qmd = next;
     }
-    return q1;
+    return qmd;
 }
 
 }  // namespace

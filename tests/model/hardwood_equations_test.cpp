@@ -244,7 +244,7 @@ TEST(HardwoodStandParts, AStartingStandsDominantTreesHaveTheDbhOfItsTopHeight) {
             ASSERT_GT(stand.qmd, 0);
             EXPECT_NEAR(stand.stems, SelfThinningStems(s, stand.qmd), 1e-9 * stand.stems);
             EXPECT_NEAR(DbhDistribution(stand.stems, stand.qmd).QmdOfLargest(kTopHeightStemsPerAcre), dominant,
-                        1e-7 * dominant);
+                        1e-12 * dominant);
         }
     }
 }
