@@ -338,8 +338,12 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
     const DensityLinePoint line = SelfThinningLineAt(reineke_, logMeanSquare);
     const double excess = logStems - (line.logStems + logShare);
     if (!(excess > 0)) return {stand.stems, std::sqrt(meanSquare), nextShare};
-    // Steps on u = ln sigma, the first Newton's from u = 0 with what is known there.
-    double u = -excess / (1 - 0.5 * line.slope * (kDeadSquare - 1));
+    // Halley's steps on u = ln sigma, the first from u = 0 with what is known there (the gain
+    // is 0 at u = 0, its slope r^2 - 1 and its curvature r^2 (1 - r^2)).
+    const double slopeAtZero = 1 - 0.5 * line.slope * (kDeadSquare - 1);
+    const double curvatureAtZero = -0.5 * (line.slopeChange * (kDeadSquare - 1) * (kDeadSquare - 1) +
+                                           line.slope * kDeadSquare * (1 - kDeadSquare));
+    double u = -2 * excess * slopeAtZero / (2 * slopeAtZero * slopeAtZero - excess * curvatureAtZero);
     for (int i = 0; i < 60; ++i) {
         u = std::min(0.0, u);
         const MeanSquareGain gain = SurvivorsMeanSquareGain(u);
