@@ -123,13 +123,13 @@ struct DensityLinePoint {
 DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare);
 
 // The line's bend, ln(1 + (D / Dc)^-p), is b(t) = ln(1 + e^-t) of t = p ln(D / Dc), with slope
-// b'(t) = -1 / (1 + e^t). The line is asked for three to four times a simulated year (the
-// self-thinning's Newton steps, each waiting on the one before) and about six times a period
-// while the start rule holds a sapling stand, and its exponential and logarithm took most of
-// the time: b is tabulated at kBendStepsPerUnit steps per unit of t from -kBendTableLimit to
-// kBendTableLimit (D from 1/158 to 158 times Dc), each step the cubic Hermite polynomial through
-// the exact values and slopes at its ends (error below 1e-13 in ln N), and the line is computed
-// inline; beyond the table, from the exponential and logarithm.
+// b'(t) = -1 / (1 + e^t). The line is asked for twice a simulated year (the self-thinning,
+// each year waiting on the one before) and several times a period while the start rule holds
+// a sapling stand, and its exponential and logarithm took most of the time: b is tabulated at
+// kBendStepsPerUnit steps per unit of t from -kBendTableLimit to kBendTableLimit (D from 1/158
+// to 158 times Dc), each step the cubic Hermite polynomial through the exact values and slopes
+// at its ends (error below 1e-13 in ln N), and the line is computed inline; beyond the table,
+// from the exponential and logarithm.
 inline constexpr double kBendTableLimit = 8;
 inline constexpr int kBendStepsPerUnit = 256;
 inline constexpr int kBendSteps = 2 * static_cast<int>(kBendTableLimit) * kBendStepsPerUnit;
