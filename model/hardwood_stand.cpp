@@ -63,6 +63,14 @@ constexpr double kTabulatedLogRatio = 12.0;
 constexpr int kShareSteps = 1024;
 constexpr double kTabulatedLimit = 4.0;
 
+// Halley's step towards a root of f from f and its first and second derivatives,
+// 2 f f' / (2 f'^2 - f f''): Newton's, corrected for the bend of f. Far from the root, where
+// the correction would more than double the step, Newton's own.
+double HalleyStep(double f, double slope, double curvature) {
+    const double denominator = 2 * slope * slope - f * curvature;
+    return denominator > slope * slope ? 2 * f * slope / denominator : f / slope;
+}
+
 // A function tabulated in N equal steps of width h: each step holds the cubic Hermite polynomial
 // through the exact values and slopes at its ends, c0 + t (c1 + t (c2 + t c3)) at t (0 to 1) of
 // the way through it.
@@ -252,7 +260,7 @@ double QmdForDominant(const HardwoodSpecies& species, double dominant) {
         const double slope = s + sSlope * line.slope;
         const double curvature =
             (sSlope * line.slope + sCurvature * line.slope * line.slope + 2 * sSlope * line.slopeChange) / qmd;
-        const double step = 2 * g * slope / (2 * slope * slope - g * curvature);
+        const double step = HalleyStep(g, slope, curvature);
         const double next = std::clamp(qmd - step, 1e-6 * dominant, dominant);
         // Halley's error falls with the cube of the step: after one below 1e-6 of the DBH the
         // qmd is exact to the last digits without computing the line once more.
@@ -343,17 +351,16 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
     const double slopeAtZero = 1 - 0.5 * line.slope * (kDeadSquare - 1);
     const double curvatureAtZero = -0.5 * (line.slopeChange * (kDeadSquare - 1) * (kDeadSquare - 1) +
                                            line.slope * kDeadSquare * (1 - kDeadSquare));
-    double u = -2 * excess * slopeAtZero / (2 * slopeAtZero * slopeAtZero - excess * curvatureAtZero);
+    double u = -HalleyStep(excess, slopeAtZero, curvatureAtZero);
     for (int i = 0; i < 60; ++i) {
         u = std::min(0.0, u);
         const MeanSquareGain gain = SurvivorsMeanSquareGain(u);
         const DensityLinePoint at = SelfThinningLineAt(reineke_, logMeanSquare + gain.value);
         const double f = u + logStems - at.logStems - logShare;
         if (std::fabs(f) < 1e-11) break;
-        // Halley's step, 2 f f' / (2 f'^2 - f f''): Newton's, corrected for the bend of f.
         const double slope = 1 - 0.5 * at.slope * gain.slope;
         const double curvature = -0.5 * (at.slopeChange * gain.slope * gain.slope + at.slope * gain.curvature);
-        const double step = 2 * f * slope / (2 * slope * slope - f * curvature);
+        const double step = HalleyStep(f, slope, curvature);
         u -= step;
         // Halley's error falls with the cube of the step and f''' is of order 1: after a step
         // below 1e-4 f is below 1e-12, and the stand there is the root without computing the
