@@ -1,9 +1,7 @@
 #include "hardwood_equations.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstddef>
 
 namespace kvr {
 
@@ -95,14 +93,10 @@ const double kLogBendDbh = std::log(kYoungStandDbh);
 
 const BendTable kBendTable = [] {
     BendTable table{};
-    constexpr double h = 1.0 / kBendStepsPerUnit;
-    Bend at = ExactBend(-kBendTableLimit);
-    for (std::size_t i = 0; i < table.steps.size(); ++i) {
-        const Bend next = ExactBend(-kBendTableLimit + static_cast<double>(i + 1) / kBendStepsPerUnit);
-        table.steps[i] = {at.value, h * at.slope, 3 * (next.value - at.value) - h * (2 * at.slope + next.slope),
-                          2 * (at.value - next.value) + h * (at.slope + next.slope)};
-        at = next;
-    }
+    table.bend.Fit(-kBendTableLimit, 1.0 / kBendStepsPerUnit, [](double t) {
+        const Bend bend = ExactBend(t);
+        return ValueAndSlope{bend.value, bend.slope};
+    });
     // t = p (ln D^2 / 2 - ln Dc)
     table.perLogMeanSquare = 0.5 * kYoungStandBend * kBendStepsPerUnit;
     table.offset = (kBendTableLimit - kYoungStandBend * kLogBendDbh) * kBendStepsPerUnit;

@@ -4,10 +4,8 @@
 // Imperial units: DBH in inches, heights in feet, basal area in square feet per acre, stems
 // per acre, ages in years; breast-height age is stump age minus the years to breast height.
 
+#include "hardwood_cubic_steps.h"
 #include "hardwood_species.h"
-
-#include <array>
-#include <cstddef>
 
 namespace kvr {
 
@@ -127,18 +125,13 @@ DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSq
 // each year waiting on the one before) and several times a period while the start rule holds
 // a sapling stand, and its exponential and logarithm took most of the time: b is tabulated at
 // kBendStepsPerUnit steps per unit of t from -kBendTableLimit to kBendTableLimit (D from 1/158
-// to 158 times Dc), each step the cubic Hermite polynomial through the exact values and slopes
-// at its ends (error below 1e-13 in ln N), and the line is computed inline; beyond the table,
-// from the exponential and logarithm.
+// to 158 times Dc) as cubic steps (error below 1e-13 in ln N), and the line is computed
+// inline; beyond the table, from the exponential and logarithm.
 inline constexpr double kBendTableLimit = 8;
 inline constexpr int kBendStepsPerUnit = 256;
 inline constexpr int kBendSteps = 2 * static_cast<int>(kBendTableLimit) * kBendStepsPerUnit;
-// b at a share s of the way through a step: c0 + s (c1 + s (c2 + s c3)).
-struct BendStep {
-    double c0, c1, c2, c3;
-};
 struct BendTable {
-    std::array<BendStep, kBendSteps> steps;
+    CubicSteps<kBendSteps> bend;
     // The position in the table, in steps, is logMeanSquare * perLogMeanSquare + offset.
     double perLogMeanSquare;
     double offset;
@@ -149,17 +142,10 @@ DensityLinePoint ExactSelfThinningLineAt(const DensityLine& reineke, double logM
 inline DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
     const double position = logMeanSquare * kBendTable.perLogMeanSquare + kBendTable.offset;
     if (!(position >= 0 && position < kBendSteps)) return ExactSelfThinningLineAt(reineke, logMeanSquare);
-    const int i = static_cast<int>(position);
-    const double s = position - i;
-    const BendStep& c = kBendTable.steps[static_cast<std::size_t>(i)];
-    const double bend = c.c0 + s * (c.c1 + s * (c.c2 + s * c.c3));
-    // The slope and its change are the cubic's own, so that the steps that solve for a stand on
-    // the line converge as on the exact one.
-    const double bendSlope = (c.c1 + s * (2 * c.c2 + s * (3 * c.c3))) * kBendStepsPerUnit;
-    const double bendCurvature = (2 * c.c2 + s * (6 * c.c3)) * (kBendStepsPerUnit * kBendStepsPerUnit);
-    return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare - kYoungStandPower * bend,
-            reineke.slope - kYoungStandBend * kYoungStandPower * bendSlope,
-            -0.5 * kYoungStandBend * kYoungStandBend * kYoungStandPower * bendCurvature};
+    const CubicPoint bend = kBendTable.bend.At(position);
+    return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare - kYoungStandPower * bend.value,
+            reineke.slope - kYoungStandBend * kYoungStandPower * bend.slope,
+            -0.5 * kYoungStandBend * kYoungStandBend * kYoungStandPower * bend.curvature};
 }
 
 // Stems per acre on the self-thinning line at quadratic mean DBH D (in).

@@ -1,5 +1,6 @@
 #include "hardwood_stand.h"
 
+#include "hardwood_cubic_steps.h"
 #include "hardwood_equations.h"
 
 #include <algorithm>
@@ -71,57 +72,6 @@ double HalleyStep(double f, double slope, double curvature) {
     return denominator > slope * slope ? 2 * f * slope / denominator : f / slope;
 }
 
-// A function tabulated in N equal steps of width h: each step holds the cubic Hermite polynomial
-// through the exact values and slopes at its ends, c0 + t (c1 + t (c2 + t c3)) at t (0 to 1) of
-// the way through it.
-struct ValueAndSlope {
-    double value;
-    double slope;
-};
-template <std::size_t N>
-class CubicSteps {
-public:
-    // From exact(x), the value and slope at x, at x = first + i h for i = 0 to N.
-    template <class Exact>
-    void Fit(double first, double h, Exact exact) {
-        perUnit_ = 1 / h;
-        ValueAndSlope at = exact(first);
-        for (std::size_t i = 0; i < N; ++i) {
-            const ValueAndSlope next = exact(first + h * static_cast<double>(i + 1));
-            steps_[i] = {at.value, h * at.slope, 3 * (next.value - at.value) - h * (2 * at.slope + next.slope),
-                         2 * (at.value - next.value) + h * (at.slope + next.slope)};
-            at = next;
-        }
-    }
-    // At `position` steps from the first point, 0 <= position < N.
-    double Value(double position) const {
-        const Step& c = StepAt(position);
-        const double t = position - static_cast<int>(position);
-        return c.c0 + t * (c.c1 + t * (c.c2 + t * c.c3));
-    }
-    // The cubic's own slope, so that Newton's steps on the tabulated function converge as on
-    // the exact one.
-    ValueAndSlope ValueAndSlopeAt(double position) const {
-        const Step& c = StepAt(position);
-        const double t = position - static_cast<int>(position);
-        return {c.c0 + t * (c.c1 + t * (c.c2 + t * c.c3)), (c.c1 + t * (2 * c.c2 + t * (3 * c.c3))) * perUnit_};
-    }
-    // And the cubic's second derivative.
-    double CurvatureAt(double position) const {
-        const Step& c = StepAt(position);
-        const double t = position - static_cast<int>(position);
-        return (2 * c.c2 + t * (6 * c.c3)) * perUnit_ * perUnit_;
-    }
-
-private:
-    struct Step {
-        double c0, c1, c2, c3;
-    };
-    const Step& StepAt(double position) const { return steps_[static_cast<std::size_t>(static_cast<int>(position))]; }
-    std::array<Step, N> steps_{};
-    double perUnit_ = 0;
-};
-
 // What depends only on the Weibull shape, the same for every stand, computed once: the scale
 // per unit of quadratic mean DBH, the basal-area share above the quadratic mean tree, the
 // table of basal-area shares, and the volume classes' limits (as DBH / scale) with the
@@ -167,8 +117,8 @@ struct WeibullShapeTable {
                     slope - (kSecondMomentShape - 1) * std::pow(logRatio, kSecondMomentShape - 2) /
                                 std::tgamma(kSecondMomentShape)};
         }
-        const ValueAndSlope ratio = largest.ValueAndSlopeAt(position);
-        return {ratio.value, ratio.slope, largest.CurvatureAt(position)};
+        const CubicPoint ratio = largest.At(position);
+        return {ratio.value, ratio.slope, ratio.curvature};
     }
 };
 
@@ -291,11 +241,11 @@ namespace {
 // the root lies below 0.
 constexpr double kDeadSquare = kMortalityDiameterRatio * kMortalityDiameterRatio;
 
-// The survivors' gain in the logarithm of the mean square and its slope depend on u alone.
-// Each Newton step needs both, and an exponential followed by a logarithm made the longest
-// wait of the step: they are tabulated at kGainStepsPerUnit steps per unit of u from
-// -kGainTableLimit to 0 (survivors down to 14 % of the stems in a year) and interpolated by
-// cubic Hermite polynomials (error below 1e-13); beyond, computed.
+// The survivors' gain in the logarithm of the mean square and its derivatives depend on u
+// alone. Each step of a year's self-thinning needs them, and an exponential followed by a
+// logarithm made the longest wait of the step: the gain is tabulated at kGainStepsPerUnit
+// steps per unit of u from -kGainTableLimit to 0 (survivors down to 14 % of the stems in a
+// year) as cubic steps (error below 1e-13); beyond, computed.
 constexpr double kGainTableLimit = 2;
 constexpr int kGainStepsPerUnit = 256;
 constexpr int kGainSteps = static_cast<int>(kGainTableLimit) * kGainStepsPerUnit;
@@ -321,8 +271,8 @@ const CubicSteps<kGainSteps> kGainTable = [] {
 MeanSquareGain SurvivorsMeanSquareGain(double u) {
     const double position = (u + kGainTableLimit) * kGainStepsPerUnit;
     if (!(position >= 0 && position < kGainSteps)) return ExactMeanSquareGain(u);
-    const ValueAndSlope gain = kGainTable.ValueAndSlopeAt(position);
-    return {gain.value, gain.slope, kGainTable.CurvatureAt(position)};
+    const CubicPoint gain = kGainTable.At(position);
+    return {gain.value, gain.slope, gain.curvature};
 }
 
 StandGrowth::StandGrowth(const HardwoodSpecies& species, double siteIndex)
