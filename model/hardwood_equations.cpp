@@ -74,13 +74,40 @@ DensityLine ReinekeLine(const HardwoodSpecies& s) {
     return {std::log(kSelfThinningShare * s.sdiMax) - kReinekeSlope * kLn10, kReinekeSlope};
 }
 
-DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
-    static const double kLogBendDbh = std::log(kYoungStandDbh);
-    // (D / Dc)^-p
-    const double below = std::exp(-0.5 * kYoungStandBend * (logMeanSquare - 2 * kLogBendDbh));
-    return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare -
-                kYoungStandPower * std::log1p(below),
-            reineke.slope + kYoungStandBend * kYoungStandPower * below / (1 + below)};
+namespace {
+
+// Beyond the table and to build it: b(t), b'(t) and b''(t).
+struct Bend {
+    double value;
+    double slope;
+    double curvature;
+};
+Bend ExactBend(double t) {
+    const double below = std::exp(-t);
+    return {std::log1p(below), -below / (1 + below), below / ((1 + below) * (1 + below))};
+}
+
+const double kLogBendDbh = std::log(kYoungStandDbh);
+
+}  // namespace
+
+const BendTable kBendTable = [] {
+    BendTable table{};
+    table.bend.Fit(-kBendTableLimit, 1.0 / kBendStepsPerUnit, [](double t) {
+        const Bend bend = ExactBend(t);
+        return ValueAndSlope{bend.value, bend.slope};
+    });
+    // t = p (ln D^2 / 2 - ln Dc)
+    table.perLogMeanSquare = 0.5 * kYoungStandBend * kBendStepsPerUnit;
+    table.offset = (kBendTableLimit - kYoungStandBend * kLogBendDbh) * kBendStepsPerUnit;
+    return table;
+}();
+
+DensityLinePoint ExactSelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
+    const Bend bend = ExactBend(0.5 * kYoungStandBend * (logMeanSquare - 2 * kLogBendDbh));
+    return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare - kYoungStandPower * bend.value,
+            reineke.slope - kYoungStandBend * kYoungStandPower * bend.slope,
+            -0.5 * kYoungStandBend * kYoungStandBend * kYoungStandPower * bend.curvature};
 }
 
 double SelfThinningStems(const HardwoodSpecies& s, double dbh) {

@@ -4,6 +4,7 @@
 // Imperial units: DBH in inches, heights in feet, basal area in square feet per acre, stems
 // per acre, ages in years; breast-height age is stump age minus the years to breast height.
 
+#include "hardwood_cubic_steps.h"
 #include "hardwood_species.h"
 
 namespace kvr {
@@ -113,12 +114,42 @@ struct DensityLine {
 DensityLine ReinekeLine(const HardwoodSpecies& species);
 
 // The self-thinning line at a quadratic mean DBH whose square has the logarithm
-// `logMeanSquare`: ln N and the line's slope d ln N / d ln D there, from Reineke's line.
+// `logMeanSquare`: ln N and the line's slope d ln N / d ln D there, from Reineke's line, and
+// how fast the slope changes, d slope / d ln D^2 (for the self-thinning's Halley steps).
 struct DensityLinePoint {
     double logStems;
     double slope;
+    double slopeChange;
 };
 DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare);
+
+// The line's bend, ln(1 + (D / Dc)^-p), is b(t) = ln(1 + e^-t) of t = p ln(D / Dc), with slope
+// b'(t) = -1 / (1 + e^t). The line is asked for twice a simulated year (the self-thinning,
+// each year waiting on the one before) and several times a period while the start rule holds
+// a sapling stand, and its exponential and logarithm took most of the time: b is tabulated at
+// kBendStepsPerUnit steps per unit of t from -kBendTableLimit to kBendTableLimit (D from 1/158
+// to 158 times Dc) as cubic steps (error below 1e-13 in ln N), and the line is computed
+// inline; beyond the table, from the exponential and logarithm.
+inline constexpr double kBendTableLimit = 8;
+inline constexpr int kBendStepsPerUnit = 256;
+inline constexpr int kBendSteps = 2 * static_cast<int>(kBendTableLimit) * kBendStepsPerUnit;
+struct BendTable {
+    CubicSteps<kBendSteps> bend;
+    // The position in the table, in steps, is logMeanSquare * perLogMeanSquare + offset.
+    double perLogMeanSquare;
+    double offset;
+};
+extern const BendTable kBendTable;
+DensityLinePoint ExactSelfThinningLineAt(const DensityLine& reineke, double logMeanSquare);
+
+inline DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
+    const double position = logMeanSquare * kBendTable.perLogMeanSquare + kBendTable.offset;
+    if (!(position >= 0 && position < kBendSteps)) return ExactSelfThinningLineAt(reineke, logMeanSquare);
+    const CubicPoint bend = kBendTable.bend.At(position);
+    return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare - kYoungStandPower * bend.value,
+            reineke.slope - kYoungStandBend * kYoungStandPower * bend.slope,
+            -0.5 * kYoungStandBend * kYoungStandBend * kYoungStandPower * bend.curvature};
+}
 
 // Stems per acre on the self-thinning line at quadratic mean DBH D (in).
 double SelfThinningStems(const HardwoodSpecies& species, double dbh);

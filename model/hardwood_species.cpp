@@ -3,6 +3,7 @@
 #include "species_sites.h"
 
 #include <array>
+#include <cstddef>
 
 namespace kvr {
 namespace {
@@ -37,6 +38,14 @@ constexpr std::array<HardwoodSpecies, 9> kSpecies = {{
 }  // namespace
 
 HardwoodSiteGroup SiteGroupOf(const HardwoodSpecies& species) {
+    // Asked every simulated year: the groups of the table's species are looked up by code once.
+    static const std::array<HardwoodSiteGroup, kSpecies.size()> kGroups = [] {
+        std::array<HardwoodSiteGroup, kSpecies.size()> groups{};
+        for (std::size_t i = 0; i < kSpecies.size(); ++i) groups[i] = *FindHardwoodSite(kSpecies[i].code)->hardwoodGroup;
+        return groups;
+    }();
+    for (std::size_t i = 0; i < kSpecies.size(); ++i)
+        if (&species == &kSpecies[i]) return kGroups[i];
     return *FindHardwoodSite(species.code)->hardwoodGroup;
 }
 

@@ -1,5 +1,6 @@
 #include "hardwood_stand.h"
 
+#include "hardwood_cubic_steps.h"
 #include "hardwood_equations.h"
 
 #include <algorithm>
@@ -63,23 +64,12 @@ constexpr double kTabulatedLogRatio = 12.0;
 constexpr int kShareSteps = 1024;
 constexpr double kTabulatedLimit = 4.0;
 
-// The cubic Hermite polynomial through points i and i + 1, a step h apart, with their values
-// and slopes, at t (0 to 1) of the way from i to i + 1.
-template <std::size_t N>
-double HermiteStep(const std::array<double, N>& value, const std::array<double, N>& slope, std::size_t i, double t,
-                   double h) {
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * value[i] + (t3 - 2 * t2 + t) * h * slope[i] +
-           (-2 * t3 + 3 * t2) * value[i + 1] + (t3 - t2) * h * slope[i + 1];
-}
-
-// Cubic Hermite interpolation at `position` (in steps of width h) from tabulated values and
-// slopes.
-template <std::size_t N>
-double Hermite(const std::array<double, N>& value, const std::array<double, N>& slope, double position, double h) {
-    const auto i = static_cast<std::size_t>(position);
-    return HermiteStep(value, slope, i, position - static_cast<double>(i), h);
+// Halley's step towards a root of f from f and its first and second derivatives,
+// 2 f f' / (2 f'^2 - f f''): Newton's, corrected for the bend of f. Far from the root, where
+// the correction would more than double the step, Newton's own.
+double HalleyStep(double f, double slope, double curvature) {
+    const double denominator = 2 * slope * slope - f * curvature;
+    return denominator > slope * slope ? 2 * f * slope / denominator : f / slope;
 }
 
 // What depends only on the Weibull shape, the same for every stand, computed once: the scale
@@ -89,10 +79,8 @@ double Hermite(const std::array<double, N>& value, const std::array<double, N>& 
 struct WeibullShapeTable {
     double scalePerQmd = 0;
     double basalAreaShareAboveQmd = 0;
-    std::array<double, kShareSteps + 1> share{};
-    std::array<double, kShareSteps + 1> slope{};
-    std::array<double, kLogRatioSteps + 1> largest{};
-    std::array<double, kLogRatioSteps + 1> largestSlope{};
+    CubicSteps<kShareSteps> share;
+    CubicSteps<kLogRatioSteps> largest;
     std::array<double, kVolumeClasses + 1> limit{};
     std::array<double, kVolumeClasses + 1> stemShareAbove{};
     std::array<double, kVolumeClasses + 1> basalAreaShareAbove{};
@@ -105,7 +93,7 @@ struct WeibullShapeTable {
         if (x <= 0) return 1;
         const double position = x * (kShareSteps / kTabulatedLimit);
         if (!(position < kShareSteps)) return BasalAreaShareFarAbove(x);
-        return Hermite(share, slope, position, kTabulatedLimit / kShareSteps);
+        return share.Value(position);
     }
     // The ratio of the mean square DBH of the largest e^-L of the stems to the stand's.
     double LargestMeanSquareRatio(double logRatio) const {
@@ -113,23 +101,36 @@ struct WeibullShapeTable {
         const double position = logRatio * (kLogRatioSteps / kTabulatedLogRatio);
         // Near 0 the slope's L^(2/c) bends too sharply for the cubics: exact there.
         if (position < 8 || !(position < kLogRatioSteps)) return ExactLargestMeanSquareRatio(logRatio);
-        return Hermite(largest, largestSlope, position, kTabulatedLogRatio / kLogRatioSteps);
+        return largest.Value(position);
+    }
+    // The same with its first and second derivatives in L.
+    struct RatioAndSlopes {
+        double value, slope, curvature;
+    };
+    RatioAndSlopes LargestMeanSquareRatioAndSlopes(double logRatio) const {
+        if (logRatio <= 0) return {1, 0, 0};
+        const double position = logRatio * (kLogRatioSteps / kTabulatedLogRatio);
+        if (position < 8 || !(position < kLogRatioSteps)) {
+            const double ratio = ExactLargestMeanSquareRatio(logRatio);
+            const double slope = LargestMeanSquareRatioSlope(logRatio, ratio);
+            return {ratio, slope,
+                    slope - (kSecondMomentShape - 1) * std::pow(logRatio, kSecondMomentShape - 2) /
+                                std::tgamma(kSecondMomentShape)};
+        }
+        const CubicPoint ratio = largest.At(position);
+        return {ratio.value, ratio.slope, ratio.curvature};
     }
 };
 
 const WeibullShapeTable kShapeTable = [] {
     WeibullShapeTable t;
     t.scalePerQmd = 1 / std::sqrt(std::tgamma(kSecondMomentShape));
-    for (int i = 0; i <= kShareSteps; ++i) {
-        const double x = kTabulatedLimit * i / kShareSteps;
-        t.share[i] = ExactBasalAreaShareAbove(x);
-        t.slope[i] = BasalAreaShareSlope(x);
-    }
-    for (int i = 0; i <= kLogRatioSteps; ++i) {
-        const double logRatio = kTabulatedLogRatio * i / kLogRatioSteps;
-        t.largest[i] = ExactLargestMeanSquareRatio(logRatio);
-        t.largestSlope[i] = LargestMeanSquareRatioSlope(logRatio, t.largest[i]);
-    }
+    t.share.Fit(0, kTabulatedLimit / kShareSteps,
+                [](double x) { return ValueAndSlope{ExactBasalAreaShareAbove(x), BasalAreaShareSlope(x)}; });
+    t.largest.Fit(0, kTabulatedLogRatio / kLogRatioSteps, [](double logRatio) {
+        const double ratio = ExactLargestMeanSquareRatio(logRatio);
+        return ValueAndSlope{ratio, LargestMeanSquareRatioSlope(logRatio, ratio)};
+    });
     t.basalAreaShareAboveQmd = ExactBasalAreaShareAbove(1 / t.scalePerQmd);
     for (int i = 0; i <= kVolumeClasses; ++i) {
         const double x = kLastClassLimit * i / kVolumeClasses;
@@ -189,27 +190,34 @@ namespace {
 
 // The qmd of a stand on the self-thinning line whose dominant trees (the largest
 // kTopHeightStemsPerAcre) have DBH `dominant`: the stems follow from the qmd and the qmd from the
-// dominant trees' share of the distribution, which depends on the stems; solved by secant steps
-// on q R(q) = dominant, R the ratio of the dominant trees' qmd to the stand's.
+// dominant trees' share of the distribution, which depends on the stems. Solved by Halley's
+// steps on g(q) = q S(L) - dominant, S = sqrt(R) the ratio of the dominant trees' qmd to the
+// stand's and L = ln N(q) - ln n the logarithm of the stems over the dominant trees', with
+// dL/dq = slope / q from the line (DbhDistribution::QmdOfLargest of the stand on the line,
+// from the line's logarithm of the stems without the stems themselves).
 double QmdForDominant(const HardwoodSpecies& species, double dominant) {
     const DensityLine reineke = ReinekeLine(species);
-    auto miss = [&](double qmd) {
-        const double stems = std::exp(SelfThinningLineAt(reineke, 2 * std::log(qmd)).logStems);
-        return DbhDistribution(stems, qmd).QmdOfLargest(kTopHeightStemsPerAcre) - dominant;
-    };
+    static const double kLogTopHeightStems = std::log(kTopHeightStemsPerAcre);
     // The dominant trees' DBH is 1.2 to 2 times the stand's quadratic mean DBH.
-    double q0 = dominant / 1.7;
-    double f0 = miss(q0);
-    double q1 = dominant / 1.4;
-    double f1 = miss(q1);
-    for (int i = 0; i < 60 && std::fabs(q1 - q0) > 1e-10 * dominant && f1 != f0; ++i) {
-        const double q2 = std::clamp(q1 - f1 * (q1 - q0) / (f1 - f0), 1e-6 * dominant, dominant);
-        q0 = q1;
-        f0 = f1;
-        q1 = q2;
-        f1 = miss(q1);
+    double qmd = dominant / 1.5;
+    for (int i = 0; i < 60; ++i) {
+        const DensityLinePoint line = SelfThinningLineAt(reineke, 2 * std::log(qmd));
+        const auto ratio = ShapeTable().LargestMeanSquareRatioAndSlopes(line.logStems - kLogTopHeightStems);
+        const double s = std::sqrt(ratio.value);
+        const double sSlope = 0.5 * ratio.slope / s;
+        const double sCurvature = (0.5 * ratio.curvature - sSlope * sSlope) / s;
+        const double g = qmd * s - dominant;
+        const double slope = s + sSlope * line.slope;
+        const double curvature =
+            (sSlope * line.slope + sCurvature * line.slope * line.slope + 2 * sSlope * line.slopeChange) / qmd;
+        const double step = HalleyStep(g, slope, curvature);
+        const double next = std::clamp(qmd - step, 1e-6 * dominant, dominant);
+        // Halley's error falls with the cube of the step: after one below 1e-6 of the DBH the
+        // qmd is exact to the last digits without computing the line once more.
+        if (!(std::fabs(next - qmd) > 1e-6 * dominant)) return next;
+        qmd = next;
     }
-    return q1;
+    return qmd;
 }
 
 }  // namespace
@@ -229,11 +237,43 @@ namespace {
 // its qmd): the survivors keep the basal area of the stand less that of the dead, and lie on
 // the line. With N stems of mean square m above the line, the survivors' share sigma of N
 // gives them q^2 = m (1 - r^2 + r^2 sigma) / sigma, and lying on the line means
-// f(u) = u + ln N - ln N_line(q^2) = 0 for u = ln sigma. f is increasing in u, f(0) > 0, and
-// Newton's steps from u = 0 approach the root from above.
+// f(u) = u + ln N - ln N_line(q^2) = 0 for u = ln sigma. f is increasing in u and f(0) > 0:
+// the root lies below 0.
 constexpr double kDeadSquare = kMortalityDiameterRatio * kMortalityDiameterRatio;
 
+// The survivors' gain in the logarithm of the mean square and its derivatives depend on u
+// alone. Each step of a year's self-thinning needs them, and an exponential followed by a
+// logarithm made the longest wait of the step: the gain is tabulated at kGainStepsPerUnit
+// steps per unit of u from -kGainTableLimit to 0 (survivors down to 14 % of the stems in a
+// year) as cubic steps (error below 1e-13); beyond, computed.
+constexpr double kGainTableLimit = 2;
+constexpr int kGainStepsPerUnit = 256;
+constexpr int kGainSteps = static_cast<int>(kGainTableLimit) * kGainStepsPerUnit;
+
+MeanSquareGain ExactMeanSquareGain(double u) {
+    const double share = std::exp(u);
+    const double kept = 1 - kDeadSquare + kDeadSquare * share;
+    return {std::log(kept) - u, kDeadSquare * share / kept - 1,
+            kDeadSquare * (1 - kDeadSquare) * share / (kept * kept)};
+}
+
+const CubicSteps<kGainSteps> kGainTable = [] {
+    CubicSteps<kGainSteps> table;
+    table.Fit(-kGainTableLimit, 1.0 / kGainStepsPerUnit, [](double u) {
+        const MeanSquareGain gain = ExactMeanSquareGain(u);
+        return ValueAndSlope{gain.value, gain.slope};
+    });
+    return table;
+}();
+
 }  // namespace
+
+MeanSquareGain SurvivorsMeanSquareGain(double u) {
+    const double position = (u + kGainTableLimit) * kGainStepsPerUnit;
+    if (!(position >= 0 && position < kGainSteps)) return ExactMeanSquareGain(u);
+    const CubicPoint gain = kGainTable.At(position);
+    return {gain.value, gain.slope, gain.curvature};
+}
 
 StandGrowth::StandGrowth(const HardwoodSpecies& species, double siteIndex)
     : species_(&species), siteIndex_(siteIndex), reineke_(ReinekeLine(species)) {}
@@ -256,19 +296,30 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand) const {
     const DensityLinePoint line = SelfThinningLineAt(reineke_, logMeanSquare);
     const double excess = logStems - (line.logStems + logShare);
     if (!(excess > 0)) return {stand.stems, std::sqrt(meanSquare), nextShare};
-    // Newton's steps on u = ln sigma, the first from u = 0 with what is known there.
-    double u = -excess / (1 - 0.5 * line.slope * (kDeadSquare - 1));
-    double share = 1;
-    double kept = 1;
+    // Halley's steps on u = ln sigma, the first from u = 0 with what is known there (the gain
+    // is 0 at u = 0, its slope r^2 - 1 and its curvature r^2 (1 - r^2)).
+    const double slopeAtZero = 1 - 0.5 * line.slope * (kDeadSquare - 1);
+    const double curvatureAtZero = -0.5 * (line.slopeChange * (kDeadSquare - 1) * (kDeadSquare - 1) +
+                                           line.slope * kDeadSquare * (1 - kDeadSquare));
+    double u = -HalleyStep(excess, slopeAtZero, curvatureAtZero);
     for (int i = 0; i < 60; ++i) {
         u = std::min(0.0, u);
-        share = std::exp(u);
-        kept = 1 - kDeadSquare + kDeadSquare * share;
-        const DensityLinePoint at = SelfThinningLineAt(reineke_, logMeanSquare + std::log(kept) - u);
+        const MeanSquareGain gain = SurvivorsMeanSquareGain(u);
+        const DensityLinePoint at = SelfThinningLineAt(reineke_, logMeanSquare + gain.value);
         const double f = u + logStems - at.logStems - logShare;
         if (std::fabs(f) < 1e-11) break;
-        u -= f / (1 - 0.5 * at.slope * (kDeadSquare * share / kept - 1));
+        const double slope = 1 - 0.5 * at.slope * gain.slope;
+        const double curvature = -0.5 * (at.slopeChange * gain.slope * gain.slope + at.slope * gain.curvature);
+        const double step = HalleyStep(f, slope, curvature);
+        u -= step;
+        // Halley's error falls with the cube of the step and f''' is of order 1: after a step
+        // below 1e-4 f is below 1e-12, and the stand there is the root without computing the
+        // line once more to see it.
+        if (std::fabs(step) < 1e-4) break;
     }
+    u = std::min(0.0, u);
+    const double share = std::exp(u);
+    const double kept = 1 - kDeadSquare + kDeadSquare * share;
     return {stand.stems * share, std::sqrt(meanSquare * kept / share), nextShare};
 }
 

@@ -110,6 +110,17 @@ inline constexpr double kLineRecoveryPerYear = 0.004;
 inline constexpr double kThinnedLineExponent = 0.9;
 inline constexpr double kLowestLineShare = 0.2;
 
+// Self-thinning that keeps a share e^u of the stems, the dead having kMortalityDiameterRatio r
+// of the quadratic mean DBH, leaves the survivors a mean square larger by the factor
+// (1 - r^2 + r^2 e^u) / e^u: its logarithm and the first and second derivatives of that in u,
+// for u <= 0.
+struct MeanSquareGain {
+    double value;
+    double slope;
+    double curvature;
+};
+MeanSquareGain SurvivorsMeanSquareGain(double u);
+
 // One year of growth: Teck & Hilt basal-area growth of the mean tree, then self-thinning.
 // What depends only on the species and the site is computed once per object.
 class StandGrowth {

@@ -99,6 +99,44 @@ TEST(HardwoodEquations, IncompleteGammaMatchesClosedForms) {
     }
 }
 
+TEST(HardwoodEquations, SelfThinningLineMatchesItsClosedFormAcrossAndBeyondItsTable) {
+    // The line's bend comes from a table: from DBHs of hundredths of an inch to hundreds of
+    // inches, at the table's points, between them and beyond its ends, ln N agrees with
+    // N_R(D) (1 + (D / Dc)^-p)^-q to 1e-13, the slope with its derivative to 1e-9 and the
+    // slope's change with the second derivative to 1e-6.
+    const DensityLine reineke = ReinekeLine(*FindHardwoodSpecies("TA"));
+    auto closedForm = [&](double logMeanSquare) {
+        const double below = std::exp(-0.5 * kYoungStandBend * (logMeanSquare - 2 * std::log(kYoungStandDbh)));
+        return DensityLinePoint{reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare -
+                                    kYoungStandPower * std::log1p(below),
+                                reineke.slope + kYoungStandBend * kYoungStandPower * below / (1 + below),
+                                -0.5 * kYoungStandBend * kYoungStandBend * kYoungStandPower * below /
+                                    ((1 + below) * (1 + below))};
+    };
+    double worstLogStems = 0;
+    double worstSlope = 0;
+    double worstSlopeChange = 0;
+    constexpr int kPoints = 200000;
+    for (int i = 0; i <= kPoints; ++i) {
+        // 2 ln D from -14 to 16 (D from 0.0009 to 3000 in), off the table's points but for a few.
+        const double logMeanSquare = -14 + 30.0 * (i + (i % 97 == 0 ? 0 : 0.318)) / kPoints;
+        const DensityLinePoint at = SelfThinningLineAt(reineke, logMeanSquare);
+        const DensityLinePoint exact = closedForm(logMeanSquare);
+        worstLogStems = std::max(worstLogStems, std::fabs(at.logStems - exact.logStems));
+        worstSlope = std::max(worstSlope, std::fabs(at.slope - exact.slope));
+        worstSlopeChange = std::max(worstSlopeChange, std::fabs(at.slopeChange - exact.slopeChange));
+    }
+    EXPECT_LT(worstLogStems, 1e-13);
+    EXPECT_LT(worstSlope, 1e-9);
+    EXPECT_LT(worstSlopeChange, 1e-6);
+    // The stems themselves, far below and far above the bend.
+    for (double dbh : {0.01, 0.3, 2.5, 9.7, 40.0, 400.0}) {
+        SCOPED_TRACE(dbh);
+        const double exact = std::exp(closedForm(2 * std::log(dbh)).logStems);
+        EXPECT_NEAR(SelfThinningStems(*FindHardwoodSpecies("TA"), dbh), exact, 1e-12 * exact);
+    }
+}
+
 TEST(HardwoodEquations, HonerVolumesAndRatios) {
     const HardwoodSpecies& oak = *FindHardwoodSpecies("RO");
     EXPECT_NEAR(TreeVolumeCubicFeet(oak, 10, 60), 100 / (1.512 + 336.509 / 60), 1e-9);
@@ -206,7 +244,7 @@ TEST(HardwoodStandParts, AStartingStandsDominantTreesHaveTheDbhOfItsTopHeight) {
             ASSERT_GT(stand.qmd, 0);
             EXPECT_NEAR(stand.stems, SelfThinningStems(s, stand.qmd), 1e-9 * stand.stems);
             EXPECT_NEAR(DbhDistribution(stand.stems, stand.qmd).QmdOfLargest(kTopHeightStemsPerAcre), dominant,
-                        1e-7 * dominant);
+                        1e-12 * dominant);
         }
     }
 }
@@ -257,6 +295,52 @@ TEST(HardwoodStandParts, SelfThinningLeavesTheStandOnItsLineAndKeepsTheSurvivors
         const double dead = stand.stems - grown.stems;
         EXPECT_NEAR(grown.stems * grown.qmd * grown.qmd + dead * kMortalityDiameterRatio * kMortalityDiameterRatio * meanSquare, stand.stems * meanSquare,
                     1e-9 * stand.stems * meanSquare);
+    }
+}
+
+TEST(HardwoodStandParts, SurvivorsMeanSquareGainMatchesItsClosedFormAcrossAndBeyondItsTable) {
+    // Tabulated: at the table's points, between them and beyond its end the gain agrees with
+    // ln(1 - r^2 + r^2 e^u) - u to 1e-13, its slope with the derivative to 1e-9 and its
+    // curvature with the second derivative to 1e-6.
+    const double r2 = kMortalityDiameterRatio * kMortalityDiameterRatio;
+    double worstValue = 0;
+    double worstSlope = 0;
+    double worstCurvature = 0;
+    constexpr int kPoints = 100000;
+    for (int i = 0; i <= kPoints; ++i) {
+        const double u = -3.0 * (i + (i % 89 == 0 ? 0 : 0.291)) / kPoints;
+        const double kept = 1 - r2 + r2 * std::exp(u);
+        const MeanSquareGain gain = SurvivorsMeanSquareGain(u);
+        worstValue = std::max(worstValue, std::fabs(gain.value - (std::log(kept) - u)));
+        worstSlope = std::max(worstSlope, std::fabs(gain.slope - (r2 * std::exp(u) / kept - 1)));
+        worstCurvature = std::max(worstCurvature, std::fabs(gain.curvature - r2 * (1 - r2) * std::exp(u) / (kept * kept)));
+    }
+    EXPECT_LT(worstValue, 1e-13);
+    EXPECT_LT(worstSlope, 1e-9);
+    EXPECT_LT(worstCurvature, 1e-6);
+    EXPECT_EQ(SurvivorsMeanSquareGain(0).value, 0);
+}
+
+TEST(HardwoodStandParts, SelfThinnedSurvivorsLieOnTheLineAtEveryShare) {
+    // From stands a hair above their line to ones that lose nine tenths of their stems in a
+    // year (beyond the table of the survivors' mean square), in saplings and in poles, the
+    // survivors lie on the line to Newton's tolerance and keep the basal area of the grown
+    // stand less the dead's.
+    const HardwoodSpecies& s = *FindHardwoodSpecies("WB");
+    for (double qmd : {0.4, 3.0, 11.0}) {
+        for (double excess : {1.0001, 1.003, 1.08, 1.3, 2.0, 3.5, 6.0, 7.5, 9.0, 20.0}) {
+            SCOPED_TRACE(std::to_string(qmd) + " " + std::to_string(excess));
+            const HardwoodStand stand{excess * SelfThinningStems(s, qmd), qmd};
+            const double larger = DbhDistribution(stand.stems, stand.qmd).BasalAreaAbove(stand.qmd);
+            const double meanSquare = qmd * qmd + AnnualBasalAreaGrowth(s, 70, qmd, larger) / kBasalAreaFactor;
+            const HardwoodStand grown = GrowOneYear(s, 70, stand);
+            ASSERT_LT(grown.stems, stand.stems);
+            EXPECT_NEAR(std::log(grown.stems), std::log(SelfThinningStems(s, grown.qmd)), 1e-11);
+            const double dead = stand.stems - grown.stems;
+            const double deadSquare = kMortalityDiameterRatio * kMortalityDiameterRatio * meanSquare;
+            EXPECT_NEAR((grown.stems * grown.qmd * grown.qmd + dead * deadSquare) / (stand.stems * meanSquare), 1,
+                        1e-12);
+        }
     }
 }
 
