@@ -157,10 +157,7 @@ TEST(HardwoodSimulation, YoungStandsHoldPublishedStemNumbersAndThinGradually) {
                 SCOPED_TRACE(Describe(r));
                 const HardwoodTable t = SimulateHardwoodStand(r);
                 ASSERT_TRUE(t.error.empty()) << t.error;
-                const double perHa = metric ? 1 : 2.47105;
-                const HardwoodRow& nearest = test::RowNearestAge(t, 20);
-                EXPECT_GE(nearest[kTf] * perHa, 2000);
-                EXPECT_LE(nearest[kTf] * perHa, 20000);
+                test::ExpectYoungStandStemsInRange(t, metric);
                 for (std::size_t i = 1; i < t.rows.size(); ++i) {
                     if (t.rows[i - 1][kSage] < 10) continue;
                     EXPECT_GE(t.rows[i][kTf], 0.6 * t.rows[i - 1][kTf]) << "from age " << t.rows[i - 1][kSage];

@@ -53,12 +53,7 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
                 const HardwoodTable t = SimulateHardwoodStand(r);
                 ASSERT_TRUE(t.error.empty()) << t.error;
 
-                // Stems near 20 years: young hardwood stands hold 4,500 to 9,000 at 20 to 25
-                // years.
-                const double perHa = metric ? 1 : 2.47105;
-                const HardwoodRow& nearest = test::RowNearestAge(t, 20);
-                EXPECT_GE(nearest[kTf] * perHa, 2000);
-                EXPECT_LE(nearest[kTf] * perHa, 20000);
+                test::ExpectYoungStandStemsInRange(t, metric);
 
                 // Five-year losses from age 10: at most 35 %, aspen suckers on the best sites
                 // included, and from 10 to 30 years not rising with age (by more than 3 points

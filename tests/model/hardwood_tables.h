@@ -42,4 +42,13 @@ inline const HardwoodRow& RowNearestAge(const HardwoodTable& t, double age) {
     return *nearest;
 }
 
+// Young hardwood stands hold about 4,500 to 9,000 stems/ha at 20 to 25 years: the row nearest
+// 20 years of an untreated table holds 2,000 to 20,000 stems/ha.
+inline void ExpectYoungStandStemsInRange(const HardwoodTable& t, bool metric) {
+    const double perHa = metric ? 1 : 2.47105;
+    const HardwoodRow& nearest = RowNearestAge(t, 20);
+    EXPECT_GE(nearest[kTf] * perHa, 2000);
+    EXPECT_LE(nearest[kTf] * perHa, 20000);
+}
+
 }  // namespace kvr::test
