@@ -77,12 +77,7 @@ DensityLine ReinekeLine(const HardwoodSpecies& s) {
 namespace {
 
 // Beyond the table and to build it: b(t), b'(t) and b''(t).
-struct Bend {
-    double value;
-    double slope;
-    double curvature;
-};
-Bend ExactBend(double t) {
+CubicPoint ExactBend(double t) {
     const double below = std::exp(-t);
     return {std::log1p(below), -below / (1 + below), below / ((1 + below) * (1 + below))};
 }
@@ -94,7 +89,7 @@ const double kLogBendDbh = std::log(kYoungStandDbh);
 const BendTable kBendTable = [] {
     BendTable table{};
     table.bend.Fit(-kBendTableLimit, 1.0 / kBendStepsPerUnit, [](double t) {
-        const Bend bend = ExactBend(t);
+        const CubicPoint bend = ExactBend(t);
         return ValueAndSlope{bend.value, bend.slope};
     });
     // t = p (ln D^2 / 2 - ln Dc)
@@ -104,10 +99,7 @@ const BendTable kBendTable = [] {
 }();
 
 DensityLinePoint ExactSelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
-    const Bend bend = ExactBend(0.5 * kYoungStandBend * (logMeanSquare - 2 * kLogBendDbh));
-    return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare - kYoungStandPower * bend.value,
-            reineke.slope - kYoungStandBend * kYoungStandPower * bend.slope,
-            -0.5 * kYoungStandBend * kYoungStandBend * kYoungStandPower * bend.curvature};
+    return LineWithBend(reineke, logMeanSquare, ExactBend(0.5 * kYoungStandBend * (logMeanSquare - 2 * kLogBendDbh)));
 }
 
 double SelfThinningStems(const HardwoodSpecies& s, double dbh) {

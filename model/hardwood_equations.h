@@ -142,13 +142,18 @@ struct BendTable {
 extern const BendTable kBendTable;
 DensityLinePoint ExactSelfThinningLineAt(const DensityLine& reineke, double logMeanSquare);
 
-inline DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
-    const double position = logMeanSquare * kBendTable.perLogMeanSquare + kBendTable.offset;
-    if (!(position >= 0 && position < kBendSteps)) return ExactSelfThinningLineAt(reineke, logMeanSquare);
-    const CubicPoint bend = kBendTable.bend.At(position);
+// The line at `logMeanSquare` from Reineke's line and the bend b(t) there, with its slope and
+// curvature in t.
+inline DensityLinePoint LineWithBend(const DensityLine& reineke, double logMeanSquare, const CubicPoint& bend) {
     return {reineke.logStemsAtOneInch + 0.5 * reineke.slope * logMeanSquare - kYoungStandPower * bend.value,
             reineke.slope - kYoungStandBend * kYoungStandPower * bend.slope,
             -0.5 * kYoungStandBend * kYoungStandBend * kYoungStandPower * bend.curvature};
+}
+
+inline DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
+    const double position = logMeanSquare * kBendTable.perLogMeanSquare + kBendTable.offset;
+    if (!(position >= 0 && position < kBendSteps)) return ExactSelfThinningLineAt(reineke, logMeanSquare);
+    return LineWithBend(reineke, logMeanSquare, kBendTable.bend.At(position));
 }
 
 // Stems per acre on the self-thinning line at quadratic mean DBH D (in).
