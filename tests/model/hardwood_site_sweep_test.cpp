@@ -102,7 +102,7 @@ TEST(HardwoodSiteSweep, YoungAspenFollowTheOntarioPoplarCurve) {
     // Both aspens at a site index of 18 m, untreated, against the Ontario poplar growth curve
     // (Penner et al. 2008) from 15 to 30 years: stems and quadratic mean DBH within 30 %.
     // Largetooth aspen, whose maximum density is 0.93 of trembling aspen's, holds 0.63 of the
-    // curve's stems at 30 years (see the README's limits).
+    // curve's stems at 30 years (see the known limits in docs/hardwood-model.md).
     struct Point {
         double age, stems, dbh;
     };

@@ -1,7 +1,7 @@
 // The hardwood model beside published yields of unmanaged even-aged stands: each figure, the
 // model's value for it, their ratio, the site assumed and what keeps the definitions apart.
 // The table is written to tests/model/data/hardwood_validation.md (rewritten when
-// KVR_UPDATE_GOLDENS is set) and must stand unchanged in the README's validation section.
+// KVR_UPDATE_GOLDENS is set) and must stand unchanged in the validation section of docs/hardwood-model.md.
 
 #include "hardwood_equations.h"
 #include "hardwood_simulation.h"
@@ -201,8 +201,8 @@ TEST(HardwoodValidation, TheModelBesidePublishedYields) {
     } else {
         EXPECT_EQ(table, ReadText(golden));
     }
-    EXPECT_NE(ReadText(std::string(KVR_TEST_DATA_DIR) + "/../../../README.md").find(table), std::string::npos)
-        << "the README's validation table differs from the model's:\n" << table;
+    EXPECT_NE(ReadText(std::string(KVR_TEST_DATA_DIR) + "/../../../docs/hardwood-model.md").find(table), std::string::npos)
+        << "the validation table of docs/hardwood-model.md differs from the model's:\n" << table;
 }
 
 }  // namespace
