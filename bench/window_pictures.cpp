@@ -2,7 +2,9 @@
 // start, each step of an imperial softwood plantation, step 1 of a hardwood stand and the
 // batch panel with a sequence open. Runs the real main window offscreen (dialogs are the
 // recording fakes) with copies of the models in a temporary program folder, so that step 7
-// shows what the treatment pre-run leaves.
+// shows what the treatment pre-run leaves. Then the README's pictures: the example stand
+// examples/red-pine-thinned.kvn at step 7 (example-step7) and its volume chart after Run
+// (example-chart).
 //
 // Usage: window_pictures [folder for the PNG files, made if absent] [program folder]
 
@@ -14,9 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "chart_window.h"
 #include "fake_services.h"
 #include "kvrn_swd.h"
 #include "main_window_run.h"
+#include "results_window.h"
 #include "shell_and_wait.h"
 
 int main(int argc, char** argv) {
@@ -45,10 +49,10 @@ int main(int argc, char** argv) {
     kvr::MainWindowRun::Of(w).SetProgramFolder(folder.path());
     w.ResetRunDefinition();
     bool written = true;
-    auto save = [&](const char* name) {
+    auto save = [&](const char* name, QWidget* window = nullptr) {
         QApplication::processEvents();
         const QString path = QDir(pictures).filePath(QString::fromLatin1(name) + ".png");
-        if (!w.grab().save(path)) {
+        if (!(window ? window : &w)->grab().save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             written = false;
         }
@@ -95,6 +99,15 @@ int main(int argc, char** argv) {
     w.Batch->PlotNum_btn_Click();
     save("batch");
     w.Batch->can_btn_Click();
+
+    // The README's example stand: opened, at step 7, run, and its volumes drawn.
+    w.Single_Mnu_Click();
+    w.LoadRunFile(QStringLiteral(KVR_SOURCE_DIR "/examples/red-pine-thinned.kvn"));
+    w.Step7_Btn_Click();
+    save("example-step7");
+    w.Run_Click();
+    kvr::ResultsWindow().grphVolume_Click();
+    save("example-chart", &kvr::ChartWindow());
 
     for (const kvr::MessageRequest& m : fakes.messages.shown) {
         std::fprintf(stderr, "message on the way: %s\n", qPrintable(m.text));

@@ -191,5 +191,24 @@ TEST_F(ExamplesTest, TheReadmesCommandsNameTheseExamples) {
     EXPECT_EQ(named, (std::set<std::string>{kSoftwoodExample, kHardwoodExample, kBatchExample}));
 }
 
+// Every file that README.md and the files of docs/ link to (pictures included) exists.
+TEST_F(ExamplesTest, EveryFileTheDocumentationLinksToExists) {
+    const QRegularExpression link(QStringLiteral("\\]\\(([^)#]+)(#[^)]*)?\\)"));
+    QStringList pages = {QStringLiteral("README.md")};
+    for (const QString& page : QDir(Source("docs")).entryList({QStringLiteral("*.md")})) pages << "docs/" + page;
+    ASSERT_GT(pages.size(), 1);
+    int links = 0;
+    for (const QString& page : pages) {
+        const QString text = QString::fromStdString(SourceBytes(page.toLatin1().constData()));
+        const QString folder = QFileInfo(Source(page.toLatin1().constData())).path();
+        for (const QRegularExpressionMatch& m : link.globalMatch(text)) {
+            if (m.captured(1).contains(QLatin1String("://"))) continue;
+            ++links;
+            EXPECT_TRUE(QFile::exists(folder + "/" + m.captured(1))) << page.toStdString() << ": " << m.captured(1).toStdString();
+        }
+    }
+    EXPECT_GT(links, 5);
+}
+
 }  // namespace
 }  // namespace kvr
