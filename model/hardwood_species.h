@@ -13,8 +13,8 @@ struct HardwoodSpecies {
     std::string_view code;
     // Site curve H = b1 SI^b2 (1 - e^(b3 A))^(b4 SI^b5) (Carmean, Hahn & Jacobs 1989).
     double siteB1, siteB2, siteB3, siteB4, siteB5;
-    // Years from stump to breast height on a site index of 60 ft (assumed, see docs/hardwood-model.md; the
-    // aspens take a published constant instead).
+    // Years from stump to breast height on a site index of 60 ft (assumed, see
+    // docs/hardwood-model.md; the aspens take a published constant instead).
     double yearsToBreastHeightAt60;
     // Reineke stand density index maximum: stems per acre at a quadratic mean DBH of 10 in.
     double sdiMax;

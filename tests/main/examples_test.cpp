@@ -6,10 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -71,7 +71,10 @@ protected:
         w.ResetRunDefinition();
         fakes.messages.shown.clear();
     }
-    void TearDown() override { ConnectBatchRunner(*w.Batch); }
+    void TearDown() override {
+        ConnectBatchRunner(*w.Batch);
+        QDir::setCurrent(startFolder);
+    }
 
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
 
@@ -97,6 +100,7 @@ protected:
     QtProgramLauncher launcher;  // the models really run
     ScopedServices realLauncher{{.launcher = &launcher}};
     QTemporaryDir folder;
+    const QString startFolder = QDir::currentPath();
     KvrnSwd& w = KvrnSwd::Instance();
 };
 
@@ -117,7 +121,8 @@ TEST_F(ExamplesTest, EachRunFileOpensRunsAndSavesAsItIs) {
         SCOPED_TRACE(c.example);
         const std::vector<std::string> ages = RunExample(c.example);
         ASSERT_FALSE(ages.empty());
-        EXPECT_TRUE(ResultsWindow().Title->text().startsWith(QLatin1String(c.title))) << ResultsWindow().Title->text().toStdString();
+        const QString title = ResultsWindow().Title->text();
+        EXPECT_TRUE(title.startsWith(QLatin1String(c.title))) << title.toStdString();
         EXPECT_EQ(ages.back(), c.lastAge);
         std::set<std::string> twice;
         for (std::size_t i = 1; i < ages.size(); ++i) {
@@ -164,7 +169,6 @@ TEST_F(ExamplesTest, TheBatchHoldsBothStandsAndRunsIntoItsNamedReport) {
     ASSERT_TRUE(w.Batch->StartBtn_Bat->isEnabled());
     fakes.editor.edited.clear();
     w.Batch->StartBtn_Bat_Click();
-    QDir::setCurrent(QStringLiteral(KVR_SOURCE_DIR));
     EXPECT_EQ(FirstMessage(), "");
     const std::string report = ReadFileBytes(Path(kBatchReport)).value_or("");
     const std::vector<std::string> plots = {contents.plotLabels[0], contents.plotLabels[1]};
@@ -204,7 +208,8 @@ TEST_F(ExamplesTest, EveryFileTheDocumentationLinksToExists) {
         for (const QRegularExpressionMatch& m : link.globalMatch(text)) {
             if (m.captured(1).contains(QLatin1String("://"))) continue;
             ++links;
-            EXPECT_TRUE(QFile::exists(folder + "/" + m.captured(1))) << page.toStdString() << ": " << m.captured(1).toStdString();
+            EXPECT_TRUE(QFile::exists(folder + "/" + m.captured(1)))
+                << page.toStdString() << ": " << m.captured(1).toStdString();
         }
     }
     EXPECT_GT(links, 5);

@@ -1,7 +1,8 @@
 // The hardwood model beside published yields of unmanaged even-aged stands: each figure, the
 // model's value for it, their ratio, the site assumed and what keeps the definitions apart.
 // The table is written to tests/model/data/hardwood_validation.md (rewritten when
-// KVR_UPDATE_GOLDENS is set) and must stand unchanged in the validation section of docs/hardwood-model.md.
+// KVR_UPDATE_GOLDENS is set) and must stand unchanged in the validation section of
+// docs/hardwood-model.md.
 
 #include "hardwood_equations.h"
 #include "hardwood_simulation.h"
