@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
-#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -121,10 +121,12 @@ void KeepWindowOrder() {
     qApp->installEventFilter(keeper);
 }
 
-// Brings a dialog minimised by the window manager straight back, with every window of the
-// program minimised along with it. Some window managers (Openbox) offer to minimise a dialog
-// whatever frame it asks for; a modal message minimised takes the window it belongs to along
-// and leaves every other window unanswering, with nothing on the screen to answer.
+// Brings a dialog minimised by the window manager straight back, with the windows it belongs
+// to. Some window managers (Openbox) offer to minimise a dialog whatever frame it asks for, and
+// minimise the window it belongs to along with it; a modal message minimised so leaves every
+// other window unanswering, with nothing on the screen to answer. Only the dialog and the
+// windows it belongs to (its owner, the owner's owner, ...) come back, as they stand when the
+// dialog is minimised: a window the user minimised on their own stays minimised.
 class MinimisedDialogMender : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -144,60 +146,47 @@ public:
     }
 
 private:
-    // How many times a dialog is shown again while the window system still reports it
-    // minimised, and how long each try is given: a busy desktop may take a while to answer.
-    static constexpr int kTries = 40;
-    static constexpr int kWaitMs = 100;
-
     static bool Minimised(const QWidget* window) {
         return window->windowState().testFlag(Qt::WindowMinimized) ||
                (window->windowHandle() && window->windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
     }
 
-    static bool Back(const QWidget* window) {
-        return !Minimised(window) && window->windowHandle() && window->windowHandle()->isExposed();
+    // The window that `window` belongs to: its parent's window, else the window the desktop
+    // was told it stands with.
+    static QWidget* Owner(const QWidget* window) {
+        if (QWidget* parent = window->parentWidget()) return parent->window();
+        const QWindow* handle = window->windowHandle();
+        const QWindow* transient = handle ? handle->transientParent() : nullptr;
+        if (!transient) return nullptr;
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other->windowHandle() == transient) return other;
+        }
+        return nullptr;
     }
 
-    // Once the event is done with: restoring inside the state change is lost to it.
+    // Once the state change is done with (restoring inside it is lost to it): the dialog's
+    // owners that were minimised along with it, then the dialog above them.
     void Mend(QWidget* window) {
         if (window->property(kMending).toBool()) return;
         window->setProperty(kMending, true);
-        QPointer<QWidget> target(window);
-        QTimer::singleShot(0, this, [this, target] { Try(target, kTries); });
-    }
-
-    void Try(const QPointer<QWidget>& window, int triesLeft) {
-        if (!window) return;
-        if (window->isHidden()) {  // closed meanwhile: nothing to bring back
-            window->setProperty(kMending, QVariant());
-            return;
+        QList<QPointer<QWidget>> owners;
+        for (QWidget* owner = Owner(window); owner && !owners.contains(owner); owner = Owner(owner)) {
+            owners.prepend(owner);
         }
-        if (Back(window) && !OthersMinimised()) {
-            window->setProperty(kMending, QVariant());
-            window->raise();
-            window->activateWindow();
-            return;
-        }
-        // The windows it took along first (the window it belongs to, the chart), then the
-        // dialog above them.
-        for (QWidget* other : QApplication::topLevelWidgets()) {
-            if (other != window && !other->isHidden() && Minimised(other)) Unminimise(other);
-        }
-        Unminimise(window);
-        window->raise();
-        window->activateWindow();
-        if (triesLeft <= 0) {
-            window->setProperty(kMending, QVariant());
-            return;
-        }
-        QTimer::singleShot(kWaitMs, this, [this, window, triesLeft] { Try(window, triesLeft - 1); });
-    }
-
-    static bool OthersMinimised() {
-        for (QWidget* other : QApplication::topLevelWidgets()) {
-            if (!other->isHidden() && Minimised(other)) return true;
-        }
-        return false;
+        QMetaObject::invokeMethod(
+            this,
+            [target = QPointer<QWidget>(window), owners] {
+                if (!target) return;
+                target->setProperty(kMending, QVariant());
+                if (target->isHidden()) return;  // closed meanwhile: nothing to bring back
+                for (const QPointer<QWidget>& owner : owners) {
+                    if (owner && !owner->isHidden() && Minimised(owner)) Unminimise(owner);
+                }
+                Unminimise(target);
+                target->raise();
+                target->activateWindow();
+            },
+            Qt::QueuedConnection);
     }
 
     // Keeps a maximised or full-screen window so; maps it anew when the widget has already

@@ -41,8 +41,9 @@ void StandAboveTopmost(QWidget* dialog);
 // window it belongs to along and leave every other window unanswering until the desktop's
 // window list brought it back; a dialog has nothing to gain from a maximised size. Where the
 // window manager offers to minimise it all the same (Openbox), a dialog minimised is brought
-// straight back, shown, raised and active, with every window of the program minimised along
-// with it restored as well.
+// straight back, shown, raised and active, with the windows it belongs to (its owner and the
+// owner's owners) that were minimised along with it; any other window stays as it is, one the
+// user minimised included.
 void SetDialogFrame(QWidget* window);
 
 

@@ -398,20 +398,29 @@ TEST_F(DesktopTest, AMinimisedMessageComesBackWithTheChartAndAnswers) {
     ASSERT_TRUE(Settled(&chart));
 
     // Copy Graph's message twice in a row (a message minimised a second time comes back as
-    // well), then Save Graph's input box, answered with Cancel.
+    // well), then Save Graph's input box, answered with Cancel; then Copy Graph's message once
+    // the user has minimised the results window: that window is left as the user left it.
     struct Case {
         const char* what;
         CommandButton* button;
         QDialogButtonBox::StandardButton answer;
         const char* picture;
+        bool resultsMinimisedByUser;
     };
     const Case cases[] = {
-        {"Copy Graph's message", chart.Copy_Btn, QDialogButtonBox::Ok, "copy_graph_message_back_after_minimise"},
-        {"Copy Graph's message, once more", chart.Copy_Btn, QDialogButtonBox::Ok, nullptr},
-        {"Save Graph's input box", chart.Save_Btn, QDialogButtonBox::Cancel, "save_graph_name_back_after_minimise"},
+        {"Copy Graph's message", chart.Copy_Btn, QDialogButtonBox::Ok, "copy_graph_message_back_after_minimise", false},
+        {"Copy Graph's message, once more", chart.Copy_Btn, QDialogButtonBox::Ok, nullptr, false},
+        {"Save Graph's input box", chart.Save_Btn, QDialogButtonBox::Cancel, "save_graph_name_back_after_minimise",
+         false},
+        {"Copy Graph's message, the results window minimised by the user", chart.Copy_Btn, QDialogButtonBox::Ok,
+         "copy_graph_message_back_results_left_minimised", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.resultsMinimisedByUser) {
+            ASSERT_EQ(QProcess::execute("xdotool", {"windowminimize", XId(&out)}), 0);
+            ASSERT_TRUE(WaitUntil([&] { return ReadXState(&out).wmState == "Iconic"; }, kPatience)) << Describe(&out);
+        }
         MinimiseWitness witness;
         bool up = false, minimisedSent = false, back = false, chartBack = false, ownerBack = false, onTop = false;
         bool answerable = false;
@@ -431,7 +440,7 @@ TEST_F(DesktopTest, AMinimisedMessageComesBackWithTheChartAndAnswers) {
             // A dialog left minimised fails here already: the rest is not waited for as long.
             const int patience = back ? kPatience : 1000;
             chartBack = WaitUntil([&] { return ShownNormal(&chart); }, patience);
-            ownerBack = WaitUntil([&] { return ShownNormal(&out); }, patience);
+            if (!c.resultsMinimisedByUser) ownerBack = WaitUntil([&] { return ShownNormal(&out); }, patience);
             onTop = WaitUntil([&] { return QApplication::activeWindow() == modal; }, patience);
             share = back ? SettledShareOnScreen(modal) : ShareOnScreen(modal);
             if (c.picture) Screenshot(c.picture);
@@ -450,7 +459,15 @@ TEST_F(DesktopTest, AMinimisedMessageComesBackWithTheChartAndAnswers) {
         EXPECT_GT(witness.seen, 0) << "the window manager never minimised it";
         EXPECT_TRUE(back) << "it stays minimised";
         EXPECT_TRUE(chartBack) << "the chart stays minimised: " << Describe(&chart);
-        EXPECT_TRUE(ownerBack) << "the results window stays minimised";
+        if (c.resultsMinimisedByUser) {
+            // Given the time a busy desktop takes to show a window again.
+            QTest::qWait(1500);
+            EXPECT_EQ(ReadXState(&out).wmState, "Iconic") << "the window the user minimised is shown again: "
+                                                          << Describe(&out);
+            EXPECT_FALSE(ShownNormal(&out));
+        } else {
+            EXPECT_TRUE(ownerBack) << "the results window stays minimised";
+        }
         EXPECT_TRUE(onTop) << "it is not the active window";
         EXPECT_GT(share, kUncovered) << "it is covered";
         EXPECT_TRUE(answerable);
