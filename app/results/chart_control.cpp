@@ -1,25 +1,16 @@
 #include "chart_control.h"
 
-#include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QFontMetricsF>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
-#include <QHash>
-#include <QLegend>
-#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
-#include <QValueAxis>
+#include <QResizeEvent>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -30,15 +21,11 @@
 namespace kvr {
 namespace {
 
-// Divisions beyond what a person can tell apart are still kept in the description (the chart
-// options show them); the drawing stops at these, so that a typed 30000 cannot stall the window.
-constexpr int kMostDrawnMajorDivisions = 200;
-constexpr int kMostDrawnMinorLines = 2000;
-
-// Diameter of a data point in pixels.
+// Diameter of a data point in pixels, and the width of a series' line.
 constexpr qreal kPointSize = 8;
+constexpr double kSeriesLineWidth = 2;
 
-// Width of a bar group as a share of its category (Qt Charts' default).
+// Width of a bar group as a share of its row's room along the axis.
 constexpr double kBarGroupWidth = 0.5;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -51,6 +38,10 @@ QFont ChartFont(const std::string& family, int points) {
     font.setPointSize(std::max(1, points));
     return font;
 }
+
+// The axes' labels and titles.
+QFont AxisLabelFont() { return ChartFont("Arial", 9); }
+QFont AxisTitleFont() { return ChartFont("Arial", 10); }
 
 double Value(const ChartDescription& chart, int row, int column) {
     const double* value = chart.data.Cell(row, column);
@@ -67,191 +58,61 @@ std::pair<double, double> DrawnRange(const ValueScale& scale) {
     return {low, high};
 }
 
-// The label of a tick, as the axis formats it.
-constexpr const char* kLabelFormat = "%g";
-QString TickLabel(double value) { return QString::asprintf(kLabelFormat, std::abs(value) < 1e-12 ? 0.0 : value); }
-
-// The lengths of the parts of a chart that are not its plot, in pixels (title, legend, axis
-// labels and titles, margins): what the axes have left of the chart's size, until the chart has
-// laid itself out.
-constexpr double kBesidePlotAcross = 140;
-constexpr double kBesidePlotUpright = 210;
+// Margins around the drawing, the blank between a text and what it labels, and the least
+// length of an axis.
+constexpr double kMargin = 10;
+constexpr double kTextGap = 4;
 constexpr double kLeastAxisLength = 40;
 // Blank space kept around each tick label.
 constexpr double kLabelGap = 12;
-// The smallest font a crowded category label is drawn in.
+// The smallest font a crowded row label of a bar chart is drawn in.
 constexpr double kLeastLabelPoints = 6;
 // A major tick's length outside the frame and a minor tick's.
 constexpr double kMajorTickLength = 5;
 constexpr double kMinorTickLength = 3;
+// Ticks and grid lines stand at least this far apart: closer, they would make a solid hatch.
+constexpr double kLeastLineSpacing = 6;
+// Tick labels carry at most this many decimals; a label lies no further off its tick's value
+// than this share of the step between two labels.
+constexpr int kMostDecimals = 6;
+constexpr double kLabelTolerance = 0.05;
 
 // The room left inside the frame beyond each end of a value scale, in pixels: half of a point
 // marker, its edge and a line's width, so that a point at the end of the scale, its marker and
 // the line to it are drawn whole.
 constexpr double kPlotPadding = kPointSize / 2 + 2;
 
-// The value range a value axis spans along `length` pixels so that the scale from `low` to
-// `high` leaves kPlotPadding pixels free at its padded ends.
-std::pair<double, double> PaddedRange(double low, double high, double length, bool padLow) {
-    const double sides = padLow ? 2 : 1;
-    const double usable = std::max(length - sides * kPlotPadding, length / 2);
-    const double pad = usable > 0 ? kPlotPadding * (high - low) / usable : 0;
-    return {padLow ? low - pad : low, high + pad};
-}
-
 QPen GridPen() { return QPen(Qt::black, 1, Qt::DotLine); }
+QPen AxisPen() { return QPen(Qt::black, 1); }
 
-// A value axis as drawn: Qt's axis only maps values to places and carries the title; the
-// frame line, the ticks, the grid lines and the labels are drawn here, at exactly the scale's
-// divisions.
-struct ValueAxisPlan {
-    QValueAxis* axis = nullptr;
-    bool horizontal = false;
-    bool padLow = true;       // room below the scale's minimum as well (not for bars, which stand on it)
-    ValueScale scale;         // the scale drawn, without the room at its ends
-    double low = 0;
-    double high = 1;
-    int minorDivisions = 0;   // minor lines inside each major division
-    bool majorGrid = false;
-    bool minorGrid = false;
-    QFont labelFont;
-    QColor lineColour;
-    AxisTicks ticks;
-};
-
-// Where `value` lies along the plot `plot` on the axis of `plan`, in the chart's pixels.
-double PlacePixel(const ValueAxisPlan& plan, const QRectF& plot, double value) {
-    const double min = plan.axis->min();
-    const double span = plan.axis->max() - min;
-    const double share = span > 0 ? (value - min) / span : 0;
-    return plan.horizontal ? plot.left() + share * plot.width() : plot.bottom() - share * plot.height();
+// `value` as a tick label with `decimals` decimals ("-0" shown as "0"); `step` is the step
+// between two labels, against which a rounding error shows as 0.
+QString LabelText(double value, int decimals, double step) {
+    if (std::abs(value) < std::abs(step) * 1e-9) value = 0;
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith(u'-') && text.toDouble() == 0) text.remove(0, 1);
+    return text;
 }
 
-// The value axes' grid lines (under the series) or their frame lines and ticks (over the
-// grid), child of the chart.
-class ValueAxesItem : public QGraphicsItem {
-public:
-    enum class Layer { Grid, Marks };
-    ValueAxesItem(QChart* chart, std::shared_ptr<std::vector<ValueAxisPlan>> plans, Layer layer)
-        : chart_(chart), plans_(std::move(plans)), layer_(layer) {
-        setZValue(layer == Layer::Grid ? 2.5 : 3.5);
-    }
-    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), chart_->size()); }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        const QRectF plot = chart_->plotArea();
-        if (plot.isEmpty()) return;
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        for (const ValueAxisPlan& plan : *plans_) {
-            if (layer_ == Layer::Grid) {
-                PaintGrid(*painter, plan, plot);
-            } else {
-                PaintMarks(*painter, plan, plot);
-            }
+// The fewest decimals with which each label of the values `first + i * step` (i from 0 to
+// `count` - 1) lies within kLabelTolerance of a step of its value; the labels of neighbours
+// then always differ. A long run of labels is judged by its first and last ones.
+int LabelDecimals(double first, double step, int count) {
+    constexpr int kJudged = 200;
+    const double tolerance = std::abs(step) * kLabelTolerance;
+    for (int decimals = 0; decimals < kMostDecimals; ++decimals) {
+        bool close = true;
+        for (int i = 0; i < count && close; ++i) {
+            if (i == kJudged && count > 2 * kJudged) i = count - kJudged;
+            const double value = first + i * step;
+            close = std::abs(LabelText(value, decimals, step).toDouble() - value) <= tolerance;
         }
+        if (close) return decimals;
     }
-
-private:
-    // A line across the plot (grid) or a tick outside it, at `at` along the axis.
-    static QLineF Across(const ValueAxisPlan& plan, const QRectF& plot, double at, double from, double to) {
-        return plan.horizontal ? QLineF(at, plot.bottom() - from, at, plot.bottom() - to)
-                               : QLineF(plot.left() + from, at, plot.left() + to, at);
-    }
-    static std::vector<double> MinorValues(const ValueAxisPlan& plan) {
-        std::vector<double> values;
-        const AxisTicks& t = plan.ticks;
-        const int inside = std::clamp(plan.minorDivisions, 0, kMostDrawnMinorLines / std::max(1, t.count - 1));
-        for (int i = 0; i + 1 < t.count && inside > 0; ++i) {
-            for (int m = 1; m <= inside; ++m) values.push_back(t.anchor + (i + m / (inside + 1.0)) * t.interval);
-        }
-        return values;
-    }
-    static void PaintGrid(QPainter& painter, const ValueAxisPlan& plan, const QRectF& plot) {
-        const double depth = plan.horizontal ? plot.height() : plot.width();
-        painter.setPen(GridPen());
-        if (plan.minorGrid) {
-            for (const double value : MinorValues(plan)) {
-                painter.drawLine(Across(plan, plot, PlacePixel(plan, plot, value), 0, depth));
-            }
-        }
-        if (plan.majorGrid) {
-            for (int i = 0; i < plan.ticks.count; ++i) {
-                const double at = PlacePixel(plan, plot, plan.ticks.anchor + i * plan.ticks.interval);
-                painter.drawLine(Across(plan, plot, at, 0, depth));
-            }
-        }
-    }
-    static void PaintMarks(QPainter& painter, const ValueAxisPlan& plan, const QRectF& plot) {
-        painter.setPen(QPen(plan.lineColour, 1));
-        // The frame along the whole plot, the room at the scale's ends included.
-        painter.drawLine(plan.horizontal ? QLineF(plot.bottomLeft(), plot.bottomRight())
-                                         : QLineF(plot.topLeft(), plot.bottomLeft()));
-        // Ticks point away from the plot: a negative depth.
-        for (const double value : MinorValues(plan)) {
-            painter.drawLine(Across(plan, plot, PlacePixel(plan, plot, value), 0, -kMinorTickLength));
-        }
-        const AxisTicks& t = plan.ticks;
-        for (int i = 0; i < t.count; ++i) {
-            const double at = PlacePixel(plan, plot, t.anchor + i * t.interval);
-            painter.drawLine(Across(plan, plot, at, 0, -kMajorTickLength));
-        }
-    }
-
-    QChart* chart_;
-    std::shared_ptr<std::vector<ValueAxisPlan>> plans_;
-    Layer layer_;
-};
-
-// The labels the axis draws itself: one at every k-th division from the scale's minimum. The
-// room at the scale's ends is less than the space between two labels, so no label falls there.
-void SetAxisLabels(const ValueAxisPlan& plan) {
-    plan.axis->setTickType(QValueAxis::TicksDynamic);
-    plan.axis->setTickAnchor(plan.ticks.anchor);
-    plan.axis->setTickInterval(plan.ticks.interval * plan.ticks.labelEvery);
+    return kMostDecimals;
 }
 
-// Sets up `axis` for the scale of `settings` drawn along `length` pixels: its range with the
-// room at the ends, its title and its labels; its own ticks, grid lines and line are left out
-// (ValueAxesItem draws them, at every division).
-ValueAxisPlan PlanValueAxis(QValueAxis* axis, const ChartAxis& settings, double length, bool horizontal,
-                            bool padLow) {
-    ValueAxisPlan plan;
-    plan.axis = axis;
-    plan.horizontal = horizontal;
-    plan.padLow = padLow;
-    plan.scale = settings.scale;
-    std::tie(plan.low, plan.high) = DrawnRange(settings.scale);
-    plan.minorDivisions = settings.scale.minorDivisions;
-    plan.majorGrid = settings.majorGrid != GridPen::None;
-    plan.minorGrid = settings.minorGrid != GridPen::None;
-    plan.labelFont = axis->labelsFont();
-    plan.lineColour = axis->linePen().color();
-    plan.ticks = TicksToDraw(settings.scale, length, plan.labelFont, horizontal);
-
-    const auto [min, max] = PaddedRange(plan.low, plan.high, length, padLow);
-    axis->setRange(min, max);
-    axis->setLabelFormat(kLabelFormat);
-    SetAxisLabels(plan);
-    axis->setMinorTickCount(0);
-    axis->setLineVisible(false);
-    axis->setGridLineVisible(false);
-    axis->setMinorGridLineVisible(false);
-    axis->setTitleText(FittedTitle(Text(settings.title), axis->titleFont(), length));
-    axis->setTitleVisible(!settings.title.empty());
-    return plan;
-}
-
-
-
-void ApplyAxis(QAbstractAxis* axis, const ChartAxis& settings, double length) {
-    axis->setTitleText(FittedTitle(Text(settings.title), axis->titleFont(), length));
-    axis->setTitleVisible(!settings.title.empty());
-    axis->setGridLineVisible(settings.majorGrid != GridPen::None);
-    if (settings.majorGrid != GridPen::None) axis->setGridLinePen(GridPen());
-    axis->setMinorGridLineVisible(settings.minorGrid != GridPen::None);
-    if (settings.minorGrid != GridPen::None) axis->setMinorGridLinePen(GridPen());
-}
-
-// The series colours: the chart theme's first five, then colours chosen each as far from all
+// The series colours: five of a common chart palette first, then colours chosen each as far from all
 // before it as could be (none too light for a white backdrop, none too dark to tell from the
 // black point edges).
 constexpr QRgb kPalette[kSeriesColours] = {
@@ -297,209 +158,421 @@ QFont LegendFont(const ChartDescription& chart) {
     return ChartFont(chart.legend.fontName, chart.legend.fontSize);
 }
 
-// The legend drawn below the plot, child of the chart.
-class LegendItem : public QGraphicsItem {
-public:
-    LegendItem(LegendPlace place, QFont font, QColor edge, bool bars)
-        : place_(std::move(place)), font_(std::move(font)), edge_(std::move(edge)), bars_(bars) {}
-    QRectF boundingRect() const override { return place_.area; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->setFont(font_);
-        for (std::size_t s = 0; s < place_.entries.size(); ++s) {
-            const LegendEntry& entry = place_.entries[s];
-            const int series = static_cast<int>(s);
-            const PointShape shape = bars_ ? PointShape::Square : SeriesShape(series);
-            painter->drawImage(entry.swatch.topLeft(),
-                               PointMarker(shape, SeriesColour(series), edge_, entry.swatch.width()));
-            painter->setPen(Qt::black);
-            painter->drawText(entry.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, entry.name);
-        }
-    }
 
-private:
-    LegendPlace place_;
-    QFont font_;
-    QColor edge_;
-    bool bars_;
+// A value axis as drawn.
+struct AxisPlan {
+    bool horizontal = false;
+    double low = 0;   // the scale's ends
+    double high = 1;
+    AxisTicks ticks;
+    int minorInside = 0;  // minor lines drawn inside each major division
+    bool majorGrid = false;
+    bool minorGrid = false;
 };
 
-// Category labels, one per row: a label already given to an earlier row gets zero-width
-// spaces appended (as many as earlier rows carry it), which keeps what is shown and keeps the
-// rows apart as bar groups.
-QStringList UniqueLabels(const ChartDescription& chart) {
-    QStringList labels;
-    QHash<QString, qsizetype> earlier;
-    for (int row = 0; row < chart.data.RowCount(); ++row) {
-        const QString label = Text(chart.data.RowLabel(row));
-        labels << label + QString(earlier[label]++, QChar(0x200B));
+// Where `value` lies along `inner` (the scale's ends at its edges) on the axis of `plan`.
+double Place(const AxisPlan& plan, const QRectF& inner, double value) {
+    const double share = (value - plan.low) / (plan.high - plan.low);
+    return plan.horizontal ? inner.left() + share * inner.width() : inner.bottom() - share * inner.height();
+}
+
+AxisPlan PlanAxis(const ChartAxis& settings, double length, const QFont& labelFont, bool horizontal) {
+    AxisPlan plan;
+    plan.horizontal = horizontal;
+    std::tie(plan.low, plan.high) = DrawnRange(settings.scale);
+    plan.ticks = TicksToDraw(settings.scale, length, labelFont, horizontal);
+    plan.majorGrid = settings.majorGrid != GridPen::None;
+    plan.minorGrid = settings.minorGrid != GridPen::None;
+    const int minor = std::max(0, settings.scale.minorDivisions);
+    const double division = length / std::max(1, plan.ticks.count - 1);
+    if (plan.ticks.drawEvery == 1 && minor > 0 && division / (minor + 1.0) >= kLeastLineSpacing) {
+        plan.minorInside = minor;
     }
+    return plan;
+}
+
+// The widest label of an axis.
+double WidestLabel(const AxisTicks& ticks, const QFontMetricsF& metrics) {
+    double widest = 0;
+    for (int i = 0; i < ticks.count; i += ticks.labelEvery) {
+        widest = std::max(widest, metrics.horizontalAdvance(TickLabel(ticks, i)));
+    }
+    return widest;
+}
+
+// `text` broken at blanks into lines no wider than `width` in `font` (a word wider than that
+// stands on a line of its own).
+QStringList FittedLines(const QString& text, const QFont& font, double width) {
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) <= width) return {text};
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ')) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    return lines;
+}
+
+// A text as drawn: read left to right in `box`, or upright (from the foot up) in it.
+struct PlacedText {
+    QString text;
+    QRectF box;
+    QFont font;
+    int flags = Qt::AlignCenter;
+    bool upright = false;
+};
+
+// Everything a chart is drawn with at one size: the window, full screen and the picture are
+// drawn from this alone.
+struct ChartLayout {
+    bool bars = false;
+    QRectF plot;   // the frame
+    QRectF inner;  // the plot less the room kept beyond the scales' ends
+    AxisPlan x;    // lines only
+    AxisPlan y;
+    int rows = 0;  // bars: one group per row, side by side across the plot
+    std::vector<PlacedText> texts;
+    LegendPlace legend;
+};
+
+// The labels of a bar chart's rows `length` pixels long: across when they fit, else upright in
+// a smaller font where the axis's own font is taller than a row's room, and where even the
+// smallest is, every k-th row labelled.
+struct RowLabels {
+    QFont font;
+    bool upright = false;
+    int every = 1;
+    double depth = 0;  // the room they take below the axis
+};
+RowLabels PlanRowLabels(const ChartDescription& chart, double length, const QFont& labelFont) {
+    RowLabels labels;
+    labels.font = labelFont;
+    const int rows = chart.data.RowCount();
+    labels.depth = QFontMetricsF(labelFont).height();
+    if (rows == 0) return labels;
+    const auto widest = [&](const QFont& font) {
+        double width = 0;
+        for (int row = 0; row < rows; ++row) {
+            width = std::max(width, QFontMetricsF(font).horizontalAdvance(Text(chart.data.RowLabel(row))));
+        }
+        return width;
+    };
+    const double each = length / rows;
+    if (widest(labelFont) + kLabelGap <= each) return labels;
+    labels.upright = true;
+    while (QFontMetricsF(labels.font).height() + kLabelGap > each && labels.font.pointSizeF() > kLeastLabelPoints) {
+        labels.font.setPointSizeF(std::max(kLeastLabelPoints, labels.font.pointSizeF() - 0.5));
+    }
+    labels.every = std::max(1, static_cast<int>(std::ceil((QFontMetricsF(labels.font).height() + kLabelGap) / each - 1e-9)));
+    labels.depth = widest(labels.font);
     return labels;
 }
 
-// The category axis of a bar chart `length` pixels long: its labels across when they fit,
-// else upright, in a smaller font where a line of the axis's own font is wider than a bar group
-// (each label has only its group's width).
-void ApplyCategoryLabels(QBarCategoryAxis* axis, const ChartDescription& chart, double length) {
-    const QStringList labels = UniqueLabels(chart);
-    axis->append(labels);
-    if (labels.isEmpty()) return;
-    QFont font = axis->labelsFont();
-    double widest = 0;
-    for (const QString& label : labels) widest = std::max(widest, QFontMetricsF(font).horizontalAdvance(label));
-    const double each = length / static_cast<double>(labels.size());
-    if (widest + kLabelGap <= each) return;
-    axis->setLabelsAngle(-90);
-    while (QFontMetricsF(font).height() + kLabelGap > each && font.pointSizeF() > kLeastLabelPoints) {
-        font.setPointSizeF(std::max(kLeastLabelPoints, font.pointSizeF() - 0.5));
+ChartLayout LayOut(const ChartDescription& chart, QSizeF size) {
+    ChartLayout layout;
+    layout.bars = !chart.LineMode();
+    layout.rows = chart.data.RowCount();
+    const QFont labelFont = AxisLabelFont();
+    const QFont axisTitleFont = AxisTitleFont();
+    const QFont titleFont = ChartFont(chart.title.fontName, chart.title.fontSize);
+    const QFontMetricsF labelMetrics(labelFont);
+    const double titleLine = QFontMetricsF(axisTitleFont).lineSpacing();
+
+    layout.legend = PlaceLegend(chart, size);
+    const double foot = layout.legend.entries.empty() ? size.height() - kMargin : layout.legend.area.top();
+
+    double top = kMargin;
+    if (!chart.title.text.empty()) {
+        const QStringList lines = FittedLines(Text(chart.title.text), titleFont, size.width() - 2 * kMargin);
+        const QRectF box(kMargin, top, size.width() - 2 * kMargin,
+                         static_cast<double>(lines.size()) * QFontMetricsF(titleFont).lineSpacing());
+        layout.texts.push_back({lines.join(u'\n'), box, titleFont, Qt::AlignHCenter | Qt::AlignTop});
+        top = box.bottom() + kTextGap;
     }
-    axis->setLabelsFont(font);
-}
+    // Half a label above the top tick.
+    top += labelMetrics.height() / 2;
 
-// The chart's parts that a click or a position is worked out from.
-struct BuiltChart {
-    QChart* chart = nullptr;
-    std::vector<QLineSeries*> lines;  // XY: one per series
-    QBarSeries* bars = nullptr;       // bar chart
-    // The value axes (XY: X then Y; bar: Y), as their ticks are drawn now.
-    std::shared_ptr<std::vector<ValueAxisPlan>> axes;
-};
-
-// Once the chart has laid itself out, the room at the scales' ends and the labels that fit
-// follow the plot's real size.
-void FitAxesToPlot(std::vector<ValueAxisPlan>& axes, const QRectF& plot) {
-    for (ValueAxisPlan& plan : axes) {
-        const double length = plan.horizontal ? plot.width() : plot.height();
-        if (!(length > 0)) continue;
-        const int labelEvery = plan.ticks.labelEvery;
-        plan.ticks = TicksToDraw(plan.scale, length, plan.labelFont, plan.horizontal);
-        if (plan.ticks.labelEvery != labelEvery) SetAxisLabels(plan);
-        const auto [min, max] = PaddedRange(plan.low, plan.high, length, plan.padLow);
-        if (plan.axis->min() != min || plan.axis->max() != max) plan.axis->setRange(min, max);
+    // The plot's size depends on the room its labels take, which depends on its size: laid out
+    // from a first guess, then again from the first result.
+    const QString xTitle = Text(chart.xAxis.title);
+    const QString yTitle = Text(chart.yAxis.title);
+    QStringList xTitleLines, yTitleLines;
+    RowLabels rowLabels;
+    QRectF plot(QPointF(kMargin + 70, top), QPointF(size.width() - kMargin - 20, foot - 60));
+    for (int pass = 0; pass < 2; ++pass) {
+        const double across = std::max(kLeastAxisLength, plot.width());
+        xTitleLines = xTitle.isEmpty() ? QStringList() : FittedLines(xTitle, axisTitleFont, across);
+        double below;  // the labels' room below the axis
+        double right = size.width() - kMargin;
+        if (layout.bars) {
+            rowLabels = PlanRowLabels(chart, across, labelFont);
+            below = rowLabels.depth;
+        } else {
+            layout.x = PlanAxis(chart.xAxis, across - 2 * kPlotPadding, labelFont, true);
+            below = labelMetrics.height();
+            const double lastLabel = labelMetrics.horizontalAdvance(TickLabel(layout.x.ticks, layout.x.ticks.count - 1));
+            right -= std::max(0.0, lastLabel / 2 - kPlotPadding);
+        }
+        const double bottom = foot - kTextGap - static_cast<double>(xTitleLines.size()) * titleLine -
+                              (xTitleLines.isEmpty() ? 0 : kTextGap) - below - 2 - kMajorTickLength;
+        const double upright = std::max(kLeastAxisLength, bottom - top);
+        layout.y = PlanAxis(chart.yAxis, upright - (layout.bars ? 1 : 2) * kPlotPadding, labelFont, false);
+        yTitleLines = yTitle.isEmpty() ? QStringList() : FittedLines(yTitle, axisTitleFont, upright);
+        const double left = kMargin + static_cast<double>(yTitleLines.size()) * titleLine +
+                            (yTitleLines.isEmpty() ? 0 : kTextGap) + WidestLabel(layout.y.ticks, labelMetrics) +
+                            kTextGap + kMajorTickLength;
+        plot = QRectF(QPointF(left, top), QPointF(std::max(left + kLeastAxisLength, right), top + upright));
     }
-}
+    layout.plot = plot;
+    // Bars stand on the scale's foot and fill their rows' room across; points keep room at
+    // every end.
+    layout.inner = layout.bars ? plot.adjusted(0, kPlotPadding, 0, 0)
+                               : plot.adjusted(kPlotPadding, kPlotPadding, -kPlotPadding, -kPlotPadding);
 
-BuiltChart BuildChart(const ChartDescription& description, QSizeF size) {
-    // The legend's rows beyond the first take their height from the plot.
-    const LegendPlace legendPlace = PlaceLegend(description, size);
-    const double legendRow = QFontMetricsF(LegendFont(description)).height() + kLegendRowGap;
-    const double legendBeyondRow = std::max(0.0, legendPlace.area.height() - legendRow);
-    const QFont titleFont = ChartFont(description.title.fontName, description.title.fontSize);
-    const QString title = FittedTitle(Text(description.title.text), titleFont, size.width() - kBesidePlotAcross / 2);
-    // A title of several lines leaves the plot that much less height.
-    const double titleLines = static_cast<double>(title.count(QStringLiteral("<br>")));
-    const double across = std::max(kLeastAxisLength, size.width() - kBesidePlotAcross);
-    const double upright =
-        std::max(kLeastAxisLength, size.height() - kBesidePlotUpright - legendBeyondRow -
-                                       titleLines * QFontMetricsF(titleFont).lineSpacing());
-    BuiltChart built;
-    auto* chart = new QChart;
-    built.chart = chart;
-    chart->setBackgroundBrush(Colour(description.backdrop));
-    chart->setBackgroundRoundness(0);
-    chart->setDropShadowEnabled(false);
-    chart->setPlotAreaBackgroundVisible(false);
-    chart->setTitleFont(titleFont);
-    chart->setTitle(title);
-
-    // The chart's own legend keeps to one row and cuts names short: the legend drawn here
-    // wraps instead, in the room kept free below the axes.
-    chart->legend()->setVisible(false);
-    if (description.legend.visible && !legendPlace.entries.empty()) {
-        QMargins margins = chart->margins();
-        margins.setBottom(margins.bottom() + static_cast<int>(std::ceil(legendPlace.area.height())));
-        chart->setMargins(margins);
-        auto* legend = new LegendItem(legendPlace, LegendFont(description), Colour(description.pointEdge),
-                                      !description.LineMode());
-        legend->setParentItem(chart);
-    }
-
-    built.axes = std::make_shared<std::vector<ValueAxisPlan>>();
-    auto* yAxis = new QValueAxis;
-    chart->addAxis(yAxis, Qt::AlignLeft);
-    const int seriesCount = description.SeriesCount();
-
-    if (description.LineMode()) {
-        auto* xAxis = new QValueAxis;
-        chart->addAxis(xAxis, Qt::AlignBottom);
-        // Only now: adding an axis gives it the theme's fonts and colours.
-        built.axes->push_back(PlanValueAxis(xAxis, description.xAxis, across, true, true));
-        built.axes->push_back(PlanValueAxis(yAxis, description.yAxis, upright, false, true));
-        for (int s = 0; s < seriesCount; ++s) {
-            auto* line = new QLineSeries;
-            line->setName(ColumnLabel(description, description.YColumnOf(s)));
-            line->setPointsVisible(true);
-            for (int row = 0; row < description.data.RowCount(); ++row) {
-                line->append(Value(description, row, description.XColumnOf(s)),
-                             Value(description, row, description.YColumnOf(s)));
+    // The tick labels.
+    const double labelHeight = labelMetrics.height();
+    const auto addLabels = [&](const AxisPlan& plan) {
+        for (int i = 0; i < plan.ticks.count; i += plan.ticks.labelEvery) {
+            const QString text = TickLabel(plan.ticks, i);
+            const double width = std::ceil(labelMetrics.horizontalAdvance(text)) + 1;
+            const double at = Place(plan, layout.inner, plan.ticks.anchor + i * plan.ticks.interval);
+            const QRectF box = plan.horizontal
+                                   ? QRectF(at - width / 2, plot.bottom() + kMajorTickLength + 2, width, labelHeight)
+                                   : QRectF(plot.left() - kMajorTickLength - kTextGap - width, at - labelHeight / 2,
+                                            width, labelHeight);
+            layout.texts.push_back({text, box, labelFont, Qt::AlignCenter});
+        }
+    };
+    addLabels(layout.y);
+    if (layout.bars) {
+        const double each = layout.inner.width() / std::max(1, layout.rows);
+        const QFontMetricsF metrics(rowLabels.font);
+        for (int row = 0; row < layout.rows; row += rowLabels.every) {
+            const QString text = Text(chart.data.RowLabel(row));
+            const double width = std::ceil(metrics.horizontalAdvance(text)) + 1;
+            const double middle = layout.inner.left() + (row + 0.5) * each;
+            const double from = plot.bottom() + kMajorTickLength + 2;
+            if (rowLabels.upright) {
+                layout.texts.push_back({text, QRectF(middle - metrics.height() / 2, from, metrics.height(), width),
+                                        rowLabels.font, Qt::AlignRight | Qt::AlignVCenter, true});
+            } else {
+                layout.texts.push_back({text, QRectF(middle - width / 2, from, width, metrics.height()), rowLabels.font,
+                                        Qt::AlignCenter});
             }
-            chart->addSeries(line);
-            // Only now: adding a series gives it the theme's colour, which this replaces.
-            line->setColor(SeriesColour(s));
-            line->setMarkerSize(kPointSize);
-            line->setLightMarker(
-                PointMarker(SeriesShape(s), SeriesColour(s), Colour(description.pointEdge), kPointSize));
-            line->attachAxis(xAxis);
-            line->attachAxis(yAxis);
-            built.lines.push_back(line);
         }
     } else {
-        built.axes->push_back(PlanValueAxis(yAxis, description.yAxis, upright, false, false));
-        auto* xAxis = new QBarCategoryAxis;
-        ApplyAxis(xAxis, description.xAxis, across);
-        chart->addAxis(xAxis, Qt::AlignBottom);
-        // Only now: adding the axis gives it the theme's fonts.
-        ApplyCategoryLabels(xAxis, description, across);
-        auto* bars = new QBarSeries;
-        bars->setBarWidth(kBarGroupWidth);
-        for (int s = 0; s < seriesCount; ++s) {
-            auto* set = new QBarSet(ColumnLabel(description, description.YColumnOf(s)));
-            for (int row = 0; row < description.data.RowCount(); ++row) {
-                set->append(Value(description, row, description.YColumnOf(s)));
-            }
-            bars->append(set);
-        }
-        chart->addSeries(bars);
-        // Only now: adding a series gives it the theme's colours, which these replace.
-        for (int s = 0; s < seriesCount; ++s) {
-            QBarSet* set = bars->barSets().at(s);
-            set->setColor(SeriesColour(s));
-            set->setBorderColor(Colour(description.pointEdge));
-        }
-        bars->attachAxis(xAxis);
-        bars->attachAxis(yAxis);
-        built.bars = bars;
+        addLabels(layout.x);
     }
-    auto* grid = new ValueAxesItem(chart, built.axes, ValueAxesItem::Layer::Grid);
-    grid->setParentItem(chart);
-    auto* marks = new ValueAxesItem(chart, built.axes, ValueAxesItem::Layer::Marks);
-    marks->setParentItem(chart);
-    // Once the layout is done with: a range changed while the chart lays itself out would
-    // leave it at a size of its own rather than its view's.
-    QObject::connect(
-        chart, &QChart::plotAreaChanged, chart,
-        [chart, axes = built.axes, grid, marks] {
-            FitAxesToPlot(*axes, chart->plotArea());
-            grid->update();
-            marks->update();
-        },
-        Qt::QueuedConnection);
-    return built;
+
+    // The axis titles: across under the plot, upright beside it.
+    if (!xTitleLines.isEmpty()) {
+        const double height = static_cast<double>(xTitleLines.size()) * titleLine;
+        layout.texts.push_back({xTitleLines.join(u'\n'), QRectF(plot.left(), foot - kTextGap - height, plot.width(), height),
+                                axisTitleFont, Qt::AlignHCenter | Qt::AlignTop});
+    }
+    if (!yTitleLines.isEmpty()) {
+        const double width = static_cast<double>(yTitleLines.size()) * titleLine;
+        layout.texts.push_back({yTitleLines.join(u'\n'), QRectF(kMargin, plot.top(), width, plot.height()),
+                                axisTitleFont, Qt::AlignHCenter | Qt::AlignTop, true});
+    }
+    return layout;
 }
 
-// Where the data point of `series` at `row` lies, in the chart's scene coordinates.
-std::optional<QPointF> ScenePoint(const BuiltChart& built, const ChartDescription& description,
-                                  int series, int row) {
-    if (!built.chart || row < 0 || row >= description.data.RowCount() || series < 0) return std::nullopt;
-    if (built.bars) {
-        const int sets = static_cast<int>(built.bars->count());
-        if (series >= sets) return std::nullopt;
-        const double x = row + kBarGroupWidth * ((series + 0.5) / sets - 0.5);
-        const double y = Value(description, row, series) / 2;
-        return built.chart->mapToScene(built.chart->mapToPosition(QPointF(x, y), built.bars));
+// The rectangle of the bar of `series` at `row`.
+QRectF BarRect(const ChartLayout& layout, const ChartDescription& chart, int series, int row) {
+    const int sets = std::max(1, chart.SeriesCount());
+    const double each = layout.inner.width() / std::max(1, layout.rows);
+    const double group = each * kBarGroupWidth;
+    const double width = group / sets;
+    const double left = layout.inner.left() + (row + 0.5) * each - group / 2 + series * width;
+    const double base = Place(layout.y, layout.inner, std::clamp(0.0, layout.y.low, layout.y.high));
+    const double top = Place(layout.y, layout.inner, Value(chart, row, chart.YColumnOf(series)));
+    return QRectF(QPointF(left, std::min(base, top)), QPointF(left + width, std::max(base, top)));
+}
+
+// Where the data point of `series` at `row` is drawn (bars: the middle of the bar).
+std::optional<QPointF> PointAt(const ChartLayout& layout, const ChartDescription& chart, int series, int row) {
+    if (row < 0 || row >= chart.data.RowCount() || series < 0 || series >= chart.SeriesCount()) return std::nullopt;
+    if (layout.bars) return BarRect(layout, chart, series, row).center();
+    return QPointF(Place(layout.x, layout.inner, Value(chart, row, chart.XColumnOf(series))),
+                   Place(layout.y, layout.inner, Value(chart, row, chart.YColumnOf(series))));
+}
+
+// The lines across the plot at the drawn divisions of an axis (grid), or the ticks outside it,
+// `depth` pixels long (negative: away from the plot).
+void PaintDivisions(QPainter& painter, const ChartLayout& layout, const AxisPlan& plan, bool grid) {
+    const QRectF& plot = layout.plot;
+    const auto across = [&](double value, double from, double to) {
+        const double at = Place(plan, layout.inner, value);
+        painter.drawLine(plan.horizontal ? QLineF(at, plot.bottom() - from, at, plot.bottom() - to)
+                                         : QLineF(plot.left() + from, at, plot.left() + to, at));
+    };
+    const AxisTicks& t = plan.ticks;
+    const double depth = plan.horizontal ? plot.height() : plot.width();
+    if (plan.minorInside > 0 && (!grid || plan.minorGrid)) {
+        for (int i = 0; i + 1 < t.count; ++i) {
+            for (int m = 1; m <= plan.minorInside; ++m) {
+                const double value = t.anchor + (i + m / (plan.minorInside + 1.0)) * t.interval;
+                if (grid) across(value, 0, depth);
+                else across(value, 0, -kMinorTickLength);
+            }
+        }
     }
-    if (series >= static_cast<int>(built.lines.size())) return std::nullopt;
-    QLineSeries* line = built.lines[static_cast<std::size_t>(series)];
-    return built.chart->mapToScene(built.chart->mapToPosition(line->at(row), line));
+    if (grid && !plan.majorGrid) return;
+    for (int i = 0; i < t.count; i += t.drawEvery) {
+        across(t.anchor + i * t.interval, 0, grid ? depth : -kMajorTickLength);
+    }
+}
+
+// The row boundaries of a bar chart: grid lines or ticks.
+void PaintRowBoundaries(QPainter& painter, const ChartLayout& layout, bool grid) {
+    const QRectF& plot = layout.plot;
+    const double each = layout.inner.width() / std::max(1, layout.rows);
+    const int step = std::max(1, static_cast<int>(std::ceil(kLeastLineSpacing / std::max(each, 1e-9) - 1e-9)));
+    for (int row = 0; row <= layout.rows; row += step) {
+        const double at = layout.inner.left() + row * each;
+        painter.drawLine(grid ? QLineF(at, plot.top(), at, plot.bottom())
+                              : QLineF(at, plot.bottom(), at, plot.bottom() + kMajorTickLength));
+    }
+}
+
+void PaintText(QPainter& painter, const PlacedText& text) {
+    painter.setFont(text.font);
+    if (!text.upright) {
+        painter.drawText(text.box, text.flags, text.text);
+        return;
+    }
+    painter.save();
+    painter.translate(text.box.bottomLeft());
+    painter.rotate(-90);
+    painter.drawText(QRectF(0, 0, text.box.height(), text.box.width()), text.flags, text.text);
+    painter.restore();
+}
+
+void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartDescription& chart) {
+    painter.setFont(LegendFont(chart));
+    for (std::size_t s = 0; s < layout.legend.entries.size(); ++s) {
+        const LegendEntry& entry = layout.legend.entries[s];
+        const int series = static_cast<int>(s);
+        const PointShape shape = layout.bars ? PointShape::Square : SeriesShape(series);
+        painter.drawImage(entry.swatch.topLeft(),
+                          PointMarker(shape, SeriesColour(series), Colour(chart.pointEdge), entry.swatch.width()));
+        painter.setPen(Qt::black);
+        painter.drawText(entry.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, entry.name);
+    }
+}
+
+// The whole chart: backdrop, grid, series, frame and ticks, texts and legend.
+void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartDescription& chart, QSizeF size) {
+    painter.fillRect(QRectF(QPointF(0, 0), size), Colour(chart.backdrop));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(GridPen());
+    if (layout.bars) {
+        if (chart.xAxis.majorGrid != GridPen::None) PaintRowBoundaries(painter, layout, true);
+    } else {
+        PaintDivisions(painter, layout, layout.x, true);
+    }
+    PaintDivisions(painter, layout, layout.y, true);
+
+    painter.save();
+    painter.setClipRect(layout.plot.adjusted(0, 0, 1, 1));
+    const int seriesCount = chart.SeriesCount();
+    if (layout.bars) {
+        painter.setPen(QPen(Colour(chart.pointEdge), 1));
+        for (int s = 0; s < seriesCount; ++s) {
+            painter.setBrush(SeriesColour(s));
+            for (int row = 0; row < layout.rows; ++row) painter.drawRect(BarRect(layout, chart, s, row));
+        }
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        for (int s = 0; s < seriesCount; ++s) {
+            QPolygonF line;
+            for (int row = 0; row < layout.rows; ++row) line << *PointAt(layout, chart, s, row);
+            painter.setPen(QPen(SeriesColour(s), kSeriesLineWidth));
+            painter.drawPolyline(line);
+        }
+        for (int s = 0; s < seriesCount; ++s) {
+            const QImage marker = PointMarker(SeriesShape(s), SeriesColour(s), Colour(chart.pointEdge), kPointSize);
+            const QPointF half(marker.width() / 2.0, marker.height() / 2.0);
+            for (int row = 0; row < layout.rows; ++row) painter.drawImage(*PointAt(layout, chart, s, row) - half, marker);
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    painter.restore();
+
+    // The frame along the foot and the left of the plot, the room at the scales' ends included,
+    // and the ticks pointing away from it.
+    painter.setPen(AxisPen());
+    painter.drawLine(QLineF(layout.plot.topLeft(), layout.plot.bottomLeft()));
+    painter.drawLine(QLineF(layout.plot.bottomLeft(), layout.plot.bottomRight()));
+    if (layout.bars) {
+        PaintRowBoundaries(painter, layout, false);
+    } else {
+        PaintDivisions(painter, layout, layout.x, false);
+    }
+    PaintDivisions(painter, layout, layout.y, false);
+
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::black);
+    for (const PlacedText& text : layout.texts) PaintText(painter, text);
+    PaintLegend(painter, layout, chart);
+}
+
+// The data point drawn nearest to `at`: within a point's reach of it, or of the line through
+// the series' points.
+constexpr double kPointReach = kPointSize;
+constexpr double kLineReach = 4;
+
+double DistanceToSegment(QPointF at, QPointF from, QPointF to) {
+    const QPointF d = to - from;
+    const double length = QPointF::dotProduct(d, d);
+    const double share = length > 0 ? std::clamp(QPointF::dotProduct(at - from, d) / length, 0.0, 1.0) : 0;
+    const QPointF nearest = from + share * d - at;
+    return std::hypot(nearest.x(), nearest.y());
+}
+
+std::optional<std::pair<int, int>> PointHit(const ChartLayout& layout, const ChartDescription& chart, QPointF at) {
+    const int seriesCount = chart.SeriesCount();
+    if (layout.bars) {
+        for (int s = 0; s < seriesCount; ++s) {
+            for (int row = 0; row < layout.rows; ++row) {
+                if (BarRect(layout, chart, s, row).adjusted(-1, -1, 1, 1).contains(at)) return std::pair{s, row};
+            }
+        }
+        return std::nullopt;
+    }
+    const auto nearestOf = [&](int s) {
+        std::pair<int, double> best{-1, std::numeric_limits<double>::max()};
+        for (int row = 0; row < layout.rows; ++row) {
+            const QPointF p = *PointAt(layout, chart, s, row) - at;
+            const double distance = std::hypot(p.x(), p.y());
+            if (distance < best.second) best = {row, distance};
+        }
+        return best;
+    };
+    std::optional<std::pair<int, int>> hit;
+    double best = kPointReach;
+    for (int s = 0; s < seriesCount; ++s) {
+        const auto [row, distance] = nearestOf(s);
+        if (row >= 0 && distance <= best) best = distance, hit = std::pair{s, row};
+    }
+    if (hit) return hit;
+    best = kLineReach;
+    for (int s = 0; s < seriesCount; ++s) {
+        for (int row = 0; row + 1 < layout.rows; ++row) {
+            const double distance =
+                DistanceToSegment(at, *PointAt(layout, chart, s, row), *PointAt(layout, chart, s, row + 1));
+            if (distance <= best) best = distance, hit = std::pair{s, nearestOf(s).first};
+        }
+    }
+    return hit;
 }
 
 }  // namespace
@@ -555,21 +628,23 @@ LegendPlace PlaceLegend(const ChartDescription& chart, QSizeF size) {
 AxisTicks TicksToDraw(const ValueScale& scale, double length, const QFont& labelFont, bool horizontal) {
     const auto [low, high] = DrawnRange(scale);
     AxisTicks ticks;
-    const int major = std::clamp(scale.majorDivisions, 1, kMostDrawnMajorDivisions);
+    const int major = std::max(1, scale.majorDivisions);
     ticks.anchor = low;
     ticks.interval = (high - low) / major;
     ticks.count = major + 1;
 
     // Each label needs its own width (across) or height (upright) and a gap; a division gives it
-    // length / major pixels.
+    // length / major pixels. The widest label is one of the scale's ends, with the decimals that
+    // a label at every division would need.
     const QFontMetricsF metrics(labelFont);
+    const int decimals = LabelDecimals(low, ticks.interval, ticks.count);
     double widest = 0;
-    for (int i = 0; i < ticks.count; ++i) {
-        widest = std::max(widest, metrics.horizontalAdvance(TickLabel(ticks.anchor + i * ticks.interval)));
+    for (const double end : {low, high}) {
+        widest = std::max(widest, metrics.horizontalAdvance(LabelText(end, decimals, ticks.interval)));
     }
     const double each = (horizontal ? widest : metrics.height()) + kLabelGap;
     const double division = std::max(length, 1.0) / major;
-    const int least = std::clamp(static_cast<int>(std::ceil(each / division - 1e-9)), 1, major);
+    const int least = static_cast<int>(std::clamp(std::ceil(each / division - 1e-9), 1.0, double(major)));
     // Every k-th label: where a k not much larger divides the divisions, that one, so that the
     // last division's end is labelled too.
     ticks.labelEvery = least;
@@ -579,24 +654,25 @@ AxisTicks TicksToDraw(const ValueScale& scale, double length, const QFont& label
             break;
         }
     }
+    // Ticks and grid lines at every division where they stand far enough apart, else at every
+    // k-th, a k that divides the labels' step so that every label keeps its tick.
+    for (int k = 1; k <= ticks.labelEvery; ++k) {
+        if (ticks.labelEvery % k == 0 && (k * division >= kLeastLineSpacing - 1e-9 || k == ticks.labelEvery)) {
+            ticks.drawEvery = k;
+            break;
+        }
+    }
+    const double labelStep = ticks.interval * ticks.labelEvery;
+    ticks.decimals = LabelDecimals(low, labelStep, (ticks.count - 1) / ticks.labelEvery + 1);
     return ticks;
 }
 
+QString TickLabel(const AxisTicks& ticks, int index) {
+    return LabelText(ticks.anchor + index * ticks.interval, ticks.decimals, ticks.interval * ticks.labelEvery);
+}
+
 QString FittedTitle(const QString& text, const QFont& font, double width) {
-    const QFontMetricsF metrics(font);
-    if (metrics.horizontalAdvance(text) <= width) return text;
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(u' ')) {
-        const QString longer = line.isEmpty() ? word : line + u' ' + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    lines << line;
+    QStringList lines = FittedLines(text, font, width);
     if (lines.size() == 1) return text;
     for (QString& each : lines) each = each.toHtmlEscaped();
     return lines.join("<br>");
@@ -604,58 +680,37 @@ QString FittedTitle(const QString& text, const QFont& font, double width) {
 
 class ChartControl::Impl {
 public:
-    QChartView* view = nullptr;
-    BuiltChart built;
     ChartDescription drawn;
-    QSize builtFor;  // the control's size the chart was built for
+    ChartLayout layout;
 };
 
 ChartControl::ChartControl(QWidget* parent) : QWidget(parent), impl_(new Impl) {
-    impl_->view = new QChartView(this);
-    impl_->view->setFrameShape(QFrame::NoFrame);
-    impl_->view->setRenderHint(QPainter::Antialiasing);
-    impl_->view->setObjectName("qt_chart_view");
+    setAttribute(Qt::WA_OpaquePaintEvent);
     Draw(ChartDescription{});
 }
 
 ChartControl::~ChartControl() { delete impl_; }
 
-// The chart fits its titles and axis labels to its size: a new size builds it anew.
+// The chart fits its titles, labels and divisions to its size: a new size lays it out anew.
 void ChartControl::resizeEvent(QResizeEvent*) {
-    impl_->view->setGeometry(rect());
-    if (size() != impl_->builtFor) Draw(impl_->drawn);
+    impl_->layout = LayOut(impl_->drawn, QSizeF(size()));
+    update();
 }
 
 void ChartControl::Draw(const ChartDescription& chart) {
-    impl_->builtFor = size();
-    BuiltChart built = BuildChart(chart, QSizeF(size()));
-    QChart* old = impl_->view->chart();
-    impl_->view->setChart(built.chart);
-    delete old;
-    impl_->built = built;
     impl_->drawn = chart;
+    impl_->layout = LayOut(chart, QSizeF(size()));
+    update();
+}
 
-    for (std::size_t s = 0; s < built.lines.size(); ++s) {
-        QLineSeries* line = built.lines[s];
-        connect(line, &QLineSeries::clicked, this, [this, line, s](const QPointF& clicked) {
-            // The click lands on the line; the data point nearest to it on screen is meant.
-            const QPointF at = impl_->built.chart->mapToPosition(clicked, line);
-            int nearest = -1;
-            double best = std::numeric_limits<double>::max();
-            for (int row = 0; row < line->count(); ++row) {
-                const QPointF p = impl_->built.chart->mapToPosition(line->at(row), line) - at;
-                const double distance = p.x() * p.x() + p.y() * p.y();
-                if (distance < best) best = distance, nearest = row;
-            }
-            if (nearest >= 0) Select(static_cast<int>(s), nearest);
-        });
-    }
-    if (built.bars) {
-        connect(built.bars, &QBarSeries::clicked, this, [this](int index, QBarSet* set) {
-            const int series = static_cast<int>(impl_->built.bars->barSets().indexOf(set));
-            if (series >= 0) Select(series, index);
-        });
-    }
+void ChartControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintChart(painter, impl_->layout, impl_->drawn, QSizeF(size()));
+}
+
+void ChartControl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (const auto hit = PointHit(impl_->layout, impl_->drawn, event->position())) Select(hit->first, hit->second);
 }
 
 // Reported once the click is done with: what the report starts (a message, during which the
@@ -666,62 +721,29 @@ void ChartControl::Select(int series, int row) {
 }
 
 QPoint ChartControl::PointPosition(int series, int row) const {
-    const std::optional<QPointF> scene = ScenePoint(impl_->built, impl_->drawn, series, row);
-    if (!scene) return {-1, -1};
-    return impl_->view->mapTo(this, impl_->view->mapFromScene(*scene));
-}
-
-namespace {
-
-// `chart` built at `size` in `scene` and laid out there, as a window lays it out.
-BuiltChart LaidOutChart(QGraphicsScene& scene, const ChartDescription& chart, QSize size) {
-    BuiltChart built = BuildChart(chart, QSizeF(size));
-    scene.addItem(built.chart);
-    built.chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
-    // The chart lays out its axes and series through posted layout requests; fitting the axes
-    // to the plot may ask for one more.
-    QApplication::sendPostedEvents();
-    QApplication::sendPostedEvents();
-    return built;
-}
-
-}  // namespace
-
-AxisTicks ChartControl::DrawnAxisTicks(bool yAxis) const {
-    if (impl_->built.axes) {
-        for (const ValueAxisPlan& plan : *impl_->built.axes) {
-            if (plan.horizontal != yAxis) return plan.ticks;
-        }
-    }
-    return {};
-}
-
-QRect ChartControl::PlotFrame() const {
-    if (!impl_->built.chart) return {};
-    const QRectF scene = impl_->built.chart->mapRectToScene(impl_->built.chart->plotArea());
-    return QRect(impl_->view->mapTo(this, impl_->view->mapFromScene(scene.topLeft())),
-                 impl_->view->mapTo(this, impl_->view->mapFromScene(scene.bottomRight())));
+    const std::optional<QPointF> at = PointAt(impl_->layout, impl_->drawn, series, row);
+    return at ? at->toPoint() : QPoint(-1, -1);
 }
 
 QImage ChartPicture(const ChartDescription& chart, QSize size) {
-    QGraphicsScene scene;
-    LaidOutChart(scene, chart, size);
     QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Colour(chart.backdrop));
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
+    PaintChart(painter, LayOut(chart, QSizeF(size)), chart, QSizeF(size));
     painter.end();
     return picture;
 }
 
 AxisTicks DrawnTicks(const ChartDescription& chart, QSize size, bool yAxis) {
-    QGraphicsScene scene;
-    const BuiltChart built = LaidOutChart(scene, chart, size);
-    for (const ValueAxisPlan& plan : *built.axes) {
-        if (plan.horizontal != yAxis) return plan.ticks;
+    const ChartLayout layout = LayOut(chart, QSizeF(size));
+    return yAxis ? layout.y.ticks : layout.x.ticks;
+}
+
+std::vector<DrawnText> DrawnTexts(const ChartDescription& chart, QSize size) {
+    std::vector<DrawnText> texts;
+    for (const PlacedText& text : LayOut(chart, QSizeF(size)).texts) {
+        texts.push_back({text.text, text.box, text.font, text.upright});
     }
-    return {};
+    return texts;
 }
 
 QSize ChartPictureSize() {

@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QGraphicsTextItem>
-#include <QGraphicsView>
 #include <QTest>
 
 #include "chart_samples.h"
@@ -303,8 +301,7 @@ protected:
         QApplication::processEvents();
     }
     void Click(QPoint at) {
-        QWidget* viewport = control.findChild<QGraphicsView*>()->viewport();
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(&control, at));
+        QTest::mouseClick(&control, Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
     ChartControl control;
@@ -389,27 +386,31 @@ ChartDescription LongImperialBars() {
 }
 
 // In the chart window's size and in the enlarged copy's, as lines and as bars, no title and
-// no tick label is cut short ("..."), and the chart title shows whole.
-TEST_F(ChartControlTest, LongTitlesAndManyAgesShowUncut) {
+// no label is cut short or left out: each text is drawn whole, in a box of the chart wide
+// enough for its every line, and the titles show in full.
+TEST(ChartTexts, LongTitlesAndManyAgesShowUncut) {
     for (const auto& [chart, size] : {std::pair{LongImperialLines(), QSize(592, 480)},
                                       std::pair{LongImperialLines(), ChartPictureSize()},
                                       std::pair{LongImperialBars(), QSize(592, 480)},
                                       std::pair{LongImperialBars(), ChartPictureSize()}}) {
         SCOPED_TRACE((chart.LineMode() ? "lines " : "bars ") + std::to_string(size.width()));
-        Show(chart);
-        control.resize(size);
-        QApplication::processEvents();
-        const QGraphicsView* view = control.findChild<QGraphicsView*>();
         QStringList texts;
-        for (QGraphicsItem* item : view->scene()->items()) {
-            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
-                texts << text->toPlainText().replace(QChar::LineSeparator, u' ').replace(u'\n', u' ');
+        for (const DrawnText& text : DrawnTexts(chart, size)) {
+            texts << QString(text.text).replace(u'\n', u' ');
+            EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(text.box)) << text.text.toStdString();
+            const QFontMetricsF metrics(text.font);
+            const double length = text.upright ? text.box.height() : text.box.width();
+            for (const QString& line : text.text.split(u'\n')) {
+                EXPECT_LE(metrics.horizontalAdvance(line), length + 0.5) << line.toStdString();
             }
+            EXPECT_LE(text.text.count(u'\n') + 1, (text.upright ? text.box.width() : text.box.height()) /
+                                                      metrics.lineSpacing() + 0.5)
+                << text.text.toStdString();
         }
         EXPECT_TRUE(texts.contains(QString::fromStdString(chart.title.text))) << texts.join(" | ").toStdString();
         EXPECT_TRUE(texts.contains(QString::fromStdString(chart.yAxis.title))) << texts.join(" | ").toStdString();
-        for (const QString& text : texts) EXPECT_FALSE(text.contains("...")) << text.toStdString();
         EXPECT_TRUE(texts.contains("120"));
+        for (const QString& text : texts) EXPECT_FALSE(text.contains("...")) << text.toStdString();
     }
 }
 
@@ -427,7 +428,8 @@ TEST(TicksToDraw, EveryDivisionOfTheScaleAndALabelWhereLabelsFit) {
     };
     const Case cases[] = {
         {"ages every 5 years", {0, 70, true, 14, 0}, 600, true, {0, 5, 15, 1}},
-        {"an automatic scale of odd divisions", {0, 70, true, 13, 0}, 600, true, {0, 70 / 13.0, 14, 2}},
+        {"an automatic scale of odd divisions", {0, 70, true, 13, 0}, 600, true, {0, 70 / 13.0, 14, 1}},
+        {"odd divisions in less room", {0, 70, true, 13, 0}, 300, true, {0, 70 / 13.0, 14, 2}},
         {"a fixed scale keeps its own steps", {0, 370, false, 5, 0}, 300, false, {0, 74, 6, 1}},
         {"the frequency clamp", {0, 6000, false, 8, 0}, 250, false, {0, 750, 9, 1}},
         {"a fixed scale from below zero", {-10, 10, false, 4, 0}, 300, false, {-10, 5, 5, 1}},
@@ -464,9 +466,7 @@ TEST(TicksToDraw, EveryDivisionOfTheScaleAndALabelWhereLabelsFit) {
         EXPECT_GT(ticks.labelEvery, 1);
         const QFontMetricsF metrics(font);
         double widest = 0;
-        for (int i = 0; i < ticks.count; ++i) {
-            widest = std::max(widest, metrics.horizontalAdvance(QString::asprintf("%g", i * ticks.interval)));
-        }
+        for (int i = 0; i < ticks.count; ++i) widest = std::max(widest, metrics.horizontalAdvance(TickLabel(ticks, i)));
         const double each = (c.horizontal ? widest : metrics.height()) + 12;
         EXPECT_GE(ticks.labelEvery * c.length / c.scale.majorDivisions, each) << "labels have their room";
         EXPECT_LT((ticks.labelEvery - 1) * c.length / c.scale.majorDivisions, 2 * each) << "no more left out than needed";
@@ -508,6 +508,108 @@ TEST(ChartDataText, LinesGiveTheirColumnsAndBarsTheirRowLabels) {
               "30\t3.1\t2.6\t1.5\r\n"
               "30\t2.4\t2\t1.1\r\n"
               "40\t3.3\t2.9\t1.8");
+}
+
+}  // namespace
+}  // namespace kvr
+
+namespace kvr {
+namespace {
+
+// The decimals of a label, 0 for a whole number.
+int DecimalsOf(const QString& label) {
+    const qsizetype point = label.indexOf(u'.');
+    return point < 0 ? 0 : static_cast<int>(label.size() - point - 1);
+}
+
+// The labels of one axis share one number of decimals, the fewest with which neighbours differ
+// and none lies visibly off its tick, in the window, full screen and the saved picture; the
+// picture draws them so.
+TEST(ChartPicture, TheLabelsOfAnAxisShareTheFewestDecimalsThatTellThemApart) {
+    struct Case {
+        const char* what;
+        ValueScale scale;
+        int decimals;  // at the picture's size
+    };
+    const Case cases[] = {
+        {"a fixed maximum of 36,098 in 7 divisions", {0, 36098, false, 7, 0}, 0},
+        {"the same in 50 divisions", {0, 36098, false, 50, 0}, 0},
+        {"0 to 70 in 13 divisions", {0, 70, false, 13, 0}, 1},
+        {"halves", {0, 5, false, 10, 0}, 1},
+        {"eighths", {0, 1, false, 8, 0}, 2},
+        {"whole steps", {0, 6000, false, 8, 0}, 0},
+        {"from below zero in quarters", {-1, 1, false, 8, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        ChartDescription chart = test::OneSeriesToTheScalesEnd("TVOL", 10, true);
+        chart.yAxis.scale = c.scale;
+        for (const QSize size : {QSize(592, 480), QSize(981, 990), ChartPictureSize()}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(size.width()));
+            const AxisTicks ticks = DrawnTicks(chart, size, true);
+            QStringList drawn;
+            for (const DrawnText& text : DrawnTexts(chart, size)) drawn << text.text;
+            QString previous;
+            for (int i = 0; i < ticks.count; i += ticks.labelEvery) {
+                const QString label = TickLabel(ticks, i);
+                const double value = ticks.anchor + i * ticks.interval;
+                EXPECT_EQ(DecimalsOf(label), ticks.decimals) << label.toStdString();
+                EXPECT_NE(label, previous);
+                EXPECT_LE(std::abs(label.toDouble() - value), ticks.interval * ticks.labelEvery / 20) << label.toStdString();
+                EXPECT_TRUE(drawn.contains(label)) << label.toStdString() << " is not drawn";
+                previous = label;
+            }
+            if (size == ChartPictureSize()) {
+                EXPECT_EQ(ticks.decimals, c.decimals);
+            }
+            // One decimal fewer would put a label off its tick.
+            if (ticks.decimals > 0) {
+                bool off = false;
+                for (int i = 0; i < ticks.count; i += ticks.labelEvery) {
+                    const double value = ticks.anchor + i * ticks.interval;
+                    off = off || std::abs(QString::number(value, 'f', ticks.decimals - 1).toDouble() - value) >
+                                     ticks.interval * ticks.labelEvery / 20;
+                }
+                EXPECT_TRUE(off) << "more decimals than needed";
+            }
+        }
+    }
+}
+
+// Divisions too dense to tell apart keep their number in the options, and the picture draws
+// the ticks and grid lines of every k-th only: a few pixels apart at least, the labels each on
+// a tick of their own.
+TEST(ChartPicture, DenseDivisionsDrawEveryKthTickAndGridLineOnly) {
+    struct Case {
+        const char* what;
+        ValueScale scale;
+    };
+    const Case cases[] = {
+        {"300 divisions", {0, 300, false, 300, 0}},
+        {"97 divisions", {0, 97, false, 97, 0}},
+        {"a typed 32767", {0, 100, false, 32767, 0}},
+        {"60 divisions", {0, 600, false, 60, 4}},
+    };
+    for (const Case& c : cases) {
+        ChartDescription chart = test::OneSeriesToTheScalesEnd("TVOL", 10, true);
+        chart.yAxis.scale = c.scale;
+        for (const QSize size : {QSize(592, 480), QSize(981, 990), ChartPictureSize()}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(size.width()));
+            const AxisTicks ticks = DrawnTicks(chart, size, true);
+            EXPECT_EQ(ticks.count, c.scale.majorDivisions + 1) << "the divisions the options show";
+            EXPECT_EQ(ticks.labelEvery % ticks.drawEvery, 0);
+            const QImage picture = ChartPicture(chart, size);
+            const test::PlotSeen seen = test::SeePlot(picture, SeriesColour(0));
+            EXPECT_EQ(seen.yTicks, (ticks.count - 1) / ticks.drawEvery + 1) << seen.Describe();
+            for (const std::vector<int>* rows : {&seen.yTickRows, &seen.yGridRows}) {
+                EXPECT_EQ(rows->size(), seen.yTickRows.size())
+                    << (rows == &seen.yGridRows ? "grid lines" : "ticks");
+                for (std::size_t i = 1; i < rows->size(); ++i) {
+                    EXPECT_GE((*rows)[i] - (*rows)[i - 1], 5) << (rows == &seen.yGridRows ? "grid" : "tick") << " at "
+                                                              << (*rows)[i];
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -72,12 +72,16 @@ inline int ColourCount(const QImage& image) {
 // - frame: the plot's frame, from the Y axis line (the longest upright line that is not white)
 //   to the right end of the X axis line along its foot;
 // - yTicks: the ticks left of the Y axis line (the runs of ink in the column 4 pixels left of
-//   it, between the labels and the line);
+//   it, between the labels and the line), and the row where each begins;
+// - yGridRows: the rows of the grid lines across the plot (dark ink just right of the Y axis
+//   line, where no series is drawn);
 // - inset: how close the pixels of `series` inside the frame come to each side of it (left,
 //   top, right, bottom); a point marker cut by the frame comes to 0 or 1.
 struct PlotSeen {
     QRect frame;
     int yTicks = 0;
+    std::vector<int> yTickRows;
+    std::vector<int> yGridRows;
     int inset[4] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
     int seriesPixels = 0;
     int LeastInset() const { return *std::min_element(std::begin(inset), std::end(inset)); }
@@ -128,9 +132,20 @@ inline PlotSeen SeePlot(const QImage& image, QColor series) {
         bool inRun = false;
         for (int y = std::max(0, top - 2); y <= std::min(picture.height() - 1, bottom + 2); ++y) {
             const bool tick = ink(axisX - 4, y);
+            if (tick && !inRun) seen.yTickRows.push_back(y);
             seen.yTicks += tick && !inRun;
             inRun = tick;
         }
+    }
+    bool inGrid = false;
+    for (int y = top + 1; y < bottom; ++y) {
+        bool dark = false;
+        for (int x = axisX + 1; x <= std::min(picture.width() - 1, axisX + 5); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            dark = dark || qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 384;
+        }
+        if (dark && !inGrid) seen.yGridRows.push_back(y);
+        inGrid = dark;
     }
     for (int y = top + 1; y < bottom; ++y) {
         for (int x = axisX + 1; x < right; ++x) {

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsView>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QScreen>
@@ -56,9 +55,7 @@ protected:
 
     void ClickPoint(int series, int row) {
         QApplication::processEvents();
-        QWidget* viewport = window->Chart->findChild<QGraphicsView*>()->viewport();
-        const QPoint at = window->Chart->PointPosition(series, row);
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(window->Chart, at));
+        QTest::mouseClick(window->Chart, Qt::LeftButton, {}, window->Chart->PointPosition(series, row));
         QApplication::processEvents();
     }
     QStringList Shown() const {
