@@ -465,6 +465,10 @@ TEST_F(DesktopTest, AMinimisedMessageComesBackWithTheChartAndAnswers) {
             EXPECT_EQ(ReadXState(&out).wmState, "Iconic") << "the window the user minimised is shown again: "
                                                           << Describe(&out);
             EXPECT_FALSE(ShownNormal(&out));
+            // The user brings it back.
+            out.setWindowState(out.windowState() & ~Qt::WindowMinimized);
+            out.showNormal();
+            EXPECT_TRUE(WaitUntil([&] { return ShownNormal(&out); }, kPatience));
         } else {
             EXPECT_TRUE(ownerBack) << "the results window stays minimised";
         }
