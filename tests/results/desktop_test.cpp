@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QInputDialog>
@@ -597,6 +598,216 @@ TEST_F(DesktopTest, TheTopPointIsWholeAndTheDivisionsAreTheOptionsOnesEverywhere
         EXPECT_EQ(seen.yTicks, divisions + 1) << "picture: " << seen.Describe();
         if (const QByteArray shots = qgetenv("KVR_SCREENSHOTS"); !shots.isEmpty()) {
             saved.save(QString::fromLocal8Bit(shots) + QString("/whole_%1_picture.png").arg(graph.name));
+        }
+    }
+    LoadedChartWindow()->Close_Btn->click();
+    out.hide();
+}
+
+// The X windows inside the X window of `window` (Qt's own window has none unless a child widget
+// was made native).
+int XChildWindows(const QWidget* window) {
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", {"-children", "-id", XId(window)});
+    if (!xwininfo.waitForFinished(5000)) return -1;
+    const QString out = QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
+    const qsizetype at = out.indexOf(" child");
+    if (at < 0) return 0;
+    qsizetype start = at;
+    while (start > 0 && out[start - 1].isDigit()) --start;
+    return out.mid(start, at - start).toInt();
+}
+
+// What the user sees of the chart is the chart as it draws itself: the whole of it repainted,
+// none of it an earlier chart.
+bool ShowsItsOwnDrawing(QWidget* chart) {
+    double share = 0;
+    WaitUntil([&] { return (share = ShareOnScreen(chart)) > 0.97; }, kPatience);
+    return share > 0.97;
+}
+
+// Runs `open`, which shows one modal after another; the first `minimiseFirst` of them are
+// minimised through the window manager and answered once they are back; every one is answered
+// (an input box with `answer`, a message with OK). Returns how many came back from minimised.
+int AnswerAfterMinimising(const std::function<void()>& open, const QString& answer, int minimiseFirst) {
+    int seen = 0, back = 0;
+    QPointer<QWidget> last;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == last) return;
+        poll.stop();
+        last = modal;
+        if (Settled(modal) && seen++ < minimiseFirst) {
+            QProcess::execute("xdotool", {"windowminimize", XId(modal)});
+            WaitUntil([&] { return ReadXState(modal).wmState == "Iconic"; }, 3000);
+            back += WaitUntil([&] { return ShownNormal(modal); }, kPatience);
+        }
+        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            input->setTextValue(answer);
+            input->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->done(QMessageBox::Ok);
+        } else {
+            modal->close();
+        }
+        poll.start();
+    });
+    poll.start();
+    open();
+    return back;
+}
+
+// A long stretch of use: Save Graph in full screen with its input box and its message
+// minimised and back, out of full screen, Close, a new run and graph, Copy, Print and their
+// messages, then a custom chart of all 24 series, full screen and back. Throughout, the chart
+// shows its own drawing whole (repainted everywhere, no earlier chart left), full screen shows
+// the legend's last row, and no part of the chart window is given an X window of its own.
+TEST_F(DesktopTest, ALongStretchOfUseLeavesTheChartWholeAndItsPartsWithoutWindowsOfTheirOwn) {
+    const bool xdotool = QProcess::execute("sh", {"-c", "command -v xdotool >/dev/null"}) == 0;
+    Output& out = ResultsWindow();
+    const auto run = [&](const char* grid, const char* title, Units units) {
+        out.ShowSingleRun(title, "7 Years from Stump to Breast Height", "7", "0\tS\t", test::ReadGrid(grid), units,
+                          "Red Spruce");
+        ASSERT_TRUE(Settled(&out));
+    };
+    run("grid_metric.txt", "Softwood: Red Spruce     Unit: Metric", Units::Metric);
+    out.grphVolume_Click();
+    Chart_Frm& chart = *LoadedChartWindow();
+    ASSERT_TRUE(Settled(&chart));
+    const auto windowless = [&](const char* when) {
+        for (QWidget* part : chart.findChildren<QWidget*>()) {
+            EXPECT_FALSE(part->internalWinId()) << when << ": " << part->objectName().toStdString() << " is native";
+        }
+        EXPECT_EQ(XChildWindows(&chart), 0) << when;
+    };
+    const QRect normal = chart.frameGeometry();
+    chart.FullScreen->click();
+    ASSERT_TRUE(WaitUntil([&] { return chart.frameGeometry().width() > normal.width(); }, kPatience));
+    EXPECT_TRUE(ShowsItsOwnDrawing(&chart)) << "full screen";
+
+    QTemporaryDir folder;
+    const int back = AnswerAfterMinimising([&] { chart.Save_Btn->click(); }, folder.filePath("stretch"), xdotool ? 2 : 0);
+    if (xdotool) {
+        EXPECT_EQ(back, 2) << "the input box and the message came back";
+    }
+    EXPECT_TRUE(QFile::exists(folder.filePath("stretch.bmp")));
+    EXPECT_TRUE(ShowsItsOwnDrawing(&chart)) << "full screen after Save Graph";
+    windowless("after Save Graph");
+    chart.FullScreen->click();
+    WaitUntil([&] { return chart.frameGeometry() == normal; }, kPatience);
+    chart.Close_Btn->click();
+
+    run("grid_imperial.txt", "Softwood: Red Spruce     Unit: Imperial", Units::Imperial);
+    out.grphHeight_Click();
+    ASSERT_TRUE(Settled(&chart));
+    EXPECT_TRUE(ShowsItsOwnDrawing(&chart)) << "a new graph";
+    AnswerAfterMinimising([&] { chart.Copy_Btn->click(); }, {}, 0);
+    AnswerAfterMinimising([&] { chart.Print_Btn->click(); }, {}, 0);
+    AnswerAfterMinimising([&] { chart.Chart_PointSelected(1, 2); }, {}, 0);
+
+    Chart_Custom& custom = CustomChartDialog();
+    out.btnGrphCust->click();
+    ASSERT_TRUE(Settled(&custom));
+    // Over the chart, so that the chart must repaint where it stood and elsewhere alike.
+    custom.move(chart.frameGeometry().center() - QPoint(custom.width() / 2, custom.height() / 2));
+    ASSERT_TRUE(Settled(&custom));
+    for (CheckBox* box : custom.YBoxes()) box->setValue(true);
+    custom.btnOK->click();
+    ASSERT_TRUE(Settled(&chart));
+    ASSERT_EQ(chart.Description().SeriesCount(), 24);
+    EXPECT_TRUE(ShowsItsOwnDrawing(&chart)) << "24 series";
+    Screenshot("stretch_24_series");
+
+    chart.FullScreen->click();
+    ASSERT_TRUE(WaitUntil([&] { return chart.frameGeometry().width() > normal.width(); }, kPatience));
+    EXPECT_TRUE(ShowsItsOwnDrawing(&chart)) << "24 series full screen";
+    // The legend's last row lies inside the chart, and the chart inside the window and the screen.
+    const LegendPlace legend = PlaceLegend(chart.Description(), QSizeF(chart.Chart->size()));
+    ASSERT_FALSE(legend.entries.empty());
+    EXPECT_LE(legend.entries.back().swatch.bottom(), chart.Chart->height());
+    const QRect control(chart.Chart->mapToGlobal(QPoint(0, 0)), chart.Chart->size());
+    EXPECT_TRUE(QRect(chart.mapToGlobal(QPoint(0, 0)), chart.size()).contains(control));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(control));
+    Screenshot("stretch_24_series_full_screen");
+    windowless("24 series in full screen");
+    chart.FullScreen->click();
+    WaitUntil([&] { return chart.frameGeometry() == normal; }, kPatience);
+    EXPECT_TRUE(ShowsItsOwnDrawing(&chart)) << "back from full screen";
+    windowless("the end");
+    chart.Close_Btn->click();
+    custom.hide();
+    out.hide();
+}
+
+// The charts of softwood and hardwood runs in both unit systems, with all 24 series, as lines
+// and as bars, in the window and full screen: each shows its own drawing whole and its legend
+// inside the window. KVR_SCREENSHOTS=folder takes every standard graph through the same and
+// writes a picture of each.
+TEST_F(DesktopTest, EveryRunsChartsShowWholeAsLinesAndBarsInTheWindowAndFullScreen) {
+    const bool pictures = !qEnvironmentVariableIsEmpty("KVR_SCREENSHOTS");
+    struct Run {
+        const char* name;
+        const char* grid;
+        const char* title;
+        Units units;
+        const char* species;
+    };
+    const Run runs[] = {
+        {"softwood_metric", "grid_metric.txt", "Softwood: Red Spruce     Unit: Metric", Units::Metric, "Red Spruce"},
+        {"softwood_imperial", "grid_imperial.txt", "Softwood: Red Spruce     Unit: Imperial", Units::Imperial,
+         "Red Spruce"},
+        {"hardwood_metric", "grid_hardwood_metric.txt", "Hardwood: Red Oak     Land Capability: 3(SI=17.2m)     Unit: Metric",
+         Units::Metric, "Red Oak"},
+        {"hardwood_imperial", "grid_hardwood_imperial.txt",
+         "Hardwood: Red Oak     Land Capability: 3(SI=56.4ft)     Unit: Imperial", Units::Imperial, "Red Oak"},
+    };
+    Output& out = ResultsWindow();
+    Chart_Custom& custom = CustomChartDialog();
+    using Click = void (Output::*)();
+    std::vector<std::pair<QString, std::function<void()>>> graphs = {{"24_series", [&] {
+        for (CheckBox* box : custom.YBoxes()) box->setValue(true);
+        custom.btnOK_Click();
+    }}};
+    if (pictures) {
+        const std::pair<const char*, Click> standard[] = {
+            {"diameter", &Output::grphDiameter_Click},  {"basal_area", &Output::grphBa_Click},
+            {"frequency", &Output::grphFrequency_Click}, {"height", &Output::grphHeight_Click},
+            {"volume", &Output::grphVolume_Click},      {"mai", &Output::graphMai_Click},
+            {"cumulative_mai", &Output::grphCumMai_Click}, {"cumulative_volume", &Output::grphCumVol_Click},
+        };
+        for (const auto& [name, click] : standard) graphs.emplace_back(name, [&out, click = click] { (out.*click)(); });
+    }
+    for (const Run& run : runs) {
+        out.ShowSingleRun(run.title, "7 Years from Stump to Breast Height", "7", "0\tS\t", test::ReadGrid(run.grid),
+                          run.units, run.species);
+        ASSERT_TRUE(Settled(&out));
+        for (const auto& [graph, draw] : graphs) {
+            draw();
+            Chart_Frm& chart = *LoadedChartWindow();
+            ASSERT_TRUE(Settled(&chart));
+            for (const bool lines : {true, false}) {
+                if (!lines) chart.Bar_Btn->click();
+                const QString name = QString("%1_%2_%3").arg(run.name, graph, lines ? "lines" : "bars");
+                SCOPED_TRACE(name.toStdString());
+                EXPECT_EQ(chart.LineMode(), lines);
+                EXPECT_TRUE(ShowsItsOwnDrawing(&chart)) << "in the window";
+                Screenshot(name);
+                const QRect normal = chart.frameGeometry();
+                chart.FullScreen->click();
+                ASSERT_TRUE(WaitUntil([&] { return chart.frameGeometry().width() > normal.width(); }, kPatience));
+                EXPECT_TRUE(ShowsItsOwnDrawing(&chart)) << "full screen";
+                const QRect control(chart.Chart->mapToGlobal(QPoint(0, 0)), chart.Chart->size());
+                EXPECT_TRUE(QRect(chart.mapToGlobal(QPoint(0, 0)), chart.size()).contains(control));
+                const LegendPlace legend = PlaceLegend(chart.Description(), QSizeF(chart.Chart->size()));
+                ASSERT_FALSE(legend.entries.empty());
+                EXPECT_LE(legend.entries.back().swatch.bottom(), chart.Chart->height());
+                Screenshot(name + "_full_screen");
+                chart.FullScreen->click();
+                WaitUntil([&] { return chart.frameGeometry() == normal; }, kPatience);
+            }
+            chart.Line_Btn->click();
         }
     }
     LoadedChartWindow()->Close_Btn->click();
