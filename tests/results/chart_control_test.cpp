@@ -516,6 +516,13 @@ TEST(ChartDataText, LinesGiveTheirColumnsAndBarsTheirRowLabels) {
 namespace kvr {
 namespace {
 
+// A chart of one series whose Y axis has `scale`.
+ChartDescription OnScale(const ValueScale& scale) {
+    ChartDescription chart = test::OneSeriesToTheScalesEnd("TVOL", 10, true);
+    chart.yAxis.scale = scale;
+    return chart;
+}
+
 // The decimals of a label, 0 for a whole number.
 int DecimalsOf(const QString& label) {
     const qsizetype point = label.indexOf(u'.');
@@ -541,8 +548,7 @@ TEST(ChartPicture, TheLabelsOfAnAxisShareTheFewestDecimalsThatTellThemApart) {
         {"from below zero in quarters", {-1, 1, false, 8, 0}, 2},
     };
     for (const Case& c : cases) {
-        ChartDescription chart = test::OneSeriesToTheScalesEnd("TVOL", 10, true);
-        chart.yAxis.scale = c.scale;
+        const ChartDescription chart = OnScale(c.scale);
         for (const QSize size : {QSize(592, 480), QSize(981, 990), ChartPictureSize()}) {
             SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(size.width()));
             const AxisTicks ticks = DrawnTicks(chart, size, true);
@@ -590,8 +596,7 @@ TEST(ChartPicture, DenseDivisionsDrawEveryKthTickAndGridLineOnly) {
         {"60 divisions", {0, 600, false, 60, 4}},
     };
     for (const Case& c : cases) {
-        ChartDescription chart = test::OneSeriesToTheScalesEnd("TVOL", 10, true);
-        chart.yAxis.scale = c.scale;
+        const ChartDescription chart = OnScale(c.scale);
         for (const QSize size : {QSize(592, 480), QSize(981, 990), ChartPictureSize()}) {
             SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(size.width()));
             const AxisTicks ticks = DrawnTicks(chart, size, true);

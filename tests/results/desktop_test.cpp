@@ -492,21 +492,25 @@ test::PlotSeen SeenOnScreen(const Chart_Frm& chart, int series) {
     return test::SeePlot(shown, SeriesColour(series));
 }
 
-// Runs `open`, answering every modal it raises: an input box with `answer`, a message with OK.
+// Answers a modal: an input box with `answer`, a message with OK.
+void Answer(QWidget* modal, const QString& answer) {
+    if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+        input->setTextValue(answer);
+        input->accept();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        box->done(QMessageBox::Ok);
+    } else {
+        modal->close();
+    }
+}
+
+// Runs `open`, answering every modal it raises.
 void AnswerModals(const std::function<void()>& open, const QString& answer) {
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&answer] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
-            input->setTextValue(answer);
-            input->accept();
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            box->done(QMessageBox::Ok);
-        } else {
-            modal->close();
-        }
+        if (modal && modal->isVisible()) Answer(modal, answer);
     });
     poll.start();
     open();
@@ -628,7 +632,7 @@ bool ShowsItsOwnDrawing(QWidget* chart) {
 
 // Runs `open`, which shows one modal after another; the first `minimiseFirst` of them are
 // minimised through the window manager and answered once they are back; every one is answered
-// (an input box with `answer`, a message with OK). Returns how many came back from minimised.
+// (see Answer). Returns how many came back from minimised.
 int AnswerAfterMinimising(const std::function<void()>& open, const QString& answer, int minimiseFirst) {
     int seen = 0, back = 0;
     QPointer<QWidget> last;
@@ -644,14 +648,7 @@ int AnswerAfterMinimising(const std::function<void()>& open, const QString& answ
             WaitUntil([&] { return ReadXState(modal).wmState == "Iconic"; }, 3000);
             back += WaitUntil([&] { return ShownNormal(modal); }, kPatience);
         }
-        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
-            input->setTextValue(answer);
-            input->accept();
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            box->done(QMessageBox::Ok);
-        } else {
-            modal->close();
-        }
+        Answer(modal, answer);
         poll.start();
     });
     poll.start();
