@@ -158,7 +158,6 @@ QFont LegendFont(const ChartDescription& chart) {
     return ChartFont(chart.legend.fontName, chart.legend.fontSize);
 }
 
-
 // A value axis as drawn.
 struct AxisPlan {
     bool horizontal = false;
@@ -237,7 +236,7 @@ struct ChartLayout {
     QRectF inner;  // the plot less the room kept beyond the scales' ends
     AxisPlan x;    // lines only
     AxisPlan y;
-    int rows = 0;  // bars: one group per row, side by side across the plot
+    int rows = 0;  // the data rows (bars: a group each, side by side across the plot)
     std::vector<PlacedText> texts;
     LegendPlace legend;
 };
@@ -405,8 +404,8 @@ std::optional<QPointF> PointAt(const ChartLayout& layout, const ChartDescription
                    Place(layout.y, layout.inner, Value(chart, row, chart.YColumnOf(series))));
 }
 
-// The lines across the plot at the drawn divisions of an axis (grid), or the ticks outside it,
-// `depth` pixels long (negative: away from the plot).
+// The lines across the plot at the drawn divisions of an axis (grid), or the ticks pointing
+// away from it.
 void PaintDivisions(QPainter& painter, const ChartLayout& layout, const AxisPlan& plan, bool grid) {
     const QRectF& plot = layout.plot;
     const auto across = [&](double value, double from, double to) {
