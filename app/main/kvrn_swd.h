@@ -228,6 +228,9 @@ private:
     // ---- Navigation and guidance ----
     void StepButtonClick(int n);
     void StepEdited(std::int16_t n);
+    // Once step 7 is reached: the step buttons, Run and Append To Batch follow the stand as it
+    // is now (after a pre-run, an edit of a treatment), without a message.
+    void ButtonsFollowStand();
     void HideStepPanels();
     void UpdateHelp1() {}
     void UpdateHelp2();

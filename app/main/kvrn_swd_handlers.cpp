@@ -247,7 +247,10 @@ void KvrnSwd::ConnectStep7Handlers() {
     };
     BA1->onChange = thinningChange(BA1);
     Spacing->onChange = thinningChange(Spacing);
-    BA2->onChange = [this] { RefreshStep7(); };
+    BA2->onChange = [this] {
+        RefreshStep7();
+        ButtonsFollowStand();
+    };
     // No box ever drops a key because a pre-run runs: keys typed meanwhile are applied in
     // order, and the pre-run judges the value once typing pauses.
     Age1->onKeyPress = [](int& key) { IntegerFilter(key); };

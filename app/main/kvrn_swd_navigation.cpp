@@ -86,6 +86,14 @@ void KvrnSwd::StepEdited(std::int16_t n) {
     EnableSteps(EnableAfterEdit(n, StepReached, Validation));
 }
 
+void KvrnSwd::ButtonsFollowStand() {
+    if (AdvancedMode() || resetting_ > 0 || StepReached < 7) return;
+    const std::int16_t checkable = CheckableSteps();
+    Validation.ErrFlag = false;
+    ValidateSteps(std::min(StepReached, checkable));
+    EnableSteps(EnableForStand(StepReached, Validation, checkable == 7));
+}
+
 void KvrnSwd::Clear_Click() { ResetRunDefinition(); }
 
 void KvrnSwd::HideStepPanels() {

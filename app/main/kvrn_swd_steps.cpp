@@ -32,6 +32,12 @@ void Empty(std::initializer_list<TextBox*> boxes) {
     for (TextBox* box : boxes) box->setText(QString());
 }
 
+std::vector<std::string> ListEntries(const ListBox* list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list->count(); ++i) entries.push_back(list->itemText(i).toStdString());
+    return entries;
+}
+
 void FillList(ListBox* list, const std::vector<std::string>& entries) {
     list->clear();
     for (const std::string& entry : entries) list->addItem(Q(entry));
@@ -185,7 +191,6 @@ void KvrnSwd::ApplyStep1() {
         chkPlant->setEnabled(true);
         RefreshStep2();
         Step7_lbl2->setText(treatmentColumns);
-        Empty({Age2, BA2});
         Step7_T1DBH->setEnabled(true);
         Step7_T1DBH->show();
         DBH1->show();
@@ -254,8 +259,12 @@ void KvrnSwd::RefreshStep2() {
 void KvrnSwd::RefreshStep3() {
     Dirty = true;
     const Step3View view = ViewOfStep3(CurrentInputs(), AdvancedMode());
+    // The same species keeps the classes it offers, and the class chosen among them (a step
+    // button pressed again, step 1 applied without a change).
+    const bool sameClasses = view.landCapEntries && Step3_Spec->text() == Q(view.species) &&
+                             ListEntries(Lcap) == *view.landCapEntries;
     Step3_Spec->setText(Q(view.species));
-    if (view.landCapEntries) {
+    if (view.landCapEntries && !sameClasses) {
         FillList(Lcap, *view.landCapEntries);
         ShowLandCapSummary();
     }

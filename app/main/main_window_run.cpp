@@ -110,7 +110,10 @@ public:
         w_.Step7_BA2->setEnabled(open);
         w_.BA2_lbl->setEnabled(open);
     }
-    void SetTreatmentsChecked(bool checked) override { w_.TreatmentsChecked = checked; }
+    void SetTreatmentsChecked(bool checked) override {
+        w_.TreatmentsChecked = checked;
+        if (checked) w_.ButtonsFollowStand();
+    }
 
     void ReportModelFailure(const std::string& message) override {
         ShowMessage(&w_, {Text(message), QString(), MessageIcon::Exclamation, MessageButtons::Ok});

@@ -18,6 +18,7 @@
 #include "results_window.h"
 #include "text_editor_window.h"
 #include "run_file.h"
+#include "window_state.h"
 
 namespace kvr {
 namespace {
@@ -27,6 +28,8 @@ constexpr const char* kPlot7 = "Plot7\tS\tY\tY\tBF\t0\t18.5\t1\t0.0\t0.0\t60\t0\
 
 class MainWindowBatch : public ::testing::Test {
 protected:
+    void TearDown() override { test::PutMainWindowBack(w); }
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         w.Adv_Mode->setChecked(false);

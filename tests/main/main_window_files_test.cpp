@@ -27,6 +27,7 @@
 #include "start_position.h"
 #include "web_pages.h"
 #include "yield_output_fixture.h"
+#include "window_state.h"
 
 namespace kvr {
 namespace {
@@ -53,6 +54,8 @@ const std::string kWhiteBirch = RunFileBytes(
 
 class MainWindowFiles : public ::testing::Test {
 protected:
+    void TearDown() override { test::PutMainWindowBack(w); }
+
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         w.Adv_Mode->setChecked(false);
@@ -543,7 +546,7 @@ protected:
         scoped.emplace(Services{.launcher = &launcher});
     }
     void TearDown() override {
-        w.ResetRunDefinition();  // with the model still at hand for the pre-runs it starts
+        MainWindowFiles::TearDown();  // with the model still at hand for the pre-runs it starts
         MainWindowRun::Of(w).SetProgramFolder(QString());
     }
 

@@ -29,12 +29,15 @@
 #include "stand_steps.h"
 #include "yield_output_fixture.h"
 #include "yield_table_reader.h"
+#include "window_state.h"
 
 namespace kvr {
 namespace {
 
 class MainWindowRunTest : public ::testing::Test {
 protected:
+    void TearDown() override { test::PutMainWindowBack(w); }
+
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         w.Adv_Mode->setChecked(false);
@@ -460,8 +463,9 @@ TEST_F(MainWindowRunTest, NoModelRunsOnAHandEditedStandTheStepsRefuse) {
     EXPECT_EQ(ReadFile("thinned.kvn"), expected);
 }
 
-// Pressing step button 1 of a complete hardwood stand empties its class list; Run then shows
-// step 4's own message and opens it, and no model runs on a stand without a class.
+// Another species for a complete hardwood stand fills its class list anew, with no class
+// chosen; Run then shows step 4's own message and opens it, and no model runs on a stand
+// without a class.
 TEST_F(MainWindowRunTest, RunChecksEveryStepBeforeTheModelStarts) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/HWKVR"), Path("HWKVR")));
     w.Choose_Hwd->setValue(true);
@@ -471,7 +475,7 @@ TEST_F(MainWindowRunTest, RunChecksEveryStepBeforeTheModelStarts) {
     ASSERT_TRUE(fakes.messages.shown.empty());
     const int starts = launcher.starts;
     ResultsWindow().Title->setText("the previous run");
-    w.Step1_Btn_Click();
+    w.lstSpecies->setListIndex(1);  // Red Maple
     ASSERT_EQ(w.Lcap->listIndex(), -1);
     w.Age1->setText("45");
     w.Run_Click();

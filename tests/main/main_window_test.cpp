@@ -26,6 +26,7 @@
 #include "start_position.h"
 #include "twips.h"
 #include "window_placement.h"
+#include "window_state.h"
 
 namespace kvr {
 namespace {
@@ -33,6 +34,8 @@ namespace {
 // The one main window, put back into its start state before each test.
 class MainWindow : public ::testing::Test {
 protected:
+    void TearDown() override { test::PutMainWindowBack(w); }
+
     void SetUp() override {
         w.Adv_Mode->setChecked(false);
         w.Batch->hide();
@@ -453,11 +456,12 @@ TEST_F(MainWindow, SpeciesGuidanceAndStep1AppliedAgain) {
     w.lstSpecies->setListIndex(0);
     EXPECT_TRUE(w.NSpruceHelp->isHidden());
 
+    // Step 1 applied again without a change keeps treatment 2.
     w.Age2->setText("40");
     w.BA2->setText("20");
     w.Step1_Btn_Click();
-    EXPECT_EQ(w.Age2->text(), "");
-    EXPECT_EQ(w.BA2->text(), "");
+    EXPECT_EQ(w.Age2->text(), "40");
+    EXPECT_EQ(w.BA2->text(), "20");
 }
 
 TEST_F(MainWindow, ControlsKeepTheirShareOfTheWindow) {

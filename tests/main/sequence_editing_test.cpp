@@ -19,6 +19,7 @@
 #include "model_run.h"
 #include "sequence_edit.h"
 #include "stand_steps.h"
+#include "window_state.h"
 
 namespace kvr {
 namespace {
@@ -102,6 +103,8 @@ constexpr const char* kLast = "Z\tH\tN\tY\tRO\t3\t0.0\t1\t0.0\t0.0\t50\t0.0\t0.0
 
 class SequenceEditing : public ::testing::Test {
 protected:
+    void TearDown() override { test::PutMainWindowBack(w); }
+
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/SWKVR"), folder.filePath("SWKVR")));

@@ -26,6 +26,7 @@
 #include "shell_and_wait.h"
 #include "stand_kinds.h"
 #include "stand_steps.h"
+#include "window_state.h"
 
 namespace kvr {
 namespace {
@@ -92,6 +93,8 @@ std::string SequenceOf(const Stand& s) {
 
 class StandJudging : public ::testing::Test {
 protected:
+    void TearDown() override { test::PutMainWindowBack(w); }
+
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         for (const char* model : {"SWKVR", "HWKVR"}) {

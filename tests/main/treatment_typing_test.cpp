@@ -25,6 +25,7 @@
 #include "model_run.h"
 #include "results_window.h"
 #include "stand_steps.h"
+#include "window_state.h"
 
 namespace kvr {
 namespace {
@@ -71,7 +72,7 @@ protected:
 
     void TearDown() override {
         Settle();
-        w.ResetRunDefinition();
+        test::PutMainWindowBack(w);
     }
 
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }

@@ -30,4 +30,10 @@ std::int16_t EnableAfterEdit(int n, std::int16_t stepReached, const ValidationRe
     return static_cast<std::int16_t>(stepReached + 1);
 }
 
+std::int16_t EnableForStand(std::int16_t stepReached, const ValidationResult& result, bool treatmentsJudged) {
+    if (result.ErrFlag && result.ErrStep >= 1 && result.ErrStep <= stepReached) return result.ErrStep;
+    const auto all = static_cast<std::int16_t>(stepReached + 1);
+    return treatmentsJudged ? all : std::min<std::int16_t>(all, 7);
+}
+
 }  // namespace kvr

@@ -31,4 +31,10 @@ StepButtonDecision DecideStepButton(int n, std::int16_t stepReached, const Valid
 // The argument of EnableSteps after the silent re-check of an edit of step n.
 std::int16_t EnableAfterEdit(int n, std::int16_t stepReached, const ValidationResult& result);
 
+// The argument of EnableSteps once step 7 has been reached and its treatments were edited or
+// judged by a pre-run: the buttons up to the first failing step, all of them (Run and Append
+// To Batch included) for a stand that passes every step. A stand whose treatment options are
+// not known (its pre-run failed or waits) cannot be appended yet: Run, which judges it, stays.
+std::int16_t EnableForStand(std::int16_t stepReached, const ValidationResult& result, bool treatmentsJudged);
+
 }  // namespace kvr

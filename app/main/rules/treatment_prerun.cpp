@@ -83,8 +83,8 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
     failureMessage_.clear();
     if (host_.AdvancedMode()) {
         host_.OpenAllTreatmentInputs();
-        host_.SetTreatmentsChecked(true);
         judged_ = true;
+        host_.SetTreatmentsChecked(true);
         return;
     }
     if (!scheduler_.AskPreRun(runner_.Running())) return;
@@ -149,9 +149,10 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
         Remember(TreatmentBox::Reduction2);
     }
     host_.SetTreatment2AgeOpen(treatment2Allowed);
-    host_.SetTreatment2ReductionOpen(scan.treatment2Possible);
-    host_.SetTreatmentsChecked(true);
+    // The reduction of treatment 2 belongs to its age: it is never open while the age is closed.
+    host_.SetTreatment2ReductionOpen(treatment2Allowed && scan.treatment2Possible);
     judged_ = true;
+    host_.SetTreatmentsChecked(true);
     if (depth_ == 1) PutBackRemembered();
 }
 

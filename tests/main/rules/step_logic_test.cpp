@@ -179,6 +179,30 @@ TEST(StepNavigation, EnableAfterEdit) {
     EXPECT_EQ(EnableAfterEdit(4, 5, {"x", true, 2}), 6) << "a failure before the edited step";
 }
 
+// After an edit of step 7 or a pre-run, the buttons follow the stand as it stands: Append To
+// Batch only for a stand that passes every step with its treatments judged.
+TEST(StepNavigation, EnableForStand) {
+    struct Case {
+        const char* what;
+        ValidationResult result;
+        bool judged;
+        std::int16_t enable;
+    };
+    const Case cases[] = {
+        {"a valid stand", {}, true, 8},
+        {"an old failure that no longer holds", {"x", false, 7}, true, 8},
+        {"a treatment refused", {"x", true, 7}, true, 7},
+        {"the rotation refused", {"x", true, 6}, true, 6},
+        {"the first step refused", {"x", true, 1}, true, 1},
+        {"treatments not judged yet", {}, false, 7},
+        {"treatments not judged and the stocking refused", {"x", true, 5}, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(EnableForStand(7, c.result, c.judged), c.enable);
+    }
+}
+
 TEST(KeyFilters, DecimalAndIntegerBoxes) {
     int beeps = 0;
     auto beep = [&] { ++beeps; };

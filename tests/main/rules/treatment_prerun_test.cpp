@@ -88,7 +88,8 @@ TEST_F(PreRunFixture, AFailedTreatment1CheckKeepsTreatment2Closed) {
     steps.treatment1Valid = false;
     preRun.UpdateTreatmentOptions();
     EXPECT_FALSE(steps.age2Open);
-    EXPECT_TRUE(steps.ba2Open);  // BA2 follows the scan alone
+    // The scan found treatment 2 possible at 40, but its reduction closes with its age.
+    EXPECT_FALSE(steps.ba2Open);
 }
 
 // The lock on Age1, DBH1 and Age2 is released on every way out, so a failure never leaves
