@@ -1,7 +1,6 @@
 #include "yield_table_reader.h"
 
-#include <cctype>
-
+#include "model_range.h"
 #include "number_text.h"
 
 namespace kvr {
@@ -184,60 +183,6 @@ OutputTablesRead ReadOutputTables(std::string_view text) {
 
 namespace {
 
-// A value text of a table that reads 0 ("0.", "0.0", "0.000").
-bool ZeroText(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0.") == std::string_view::npos &&
-           text.find('0') != std::string_view::npos;
-}
-
-constexpr std::string_view kErrorPrefix = "ERROR...";
-
-// The record's field names, as the console names them, in the words of the steps.
-struct FieldWords {
-    std::string_view field;
-    std::string_view words;
-};
-constexpr FieldWords kFieldWords[] = {
-    {"STK%", "the stocking"},
-    {"LC", "the Land Capability class"},
-    {"FREQ", "the tree frequency"},
-    {"SPX", "the plantation X spacing"},
-    {"SPY", "the plantation Y spacing"},
-    {"RAGE", "the rotation age"},
-    {"RDBH", "the rotation DBH"},
-    {"T1Age", "the age of treatment 1"},
-    {"T2Age", "the age of treatment 2"},
-    {"T1DBH", "the DBH of treatment 1"},
-    {"T2DBH", "the DBH of treatment 2"},
-    {"T1IBA", "the basal area reduction of treatment 1"},
-    {"T2IBA", "the basal area reduction of treatment 2"},
-    {"ISD", "the precommercial thinning spacing"},
-};
-
-bool WordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '%'; }
-
-// Every whole word of `text` that is a field name, in words.
-std::string FieldsInWords(std::string_view text) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (WordCharacter(text[i]) && (i == 0 || !WordCharacter(text[i - 1]))) {
-            std::size_t end = i;
-            while (end < text.size() && WordCharacter(text[end])) ++end;
-            const std::string_view word = text.substr(i, end - i);
-            std::string_view replacement = word;
-            for (const FieldWords& f : kFieldWords) {
-                if (f.field == word) replacement = f.words;
-            }
-            out += replacement;
-            i = end;
-            continue;
-        }
-        out += text[i++];
-    }
-    return out;
-}
-
 // A console line that holds a RECID alone.
 bool RecidLine(std::string_view line) {
     if (!line.empty() && line.front() == '-') line.remove_prefix(1);
@@ -246,45 +191,10 @@ bool RecidLine(std::string_view line) {
 
 }  // namespace
 
-bool IsRefusedTable(const YieldTableValues& table) {
-    if (table.rows.size() != 1) return false;
-    for (std::size_t c = 1; c < kYieldRowValueCount; ++c) {
-        if (table.rows[0][c] != 0) return false;
-    }
-    return true;
-}
-
-bool IsRefusedTable(const OutputTable& table) {
-    if (table.rows.empty()) return true;
-    if (table.rows.size() != 1) return false;
-    for (std::size_t c = 2; c < kOutputRowTextCount; ++c) {
-        if (!ZeroText(table.rows[0][c])) return false;
-    }
-    return true;
-}
-
-std::string RefusalReasonText(std::string_view line) {
-    line = Trimmed(line);
-    if (line.starts_with(kErrorPrefix)) line.remove_prefix(kErrorPrefix.size());
-    line = Trimmed(line);
-    if (line.starts_with("INPT04")) return "the model has no site curve for its site index or Land Capability class";
-    if (line.starts_with("INPT05")) return "the plantation has no number of stems and no usable spacing";
-    if (line.starts_with("INPT06")) {
-        constexpr std::string_view kInput = "(Input ";
-        constexpr std::string_view kOutside = " outside the model's range)";
-        const std::size_t start = line.find(kInput);
-        const std::size_t end = line.find(kOutside);
-        if (start != std::string_view::npos && end != std::string_view::npos && end > start) {
-            const std::string_view field = line.substr(start + kInput.size(), end - start - kInput.size());
-            return FieldsInWords(field) + " lies outside the range the model covers";
-        }
-    }
-    return FieldsInWords(line);
-}
-
 std::map<std::string, std::string> ConsoleRefusalReasons(std::string_view console) {
     std::map<std::string, std::string> reasons;
     std::string pending;
+    bool refused = false;
     bool stands = false;  // past the lines that open the files
     while (!console.empty()) {
         const std::size_t end = console.find('\n');
@@ -295,21 +205,24 @@ std::map<std::string, std::string> ConsoleRefusalReasons(std::string_view consol
             stands = line == "Output file opened";
             continue;
         }
-        if (line.starts_with(kErrorPrefix)) {
-            if (!pending.empty()) pending += "; ";
-            pending += RefusalReasonText(line);
+        if (line.starts_with("ERROR...")) {
+            refused = refused || ReadRefusalConsoleLine(line).has_value();
+            if (!pending.empty()) pending += ' ';
+            pending += ConsoleErrorSentence(line);
         } else if (RecidLine(line)) {
-            if (!pending.empty()) reasons[std::string(line)] = std::move(pending);
+            if (refused) reasons[std::string(line)] = std::move(pending);
             pending.clear();
+            refused = false;
         }
     }
     return reasons;
 }
 
-std::string ConsoleRefusalReason(std::string_view console, std::string_view recid) {
-    const std::map<std::string, std::string> reasons = ConsoleRefusalReasons(console);
+std::optional<std::string> ConsoleRefusalReason(std::string_view console, std::string_view recid) {
+    std::map<std::string, std::string> reasons = ConsoleRefusalReasons(console);
     const auto found = reasons.find(std::string(recid));
-    return found == reasons.end() ? std::string() : found->second;
+    if (found == reasons.end()) return std::nullopt;
+    return std::move(found->second);
 }
 
 }  // namespace kvr

@@ -85,24 +85,13 @@ OutputTablesRead ReadOutputTables(std::string_view text);
 
 // ---- Refused stands --------------------------------------------------------------------------
 
-// A model that cannot simulate a stand (a site it has no curve for, a value outside its range)
-// still writes a table for it, so that every input line keeps its table: one row of the start
-// age (SWKVR) or of age 0 (HWKVR) whose other values are all 0. A simulated stand never has
-// such a table: its first row has a DBH and a height.
-bool IsRefusedTable(const YieldTableValues& table);
-// The same for a table read as texts, whose rows of age 0 are left out (so a refusal of HWKVR
-// has no row at all).
-bool IsRefusedTable(const OutputTable& table);
-
-// What a model's console says about the stands it refused, by RECID: each stand's "ERROR..."
-// lines come before the line with its RECID. The reasons are in words (RefusalReasonText),
-// several joined by "; ". Stands without an "ERROR..." line are not listed.
+// A model that refuses a stand says so on its console (model_range.h) and still writes a table
+// for it, so that every input line keeps its table; that table holds no figures and is never
+// read as a stand. The refused stands of a model's console, by RECID, each with what its
+// "ERROR..." lines (they come before the line with its RECID) say, as sentences in the steps'
+// words joined by a blank. A stand with the INPT05 warning alone was simulated: it is not listed.
 std::map<std::string, std::string> ConsoleRefusalReasons(std::string_view console);
-// The reason for the stand of `recid`, empty when the console gives none.
-std::string ConsoleRefusalReason(std::string_view console, std::string_view recid);
-
-// One "ERROR..." line of a model's console in words: SWKVR's codes INPT04, INPT05 and INPT06
-// as sentences, HWKVR's reason as it stands, the record's field names as the steps name them.
-std::string RefusalReasonText(std::string_view errorLine);
+// Whether the stand of `recid` was refused: its reason, or nothing when it was not.
+std::optional<std::string> ConsoleRefusalReason(std::string_view console, std::string_view recid);
 
 }  // namespace kvr

@@ -45,32 +45,34 @@ constexpr double kHighestSiteIndexFt = 100;
 constexpr double kLatestStartAge = 400;
 
 double Finite(double value) { return std::isfinite(value) ? value : 0; }
-// True for a value of 0 or more (a NaN is none).
-bool NotNegative(double value) { return value >= 0; }
 
-// The first of the record's values, beyond the site and the stocking, that lies outside what
-// the model covers: negative stems, spacings, ages or DBHs, a removal outside 0 to 100 % of the
-// basal area, or a rotation age beyond kLongestRotationAge (its rows would have ages no site
-// curve or yield table was made for, and ages of 1e9 years and more overflow the age field);
-// empty when all lie within.
-std::string ValueOutsideRange(const HardwoodRecord& r) {
-    const std::pair<const char*, double> notNegative[] = {
-        {"FREQ", r.stems},  {"SPX", r.spacingX}, {"SPY", r.spacingY},   {"RDBH", r.rotationDbh},
-        {"T1Age", r.t1Age}, {"T2Age", r.t2Age},  {"T1DBH", r.t1Dbh},     {"T2DBH", r.t2Dbh},
-        {"ISD", r.precommercialSpacing}};
-    if (!(NotNegative(r.rotationAge) && r.rotationAge <= kLongestRotationAge))
-        return "rotation age outside 0 to 245 years";
-    for (const auto& [name, value] : notNegative)
-        if (!NotNegative(value)) return std::string(name) + " below 0";
-    if (!(NotNegative(r.t1Removal) && r.t1Removal <= 100)) return "T1IBA outside 0 to 100 %";
-    if (!(NotNegative(r.t2Removal) && r.t2Removal <= 100)) return "T2IBA outside 0 to 100 %";
-    return {};
+// The record's values that the models' ranges judge.
+ModelRangeValues RangeValuesOf(const HardwoodRecord& r) {
+    ModelRangeValues v;
+    v.metric = r.metric;
+    v.natural = r.natural;
+    v.landCapClass = r.landCapability;
+    v.stems = r.stems;
+    v.spacingX = r.spacingX;
+    v.spacingY = r.spacingY;
+    v.rotationAge = r.rotationAge;
+    v.rotationDbh = r.rotationDbh;
+    v.t1Age = r.t1Age;
+    v.t2Age = r.t2Age;
+    v.t1Dbh = r.t1Dbh;
+    v.t2Dbh = r.t2Dbh;
+    v.t1Removal = r.t1Removal;
+    v.t2Removal = r.t2Removal;
+    v.precommercialSpacing = r.precommercialSpacing;
+    v.stocking = r.stockingPercent;
+    return v;
 }
 
-HardwoodTable Unsimulated(std::string error) {
+HardwoodTable Unsimulated(const ModelRefusal& refusal) {
     HardwoodTable table;
     table.rows.push_back(HardwoodRow{});
-    table.error = std::move(error);
+    table.refusal = refusal;
+    table.error = ConsoleErrorSentence(RefusalConsoleLine(refusal));
     return table;
 }
 
@@ -116,28 +118,26 @@ struct StandInputs {
     bool HasFirst() const { return t1Removal > 0 || spacing > 0; }
 };
 
-// Reads the record: its inputs, or why the stand cannot be simulated.
-std::string ReadInputs(const HardwoodRecord& record, StandInputs& in) {
+// Reads the record: its inputs, or why the model refuses the stand, the first reason in
+// record order: the species, the class (LC), the site (SIB), the other values.
+std::optional<ModelRefusal> ReadInputs(const HardwoodRecord& record, StandInputs& in) {
     in.species = FindHardwoodSpecies(record.species);
-    if (!in.species) return "unknown hardwood species code \"" + record.species + "\"";
+    if (!in.species) return ModelRefusal{RefusalKind::Species};
+    const std::optional<PlotField> outside = FieldOutsideModelRange(RangeValuesOf(record));
+    if (outside == PlotField::LC) return ModelRefusal{RefusalKind::Value, PlotField::LC};
     in.metric = record.metric;
+    // No site index for the species and class, or one beyond the site indices the site curves
+    // were made for: a table would show impossible figures (a stand at breast height for
+    // centuries, or one hundreds of metres tall).
     const double siteIndexInUnits = HardwoodSiteIndex(record.species, record.landCapability, record.siteIndex, in.metric);
-    if (siteIndexInUnits <= 0) {
-        if (record.siteIndex == 0 || record.siteIndex < 0) return "no site index for this species and Land Capability class";
-        return "site index must be above 0";
-    }
     in.siteIndex = in.metric ? siteIndexInUnits * kFtPerM : siteIndexInUnits;
-    // Beyond the site indices the site curves were made for, a table would show impossible
-    // figures (a stand at breast height for centuries, or one hundreds of metres tall).
-    if (in.siteIndex < kLowestSiteIndexFt || in.siteIndex > kHighestSiteIndexFt)
-        return "site index outside the 20 to 100 ft (6.1 to 30.4 m) the site curves cover";
-    const double stocking = Finite(record.stockingPercent);
-    if (!(stocking > 0 && stocking <= 100)) return "stocking outside 0 to 100 %";
-    if (std::string outside = ValueOutsideRange(record); !outside.empty()) return outside;
+    if (siteIndexInUnits <= 0 || in.siteIndex < kLowestSiteIndexFt || in.siteIndex > kHighestSiteIndexFt)
+        return ModelRefusal{RefusalKind::Site};
+    if (outside) return ModelRefusal{RefusalKind::Value, *outside};
 
     const double lengthToFt = in.metric ? kFtPerM : 1;
     const double dbhToIn = in.metric ? 1 / kCmPerIn : 1;
-    in.stocking = stocking / 100;
+    in.stocking = record.stockingPercent / 100;
     in.rotationAge = std::max(0.0, Finite(record.rotationAge));
     in.byDbh = in.rotationAge == 0;
     if (in.byDbh) in.rotationAge = 120;
@@ -156,7 +156,7 @@ std::string ReadInputs(const HardwoodRecord& record, StandInputs& in) {
             planted = 43560 / (record.spacingX * lengthToFt * record.spacingY * lengthToFt);
         in.planted = std::max(0.0, planted);
     }
-    return {};
+    return std::nullopt;
 }
 
 // A stand of one record on its site: the site curve, growth, and the start rule's stand.
@@ -320,7 +320,7 @@ double HardwoodSiteIndex(std::string_view code, int landCapability, double siteI
 
 HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
     StandInputs in;
-    if (std::string error = ReadInputs(record, in); !error.empty()) return Unsimulated(std::move(error));
+    if (const std::optional<ModelRefusal> refusal = ReadInputs(record, in)) return Unsimulated(*refusal);
     const HardwoodSpecies& species = *in.species;
     StandOnSite onSite(in);
 
@@ -333,7 +333,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
     double age = in.rotationAge > 120 ? in.rotationAge - 120 : std::fmod(in.rotationAge, 5.0);
     if (age <= 0) age += 5;
     HardwoodStand stand;
-    if (!onSite.FindStart(age, stand)) return Unsimulated("the stand does not reach breast height");
+    if (!onSite.FindStart(age, stand)) return Unsimulated(ModelRefusal{RefusalKind::Site});
     // A planted hardwood stand starts with no more stems than were planted.
     if (in.planted > 0) stand.stems = std::min(stand.stems, in.planted);
 

@@ -3,9 +3,11 @@
 // Simulates one hardwood stand of a model input line into its yield table: the years from
 // stump to breast height and up to 25 rows of the 25 yield values, in the record's units.
 
+#include "model_range.h"
 #include "yield_row.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +42,10 @@ using HardwoodRow = std::array<double, kYieldRowValueCount>;
 struct HardwoodTable {
     double yearsToBreastHeight = 0;
     std::vector<HardwoodRow> rows;
-    // Why the stand could not be simulated; empty when it was. Such a stand's table is the
-    // line 0 and one row of zeros, which KVR's readers drop (its SAGE is 0).
+    // Why the model refuses the stand (model_range.h); nothing when it was simulated. Such a
+    // stand's table is one row of zeros.
+    std::optional<ModelRefusal> refusal;
+    // The refusal in words; empty when the stand was simulated.
     std::string error;
 };
 

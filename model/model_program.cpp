@@ -79,6 +79,13 @@ void ModelRun::WriteYieldTable(std::int32_t recid, float ytbh, const YieldRowVal
     if (!output_.TableAppended(error) && writeError_.empty()) writeError_ = error;
 }
 
+void ModelRun::RefuseStand(std::int32_t recid, const ModelRefusal& refusal, float firstAge) {
+    ConsoleLine(RefusalConsoleLine(refusal));
+    YieldRowValues row{};
+    row[kSage] = firstAge;
+    WriteYieldTable(recid, 0.0f, &row, 1);
+}
+
 std::string PathsFileLine(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() > kMaxExchangePathBytes) line = line.substr(0, kMaxExchangePathBytes);

@@ -68,6 +68,11 @@ public:
     void WriteYieldTable(std::int32_t recid, float ytbh, const YieldRowValues* rows,
                          std::size_t count);
 
+    // Refuses the stand (model_range.h): its console line, then the table of a stand that
+    // was not simulated, so that every input line keeps its table: years to breast height 0
+    // and one row of `firstAge` whose other values are all 0.
+    void RefuseStand(std::int32_t recid, const ModelRefusal& refusal, float firstAge);
+
     bool Failed() const { return !writeError_.empty(); }
     const std::string& WriteError() const { return writeError_; }
 

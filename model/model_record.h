@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model_range.h"
+
 namespace kvr {
 
 struct ModelRecord {
@@ -34,11 +36,29 @@ struct ModelRecord {
     std::string_view Species() const { return {SPEC.data(), SPEC.size()}; }
 };
 
-// The longest rotation age either model takes: a table holds at most 25 five-year rows, the
-// last ones from 120 years before the rotation age, and no row may lie beyond 125 years.
-inline constexpr int kLongestRotationAge = 245;
-
 // RECID and the 18 fields, in the order of an input line.
 inline constexpr std::size_t kModelRecordValueCount = 19;
+
+// The record's values that the models' ranges judge (model_range.h).
+inline ModelRangeValues RangeValuesOf(const ModelRecord& r) {
+    ModelRangeValues v;
+    v.metric = r.MET == 'Y' || r.MET == 'y';
+    v.natural = r.NAT == 'Y' || r.NAT == 'y';
+    v.landCapClass = r.LC;
+    v.stems = r.FREQ;
+    v.spacingX = r.SPX;
+    v.spacingY = r.SPY;
+    v.rotationAge = r.RAGE;
+    v.rotationDbh = r.RDBH;
+    v.t1Age = r.T1Age;
+    v.t2Age = r.T2Age;
+    v.t1Dbh = r.T1DBH;
+    v.t2Dbh = r.T2DBH;
+    v.t1Removal = r.T1IBA;
+    v.t2Removal = r.T2IBA;
+    v.precommercialSpacing = r.ISD;
+    v.stocking = r.STK;
+    return v;
+}
 
 }  // namespace kvr

@@ -168,6 +168,8 @@ bool ModelRecordReader::Assign(std::size_t field, const std::string& text, bool 
     case FieldKind::Integer: {
         std::int32_t value = 0;
         if (quoted || !ParseInteger(text, value)) return fail("is not an integer");
+        // Every row of the stand's table starts with its RECID in 10 characters.
+        if (field == 0 && !RecidFitsOutput(value)) return fail("does not fit the 10 characters of a table's RECID");
         (field == 0 ? values_.RECID : values_.LC) = value;
         return true;
     }

@@ -10,60 +10,15 @@
 namespace kvr::softwood {
 namespace {
 
-constexpr const char* kStemsError = "ERROR... INPT05 (Input number of stems/spacing)";
-constexpr const char* kSiteError = "ERROR... INPT04 (Input site index/land capability class)";
-
 // True for a value of 0 or more (a NaN is none).
 bool NotNegative(float value) { return value >= 0.0f; }
 
 bool RotationAgeInRange(float age) { return NotNegative(age) && age <= static_cast<float>(kLongestRotationAge); }
 
-bool Metric(const ModelRecord& r) { return r.MET == 'Y' || r.MET == 'y'; }
-
 // A length of the record in feet.
-float Feet(const ModelRecord& r, float length) { return Metric(r) ? length * 3.28084f : length; }
-
-// True for a spacing the free-growth curve covers (the curve's limit grows with the spacing,
-// so a spacing of hundreds of feet gives trees yards across, and a denormal frequency one
-// that overflows).
-bool SpacingCovered(const ModelRecord& r, float spacing) { return Feet(r, spacing) <= kWidestSpacingFt; }
-
-// The fewest stems per acre, or per ha in a metric record, that a plantation's frequency may
-// give: those of the widest spacing.
-float FewestPlantedStems(const ModelRecord& r) {
-    const float perAcre = 43560.0f / (kWidestSpacingFt * kWidestSpacingFt);
-    return Metric(r) ? perAcre * 2.47f : perAcre;
-}
+float Feet(const ModelRecord& r, float length) { return r.MET == 'Y' ? length * 3.28084f : length; }
 
 }  // namespace
-
-const char* FieldOutsideRange(const ModelRecord& r) {
-    if (r.LC < 0) return "LC";
-    if (!NotNegative(r.FREQ)) return "FREQ";
-    if (!NotNegative(r.SPX)) return "SPX";
-    if (!NotNegative(r.SPY)) return "SPY";
-    if (!RotationAgeInRange(r.RAGE)) return "RAGE";
-    if (!NotNegative(r.RDBH)) return "RDBH";
-    if (!NotNegative(r.T1Age)) return "T1Age";
-    if (!NotNegative(r.T2Age)) return "T2Age";
-    if (!NotNegative(r.T1DBH)) return "T1DBH";
-    if (!NotNegative(r.T2DBH)) return "T2DBH";
-    if (!NotNegative(r.T1IBA) || r.T1IBA > 100.0f) return "T1IBA";
-    if (!NotNegative(r.T2IBA) || r.T2IBA > 100.0f) return "T2IBA";
-    if (!NotNegative(r.ISD)) return "ISD";
-    if (!(r.STK > 0.0f && r.STK <= 100.0f)) return "STK%";
-    // A natural stand's stems and spacing come from its site; a plantation's from the record.
-    if (!(r.NAT == 'Y' || r.NAT == 'y')) {
-        if (r.FREQ != 0.0f) {
-            if (r.FREQ < FewestPlantedStems(r)) return "FREQ";
-        } else {
-            if (!SpacingCovered(r, r.SPX)) return "SPX";
-            if (!SpacingCovered(r, r.SPY)) return "SPY";
-        }
-    }
-    if (!SpacingCovered(r, r.ISD)) return "ISD";
-    return nullptr;
-}
 
 NormalisedStand NormaliseRecord(const ModelRecord& asRead) {
     NormalisedStand n;
@@ -104,7 +59,13 @@ NormalisedStand NormaliseRecord(const ModelRecord& asRead) {
         }
     }
 
-    n.outOfRange = FieldOutsideRange(asRead);
+    // The first reason in record order: LC, the site (SIB), the other values.
+    if (const std::optional<PlotField> field = FieldOutsideModelRange(RangeValuesOf(asRead))) {
+        n.refusal = ModelRefusal{RefusalKind::Value, *field};
+        if (*field != PlotField::LC && !n.siteKnown) n.refusal = ModelRefusal{RefusalKind::Site};
+    } else if (!n.siteKnown) {
+        n.refusal = ModelRefusal{RefusalKind::Site};
+    }
     float& stage = n.stage;
     // A rotation age beyond the range starts where a run by DBH starts.
     stage = r.RAGE != 0.0f && RotationAgeInRange(r.RAGE) ? r.RAGE - 120.0f : 5.0f;
@@ -147,25 +108,19 @@ NormalisedStand NormaliseRecord(const ModelRecord& asRead) {
 
 void SimulateSoftwoodRecord(const ModelRecord& asRead, ModelRun& run) {
     NormalisedStand n = NormaliseRecord(asRead);
-    if (n.stemsMissing) run.ConsoleLine(kStemsError);
+    if (n.stemsMissing) run.ConsoleLine(kNoStemsWarningLine);
     const float startAge = n.stage;
     StandTable table;
-    bool simulated = false;
-    if (n.outOfRange) {
-        run.ConsoleLine(std::string("ERROR... INPT06 (Input ") + n.outOfRange + " outside the model's range)");
-    } else if (n.siteKnown) {
-        simulated = modelx(n.record, n.stage, n.STK, table);
+    if (!n.refusal && !modelx(n.record, n.stage, n.STK, table)) {
+        // No start age up to 125 years gives the stand a mean height of 4.5 ft.
+        n.refusal = ModelRefusal{RefusalKind::Site};
     }
-    if (!simulated) {
-        // No stand can be described on this site or with these values: the table holds the
-        // start age alone, so that every input line still has its table.
-        if (!n.outOfRange) run.ConsoleLine(kSiteError);
-        if (!n.siteKnown || n.outOfRange) table.YTBH = 0.0f;
-        table.rept = {};
-        table.rept[0][kSage] = startAge;
+    if (n.refusal) {
+        run.RefuseStand(n.record.RECID, *n.refusal, startAge);
+    } else {
+        run.WriteYieldTable(n.record.RECID, table.YTBH, table.rept.data(), table.RowCount());
     }
     run.ConsoleLine(std::string(33, ' '));
-    run.WriteYieldTable(n.record.RECID, table.YTBH, table.rept.data(), table.RowCount());
 }
 
 }  // namespace kvr::softwood

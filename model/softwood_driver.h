@@ -7,6 +7,8 @@
 #include "model_program.h"
 #include "model_record.h"
 
+#include <optional>
+
 namespace kvr::softwood {
 
 // The working record as the simulation receives it, with its start age and stocking.
@@ -15,28 +17,22 @@ struct NormalisedStand {
     float stage = 0.0f;
     float STK = 0.0f;           // stocking as a fraction
     bool siteKnown = true;      // false: no positive site index from SIB or the class, or one beyond the curves
-    // The name of a field whose value lies outside what the equations cover; nothing when all
-    // values are within.
-    const char* outOfRange = nullptr;
+    // Why the model does not simulate the record, the first reason in record order: a value
+    // outside the models' ranges (model_range.h) or a site without a curve. Nothing when the
+    // record is simulated (its start-age search may still fail).
+    std::optional<ModelRefusal> refusal;
     bool stemsMissing = false;  // a plantation without stems and without a usable spacing
 };
 
-// The widest spacing, in feet, that the free-growth curve covers: a plantation's spacings or
-// the spacing its frequency gives, and a precommercial thinning's spacing.
-inline constexpr float kWidestSpacingFt = 30.0f;
 // Breast height in feet: a site index must lie above it.
 inline constexpr float kBreastHeightFt = 4.5f;
 
-// The range the model's equations cover, beyond the site: a stand outside it is not simulated
-// (its console line "ERROR... INPT06" names the field) and gets the table of a stand without
-// a site. Stocking lies above 0 and up to 100 percent, a basal-area reduction from 0 to 100
-// percent; stems, spacings, ages, DBHs and the class are never negative, and a rotation age
-// is at most 245 years (the run starts 120 years before it and ends at 125 at the latest).
-// A plantation's spacings, or the spacing its frequency gives, and a precommercial spacing
-// are at most kWidestSpacingFt. A site index is covered above breast height and while the years from stump to breast height, a cubic of the site index that falls
-// as it grows, stay positive: below about 105.5 ft (32.2 m). Above it the years turn
-// negative and every row after them is nonsense.
-const char* FieldOutsideRange(const ModelRecord& asRead);
+// Beyond the models' ranges of the record's values (model_range.h), the site: a site index
+// (given, or from the class) is covered above breast height and while the years from stump to
+// breast height, a cubic of the site index that falls as it grows, stay positive: below about
+// 105.5 ft (32.2 m). Above it the years turn negative and every row after them is nonsense.
+// A stand outside is refused: its console line names the first reason in record order, its
+// table holds the start age alone.
 
 // Steps before the simulation, on a copy of the record as read.
 NormalisedStand NormaliseRecord(const ModelRecord& asRead);

@@ -53,16 +53,18 @@ bool modelx(ModelRecord& record, float& stage, float STK, StandTable& table) {
     const float YTBH = YearsToBreastHeight(SI);
     table.YTBH = YTBH;
 
-    // The first age with a breast-height age above 2 and a mean height of 4.5 ft.
+    // The first age with a breast-height age above 2 and a mean height of 4.5 ft, at 125
+    // years at the latest.
+    if (stage > kLastStartAge) return false;
     while (stage - YTBH <= 2.0f) {
-        if (stage > kLastStartAge) return false;
         stage = stage + 5.0f;
+        if (stage > kLastStartAge) return false;
     }
     float H = height(SI, stage - YTBH);
     M = MeanHeight(H);
     while (M < 4.5f) {
-        if (stage > kLastStartAge) return false;
         stage = stage + 5.0f;
+        if (stage > kLastStartAge) return false;
         H = height(SI, stage - YTBH);
         M = MeanHeight(H);
     }

@@ -123,7 +123,10 @@ TEST_F(BatchRunModelsTest, StandsTheModelsRefuseAreMarkedNotSimulatedAndTheOther
         kMixedBatch[1], kMixedBatch[2],
         test::Sequence("O", "H", "Y|Y|RO|0|40|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|100|"),
         kMixedBatch[3]};
-    const std::string softwoodReason = "the model has no site curve for its site index or Land Capability class";
+    // Both models say it in the same words.
+    const std::string siteReason =
+        "The model has no site curve for the stand's site index or Land Capability class that reaches breast "
+        "height in time.";
     for (const bool html : {false, true}) {
         BatchRunRequest request;
         request.sequences = sequences;
@@ -137,17 +140,18 @@ TEST_F(BatchRunModelsTest, StandsTheModelsRefuseAreMarkedNotSimulatedAndTheOther
         ASSERT_EQ(result.notSimulated.size(), 2u);
         EXPECT_EQ(result.notSimulated[0].position, 1u);
         EXPECT_EQ(result.notSimulated[0].plot, "W");
-        EXPECT_EQ(result.notSimulated[0].reason, softwoodReason);
+        EXPECT_EQ(result.notSimulated[0].reason, siteReason);
         EXPECT_EQ(result.notSimulated[1].position, 4u);
         EXPECT_EQ(result.notSimulated[1].plot, "O");
-        EXPECT_NE(result.notSimulated[1].reason.find("site index"), std::string::npos) << result.notSimulated[1].reason;
+        EXPECT_EQ(result.notSimulated[1].reason, siteReason);
 
         const std::string report = Read("report.txt");
         const std::string golden = test::BatchTestData(html ? "mixed_batch.html" : "mixed_batch.txt");
         if (!html) {
-            EXPECT_NE(report.find("\r\n\r\nPLOT#: W\tNOT SIMULATED: " + softwoodReason + "\r\n\r\nPLOT#: "),
-                      std::string::npos) << report;
-            EXPECT_NE(report.find("\r\n\r\nPLOT#: O\tNOT SIMULATED: site index"), std::string::npos) << report;
+            for (const char* plot : {"W", "O"}) {
+                EXPECT_NE(report.find(std::string("\r\n\r\nPLOT#: ") + plot + "\tNOT SIMULATED: " + siteReason + "\r\n"),
+                          std::string::npos) << report;
+            }
             EXPECT_EQ(report.find("YTBH: 0."), std::string::npos);
             EXPECT_EQ(report.find("       W\t"), std::string::npos) << "a row of the refused stand";
             EXPECT_EQ(report.find("       O\t"), std::string::npos) << "a row of the refused stand";

@@ -284,9 +284,10 @@ TEST_F(BatchRunWindowTest, AfterTheRunTheStandsTheModelsRefusedAreNamed) {
     EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(fakes.messages.shown[0].text,
               "1 of 3 stands was not simulated: the model refused it, and the report marks it \"NOT SIMULATED\".\r\n"
-              "\r\nPlot 1: the model has no site curve for its site index or Land Capability class");
+              "\r\nPlot 1: The model has no site curve for the stand's site index or Land Capability class that "
+              "reaches breast height in time.");
     const std::string report = ReadFileBytes(Path("report.txt")).value_or("");
-    EXPECT_NE(report.find("\r\nPLOT#: 1\tNOT SIMULATED: the model has no site curve"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\nPLOT#: 1\tNOT SIMULATED: The model has no site curve"), std::string::npos) << report;
     EXPECT_NE(report.find("\r\nPLOT#: 2\tYTBH: "), std::string::npos);
     EXPECT_NE(report.find("\r\nPLOT#: 3\tYTBH: "), std::string::npos);
     WaitForTheViewer();

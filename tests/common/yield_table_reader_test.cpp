@@ -164,48 +164,10 @@ TEST(ReadOutputTables, StopsAtWhatIsNotAWholeTable) {
     }
 }
 
-// A table as a model writes it, from rows of which only the given columns are not 0.
-std::string TableText(float ytbh, const std::vector<std::vector<std::pair<std::size_t, float>>>& rows) {
-    std::string text;
-    AppendYtbhLine(text, ytbh);
-    for (const auto& values : rows) {
-        YieldRowValues row{};
-        for (const auto& [column, value] : values) row[column] = value;
-        AppendYieldRow(text, 0, row);
-    }
-    return text;
-}
-
-// The tables a model writes for a stand it refuses, and tables of stands it simulated.
-TEST(IsRefusedTable, KnowsTheRefusalOfEitherModelFromAStandsTable) {
-    struct Case {
-        const char* what;
-        std::string output;
-        bool refused;
-    };
-    const Case cases[] = {
-        {"SWKVR: the start age alone", TableText(0, {{{kSage, 5}}}), true},
-        {"SWKVR: a failed start-age search keeps its years", TableText(37, {{{kSage, 40}}}), true},
-        {"HWKVR: age 0", TableText(0, {{}}), true},
-        {"a first row with a DBH", TableText(8, {{{kSage, 5}, {kTdbh, 0.3f}}}), false},
-        {"a first row with stems only", TableText(8, {{{kSage, 5}, {kTf, 9000}}}), false},
-        {"a first row with a cumulative increment only", TableText(8, {{{kSage, 5}, {kCsmai, 0.001f}}}), false},
-        {"two rows of zeros", TableText(0, {{{kSage, 5}}, {{kSage, 10}}}), false},
-    };
-    for (const Case& c : cases) {
-        const YieldTableRead single = ParseYieldTable(c.output);
-        ASSERT_TRUE(single.table) << c.what;
-        EXPECT_EQ(IsRefusedTable(*single.table), c.refused) << c.what;
-        const OutputTablesRead batch = ReadOutputTables(c.output);
-        ASSERT_TRUE(batch.complete) << c.what;
-        ASSERT_EQ(batch.tables.size(), 1u) << c.what;
-        EXPECT_EQ(IsRefusedTable(batch.tables[0]), c.refused) << c.what;
-    }
-}
-
 // A console as the models write it: the files, then per stand its "ERROR..." lines, a blank
-// line (SWKVR) and its RECID.
-TEST(ConsoleRefusalReasons, GivesEachStandItsOwnReasonsInWords) {
+// line (SWKVR) and its RECID. A stand is refused when its lines hold a refusal; the INPT05
+// warning alone, or a line of another kind, leaves it simulated.
+TEST(ConsoleRefusalReasons, ListsTheRefusedStandsWithTheirReasonsAsSentences) {
     const std::string console =
         " Path file opened\n /tmp/x/_SOFT.TMP   \n /tmp/x/_SOFTOUT.TMP   \n Input file opened\n"
         " Output file opened\n"
@@ -217,38 +179,32 @@ TEST(ConsoleRefusalReasons, GivesEachStandItsOwnReasonsInWords) {
         "                                  \n 2\n"
         " ERROR... INPT06 (Input STK% outside the model's range)\n"
         "                                  \n 3\n"
-        " ERROR... T1IBA outside 0 to 100 %\n 17\n"
+        " ERROR... INPT05 (Input number of stems/spacing)\n"
+        "                                  \n 4\n"
+        " ERROR... INPT06 (Input T1IBA outside the model's range)\n 17\n"
+        " ERROR... INPT03 (Input species code)\n -18\n"
+        " ERROR... T1IBA outside 0 to 100 %\n 19\n"
         " Input file closed.\n Output file closed.\n Program is complete.\n";
+    const std::string site =
+        "The model has no site curve for the stand's site index or Land Capability class that reaches breast "
+        "height in time.";
     const std::map<std::string, std::string> expected = {
-        {"1", "the model has no site curve for its site index or Land Capability class"},
-        {"2", "the plantation has no number of stems and no usable spacing; "
-              "the model has no site curve for its site index or Land Capability class"},
-        {"3", "the stocking lies outside the range the model covers"},
-        {"17", "the basal area reduction of treatment 1 outside 0 to 100 %"},
+        {"1", site},
+        {"2", "The plantation has no number of stems and no usable spacing. " + site},
+        {"3", "The Stocking Index lies outside the range the model covers: more than 0% up to 100%."},
+        {"17", "The Basal Area Reduction of treatment #1 lies outside the range the model covers: 0 to less than "
+               "100 percent."},
+        {"-18", "The model has no species of the stand's species code."},
     };
     EXPECT_EQ(ConsoleRefusalReasons(console), expected);
     EXPECT_EQ(ConsoleRefusalReason(console, "3"), expected.at("3"));
-    EXPECT_EQ(ConsoleRefusalReason(console, "0"), "");
-    EXPECT_EQ(ConsoleRefusalReason("", "0"), "");
+    EXPECT_EQ(ConsoleRefusalReason(console, "0"), std::nullopt);
+    EXPECT_EQ(ConsoleRefusalReason(console, "4"), std::nullopt);
+    EXPECT_EQ(ConsoleRefusalReason("", "0"), std::nullopt);
     // A path of digits before the stands is no RECID; CR LF line ends read alike.
-    EXPECT_TRUE(ConsoleRefusalReasons(" Path file opened\r\n 12\r\n ERROR... x\r\n").empty());
-    EXPECT_EQ(ConsoleRefusalReason(" Output file opened\r\n ERROR... INPT04 (x)\r\n 0\r\n", "0"),
-              expected.at("1"));
-}
-
-TEST(RefusalReasonText, PutsEveryFieldIntoWords) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"ERROR... INPT06 (Input LC outside the model's range)", "the Land Capability class lies outside the range the model covers"},
-        {"ERROR... INPT06 (Input FREQ outside the model's range)", "the tree frequency lies outside the range the model covers"},
-        {"ERROR... INPT06 (Input SPX outside the model's range)", "the plantation X spacing lies outside the range the model covers"},
-        {"ERROR... INPT06 (Input RAGE outside the model's range)", "the rotation age lies outside the range the model covers"},
-        {"ERROR... INPT06 (Input T2IBA outside the model's range)", "the basal area reduction of treatment 2 lies outside the range the model covers"},
-        {"ERROR... INPT06 (Input ISD outside the model's range)", "the precommercial thinning spacing lies outside the range the model covers"},
-        {"ERROR... rotation age outside 0 to 245 years", "rotation age outside 0 to 245 years"},
-        {"ERROR... RDBH below 0", "the rotation DBH below 0"},
-        {"ERROR... unknown hardwood species code \"XX\"", "unknown hardwood species code \"XX\""},
-    };
-    for (const auto& [line, words] : cases) EXPECT_EQ(RefusalReasonText(line), words) << line;
+    EXPECT_TRUE(ConsoleRefusalReasons(" Path file opened\r\n 12\r\n ERROR... INPT04 (x)\r\n").empty());
+    EXPECT_EQ(ConsoleRefusalReason(" Output file opened\r\n ERROR... INPT04 (Input site index/land capability class)\r\n 0\r\n", "0"),
+              site);
 }
 
 }  // namespace

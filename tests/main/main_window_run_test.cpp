@@ -267,17 +267,21 @@ TEST_F(MainWindowRunTest, AStandTheModelRefusesIsSaidAndNoTableOfZerosIsShown) {
         const char* stocking;
         const char* title;
         const char* model;
-        const char* reason;  // a part of the reason in words; nullptr: any reason
+        const char* reason;  // a part of the reason in words
     };
     const Case cases[] = {
         {"white pine on a site index of 45 m", false, false, "45", "100",
          "Softwood: White Pine     Site Index: 45     Unit: Metric", "SWKVR",
-         "Reason: the model has no site curve for its site index or Land Capability class."},
+         "Reason: The model has no site curve for the stand's site index or Land Capability class"},
         {"white pine at a stocking of 150 %", false, true, "60", "150",
          "Softwood: White Pine     Site Index: 60     Unit: Imperial", "SWKVR",
-         "Reason: the stocking lies outside the range the model covers."},
+         "Reason: The Stocking Index lies outside the range the model covers: more than 0% up to 100%.\n"},
         {"red oak on a site index of 40 m", true, false, "40", "100",
-         "Hardwood: Red Oak     Site Index: 40     Unit: Metric", "HWKVR", nullptr},
+         "Hardwood: Red Oak     Site Index: 40     Unit: Metric", "HWKVR",
+         "Reason: The model has no site curve for the stand's site index or Land Capability class"},
+        {"red oak at a stocking of 150 %", true, true, "60", "150",
+         "Hardwood: Red Oak     Site Index: 60     Unit: Imperial", "HWKVR",
+         "Reason: The Stocking Index lies outside the range the model covers: more than 0% up to 100%.\n"},
     };
     for (const Case& c : cases) {
         ResultsWindow().Title->setText("the previous run");
@@ -309,13 +313,15 @@ TEST_F(MainWindowRunTest, AStandTheModelRefusesIsSaidAndNoTableOfZerosIsShown) {
         const std::string text = fakes.messages.shown[0].text.toStdString();
         EXPECT_NE(text.find(std::string(c.model) + " did not simulate the stand"), std::string::npos) << text;
         EXPECT_NE(text.find(c.title), std::string::npos) << text;
-        EXPECT_NE(text.find(c.reason ? c.reason : "Reason: "), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
         EXPECT_EQ(text.find("ERROR"), std::string::npos) << text;
         EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation) << c.what;
-        // The model did run, and wrote its table of the refused stand.
+        // The model did run, and wrote its table of the refused stand: one row of zeros
+        // after its age.
         const YieldTableRead read = ParseYieldTable(ReadFile("_OUTPUT.TMP"));
         ASSERT_TRUE(read.table) << c.what;
-        EXPECT_TRUE(IsRefusedTable(*read.table)) << c.what;
+        ASSERT_EQ(read.table->rows.size(), 1u) << c.what;
+        for (std::size_t v = 1; v < kYieldRowValueCount; ++v) EXPECT_EQ(read.table->rows[0][v], 0) << c.what;
     }
     w.Adv_Mode->setChecked(false);
     w.ResetRunDefinition();

@@ -527,7 +527,8 @@ TEST(HardwoodSimulation, RecordsItCannotSimulateGiveOneEmptyRowAndAReason) {
     }
     // So are values a table cannot show: a rotation age beyond 245 years (a table of 25 rows
     // ending there would start after 125) or below 0, negative stems, spacings, ages and
-    // DBHs, removals outside 0 to 100 % of the basal area.
+    // DBHs, removals outside 0 to below 100 % of the basal area (a removal of it all leaves no
+    // stand to grow).
     struct Field {
         double HardwoodRecord::*field;
         double value;
@@ -540,7 +541,8 @@ TEST(HardwoodSimulation, RecordsItCannotSimulateGiveOneEmptyRowAndAReason) {
                            Field{&HardwoodRecord::t1Dbh, -1}, Field{&HardwoodRecord::t2Dbh, -1},
                            Field{&HardwoodRecord::precommercialSpacing, -2.5},
                            Field{&HardwoodRecord::t1Removal, 150}, Field{&HardwoodRecord::t1Removal, -30},
-                           Field{&HardwoodRecord::t2Removal, 100.5}, Field{&HardwoodRecord::t2Removal, -1}}) {
+                           Field{&HardwoodRecord::t2Removal, 100.5}, Field{&HardwoodRecord::t2Removal, -1},
+                           Field{&HardwoodRecord::t1Removal, 100}, Field{&HardwoodRecord::t2Removal, 100}}) {
         HardwoodRecord r = Stand("TA", true, 0, 3);
         r.t1Age = 40;
         r.t1Removal = 30;
@@ -556,7 +558,7 @@ TEST(HardwoodSimulation, RecordsItCannotSimulateGiveOneEmptyRowAndAReason) {
     }
     // The ends of the ranges are taken.
     for (const Field& f : {Field{&HardwoodRecord::rotationAge, 245}, Field{&HardwoodRecord::rotationAge, 0},
-                           Field{&HardwoodRecord::t1Removal, 100}, Field{&HardwoodRecord::t2Removal, 0}}) {
+                           Field{&HardwoodRecord::t1Removal, 99.9}, Field{&HardwoodRecord::t2Removal, 0}}) {
         HardwoodRecord r = Stand("TA", true, 0, 3);
         r.t1Age = 40;
         r.t1Removal = 30;

@@ -151,12 +151,12 @@ TEST_F(HwkvrProgramTest, SpacingsWiderThanThirtyFeetAreRefused) {
         const char* error;  // nullptr: simulated
     };
     const Case cases[] = {
-        {"a precommercial spacing of 245 m", {{10, "20.0"}, {16, "245"}}, "ISD above 30 ft (9.144 m)"},
-        {"a precommercial spacing of 31 ft", {{0, "N"}, {4, "50"}, {10, "20.0"}, {16, "31"}}, "ISD above 30 ft (9.144 m)"},
-        {"a plantation of 100 stems per ha", {{1, "N"}, {5, "100"}}, "FREQ below 48.4 stems per acre (119.6 per ha)"},
-        {"a plantation of 1e-38 stems per acre", {{0, "N"}, {4, "50"}, {1, "N"}, {5, "1e-38"}}, "FREQ below 48.4 stems per acre (119.6 per ha)"},
-        {"a plantation spaced 9.2 by 3 m", {{1, "N"}, {5, "0"}, {6, "9.2"}, {7, "3"}}, "SPX above 30 ft (9.144 m)"},
-        {"a plantation spaced 3 by 40 ft", {{0, "N"}, {4, "50"}, {1, "N"}, {5, "0"}, {6, "3"}, {7, "40"}}, "SPY above 30 ft (9.144 m)"},
+        {"a precommercial spacing of 245 m", {{10, "20.0"}, {16, "245"}}, "INPT06 (Input ISD outside the model's range)"},
+        {"a precommercial spacing of 31 ft", {{0, "N"}, {4, "50"}, {10, "20.0"}, {16, "31"}}, "INPT06 (Input ISD outside the model's range)"},
+        {"a plantation of 100 stems per ha", {{1, "N"}, {5, "100"}}, "INPT06 (Input FREQ outside the model's range)"},
+        {"a plantation of 1e-38 stems per acre", {{0, "N"}, {4, "50"}, {1, "N"}, {5, "1e-38"}}, "INPT06 (Input FREQ outside the model's range)"},
+        {"a plantation spaced 9.2 by 3 m", {{1, "N"}, {5, "0"}, {6, "9.2"}, {7, "3"}}, "INPT06 (Input SPX outside the model's range)"},
+        {"a plantation spaced 3 by 40 ft", {{0, "N"}, {4, "50"}, {1, "N"}, {5, "0"}, {6, "3"}, {7, "40"}}, "INPT06 (Input SPY outside the model's range)"},
         {"a precommercial spacing of 9.1 m", {{10, "20.0"}, {16, "9.1"}}, nullptr},
         {"a plantation of 120 stems per ha", {{1, "N"}, {5, "120"}}, nullptr},
         {"a plantation spaced 9.1 by 9.1 m", {{1, "N"}, {5, "0"}, {6, "9.1"}, {7, "9.1"}}, nullptr},

@@ -107,11 +107,13 @@ TEST_F(SwkvrTest, NullValuesTakeThePreviousRecordAsReadNotAsConverted) {
 }
 
 TEST_F(SwkvrTest, StandsWithoutAUsableSiteStillGetTheirTable) {
-    // A site index below 1.6 m (no start age gives a mean height of 4.5 ft), a class beyond the
-    // site tables, class 0 with no site index and class 14 (no site index in the tables).
+    // A site index below 1.6 m (no start age gives a mean height of 4.5 ft), one of 1.76 m
+    // (which reaches it only at 130 years, after the search's last age of 125), a class beyond
+    // the site tables, class 0 with no site index and class 14 (no site index in the tables).
     const std::vector<std::string> rest = {"1", "0.0", "0.0", "60", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "100"};
     std::string input;
-    const char* sites[][3] = {{"Y", "0", "1.5"}, {"N", "20", "0.0"}, {"N", "0", "0.0"}, {"Y", "14", "0.0"}, {"N", "0", "-99"}};
+    const char* sites[][3] = {{"Y", "0", "1.5"}, {"N", "20", "0.0"}, {"N", "0", "0.0"}, {"Y", "14", "0.0"}, {"N", "0", "-99"},
+                              {"Y", "0", "1.76"}};
     int recid = 10;
     for (const auto& site : sites) {
         std::vector<std::string> fields = {site[0], "Y", "WS", site[1], site[2]};
@@ -120,20 +122,22 @@ TEST_F(SwkvrTest, StandsWithoutAUsableSiteStillGetTheirTable) {
     }
     ASSERT_EQ(Run(input), 0) << errors_;
     const std::vector<std::string> lines = Lines(ReadFile(Output()));
-    ASSERT_EQ(lines.size(), 10u);
+    ASSERT_EQ(lines.size(), 12u);
     // The start row is the start age the record's normalisation reached (a natural stand on the
-    // poor site first waits for a breast-height age above 2), and nothing else.
-    const char* ages[] = {"        40.", "         5.", "         5.", "         5.", "         5."};
-    for (std::size_t i = 0; i < 5; ++i) {
+    // poor site first waits for a breast-height age above 2), and nothing else; like every
+    // refused stand's table, it has no years to breast height, also where the site curve gave
+    // some and only the start-age search failed.
+    const char* ages[] = {"        40.", "         5.", "         5.", "         5.", "         5.", "        40."};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(lines[2 * i], "        0.") << i;
         EXPECT_EQ(lines[2 * i + 1].substr(0, 21), std::string(8, ' ') + std::to_string(10 + i) + ages[i]);
         EXPECT_EQ(lines[2 * i + 1].find_first_not_of(" 0.", 21), std::string::npos) << lines[2 * i + 1];
         EXPECT_EQ(lines[2 * i + 1].size(), 287u);
     }
-    EXPECT_EQ(lines[2], "        0.");  // no site index: no years to breast height
     const std::string error = " ERROR... INPT04 (Input site index/land capability class)\n";
     std::size_t count = 0;
     for (std::size_t at = console_.find(error); at != std::string::npos; at = console_.find(error, at + 1)) ++count;
-    EXPECT_EQ(count, 5u) << console_;
+    EXPECT_EQ(count, 6u) << console_;
 }
 
 // A record outside what the equations cover is not simulated: like a stand without a site it
@@ -199,12 +203,12 @@ TEST_F(SwkvrTest, RecordsOutsideTheModelsRangeAreRefusedLikeAStandWithoutASite) 
         EXPECT_NE(at, std::string::npos) << cases[i].what << "\n" << console_;
     }
 
-    // The edges of the range: a site index of 32 m, full stocking, a thinning of all but a
-    // little, one of 100 %, the widest spacings: figures without a sign or stars.
+    // The edges of the range: a site index of 32 m, full stocking, thinnings of all but a
+    // little, the widest spacings: figures without a sign or stars.
     std::string edges;
     edges += Line("0", stand({{0, "Y"}, {3, "0"}, {4, "32"}, {8, "120"}}));
     edges += Line("1", stand({{3, "0"}, {4, "105"}, {1, "N"}, {5, "680"}, {8, "120"}}));
-    edges += Line("2", stand({{8, "100"}, {10, "40"}, {14, "99"}, {11, "60"}, {15, "100"}}));
+    edges += Line("2", stand({{8, "100"}, {10, "40"}, {14, "99"}, {11, "60"}, {15, "99.9"}}));
     edges += Line("3", stand({{17, "0.5"}}));
     // The widest spacings: 49 stems per acre, 9.1 m, a precommercial thinning to 9.1 m.
     edges += Line("4", stand({{1, "N"}, {5, "49"}, {8, "120"}}));

@@ -44,7 +44,7 @@ private:
                                         const std::set<std::size_t>& sent);
     void JudgeTreatments(const std::vector<OutputTable>& softTables,
                          const std::vector<OutputTable>& hardTables);
-    void WriteTables(const std::vector<OutputTable>& tables, const std::string& console);
+    void WriteTables(const std::vector<OutputTable>& tables, const std::map<std::string, std::string>& refused);
     void WriteTable(const OutputTable& table, std::size_t position);
     void WriteNotSimulated(std::size_t position, const std::string& reason);
 
@@ -54,8 +54,9 @@ private:
     std::string report_;
     std::string softOutput_;
     std::string hardOutput_;
-    std::string softConsole_;
-    std::string hardConsole_;
+    // The stands each model refused, by RECID, with their reasons.
+    std::map<std::string, std::string> softRefused_;
+    std::map<std::string, std::string> hardRefused_;
 };
 
 void Runner::NumberPlots() {
@@ -93,7 +94,7 @@ void Runner::RunModel(std::string_view modelName, std::string_view inputName,
     if (!outcome.ok) throw RunStop{BatchRunEnd::ModelError, outcome.failureMessage};
     setBar(kWoodBarMax);
     (bar == BatchBar::Softwood ? softOutput_ : hardOutput_) = std::move(outcome.output);
-    (bar == BatchBar::Softwood ? softConsole_ : hardConsole_) = std::move(outcome.console);
+    (bar == BatchBar::Softwood ? softRefused_ : hardRefused_) = ConsoleRefusalReasons(outcome.console);
 }
 
 // A refused stand keeps its place in the report, marked, with no table of figures.
@@ -174,12 +175,17 @@ std::vector<OutputTable> Runner::ReadTables(std::string_view modelName, const st
 void Runner::JudgeTreatments(const std::vector<OutputTable>& softTables,
                              const std::vector<OutputTable>& hardTables) {
     std::vector<const OutputTable*> tableAt(request_.sequences.size(), nullptr);
-    for (const std::vector<OutputTable>* tables : {&softTables, &hardTables}) {
+    std::vector<bool> refused(request_.sequences.size(), false);
+    for (const auto& [tables, refusals] : {std::pair{&softTables, &softRefused_}, std::pair{&hardTables, &hardRefused_}}) {
         for (const OutputTable& table : *tables) {
-            tableAt[static_cast<std::size_t>(LabelNumber(table.recid))] = &table;
+            const std::size_t position = static_cast<std::size_t>(LabelNumber(table.recid));
+            tableAt[position] = &table;
+            refused[position] = refusals->count(table.recid) > 0;
         }
     }
     for (std::size_t i = 0; i < request_.sequences.size(); ++i) {
+        // A refused stand's table is no stand to judge: the report says it was not simulated.
+        if (refused[i]) continue;
         const StandValues stand = SequenceStand(request_.sequences[i]);
         const PreRunTiming timing = PreRunTimingOf(stand);
         TreatmentChoices choices;
@@ -202,15 +208,13 @@ void Runner::JudgeTreatments(const std::vector<OutputTable>& softTables,
     }
 }
 
-void Runner::WriteTables(const std::vector<OutputTable>& tables, const std::string& console) {
-    const std::map<std::string, std::string> reasons = ConsoleRefusalReasons(console);
+void Runner::WriteTables(const std::vector<OutputTable>& tables, const std::map<std::string, std::string>& refused) {
     for (std::size_t i = 0; i < tables.size(); ++i) {
         if (request_.html && i > 0) ReportWrite(report_, kHtmlTableEndBetweenStands);
         const OutputTable& table = tables[i];
         const std::size_t position = static_cast<std::size_t>(LabelNumber(table.recid));
-        if (IsRefusedTable(table)) {
-            const auto reason = reasons.find(table.recid);
-            WriteNotSimulated(position, reason == reasons.end() ? std::string() : reason->second);
+        if (const auto reason = refused.find(table.recid); reason != refused.end()) {
+            WriteNotSimulated(position, reason->second);
         } else {
             WriteTable(table, position);
         }
@@ -273,8 +277,8 @@ BatchRunResult Runner::Run() {
         if (!request_.advancedMode) JudgeTreatments(softTables, hardTables);
 
         if (request_.html) ReportWrite(report_, BatchGetHTMLHeader(host_.Gridlines()));
-        if (!hardSent.empty()) WriteTables(hardTables, hardConsole_);
-        if (!softSent.empty()) WriteTables(softTables, softConsole_);
+        if (!hardSent.empty()) WriteTables(hardTables, hardRefused_);
+        if (!softSent.empty()) WriteTables(softTables, softRefused_);
         std::sort(result_.notSimulated.begin(), result_.notSimulated.end(),
                   [](const NotSimulatedStand& a, const NotSimulatedStand& b) { return a.position < b.position; });
         if (request_.html) ReportWrite(report_, kHtmlDocumentEnd);

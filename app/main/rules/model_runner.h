@@ -45,15 +45,22 @@ public:
 // One stand run through `modelName` (as record "0") and the yield table it wrote.
 struct StandTableOutcome {
     bool busy = false;                      // as in ModelRunOutcome: nothing was started
-    std::optional<YieldTableValues> table;  // the whole table, when the run succeeded
-    std::string failureMessage;             // otherwise (and not busy), naming the model
-    // The table is the model's refusal of the stand (IsRefusedTable): it holds no figures.
+    // The whole table, when the model simulated the stand.
+    std::optional<YieldTableValues> table;
+    // The model refused the stand (its console says so, ConsoleRefusalReason): no table.
     bool refused = false;
-    // The model's reason for it in words (RefusalReasonText), when it gave one.
+    // The model's reason for it as sentences in the steps' words.
     std::string refusalReason;
+    // Otherwise, when there is no table (and not busy): what the user is told, naming the model.
+    std::string failureMessage;
 };
 StandTableOutcome RunStandTable(ModelRunner& runner, std::string_view modelName,
                                 const PlotRecord& record, bool hidden);
+
+// What the user is told when the model refused the stand instead of simulating it: the model,
+// the stand's title (when one is given) and the model's reason as sentences (none when it gave
+// none).
+std::string StandRefusedMessage(std::string_view modelName, std::string_view title, std::string_view reason);
 
 // "SWKVR" for the softwood model, "HWKVR" for any other.
 std::string_view ModelNameFor(std::optional<ModelKind> modelType);

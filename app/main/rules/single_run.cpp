@@ -23,23 +23,6 @@ SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::opti
     return display;
 }
 
-std::string StandRefusedMessage(std::string_view modelName, std::string_view title, std::string_view reason) {
-    std::string text = modelName == kSoftwoodModelName ? "The softwood model " : "The hardwood model ";
-    text += modelName;
-    text += " did not simulate the stand\n\n";
-    text += title;
-    text += "\n\n";
-    if (reason.empty()) {
-        text += "It gave no reason.";
-    } else {
-        text += "Reason: ";
-        text += reason;
-        text += ".";
-    }
-    text += "\n\nNo yield table was produced; please check the stand's values.";
-    return text;
-}
-
 void SingleRun::RunClick() {
     if (!scheduler_.AskRun(runner_.Running())) return;
 
@@ -68,14 +51,14 @@ void SingleRun::RunClick() {
         scheduler_.AskRun(true);
         return;
     }
-    if (!outcome.table) {
-        host_.ReportModelFailure(outcome.failureMessage);
-        return;
-    }
-    // A refused stand's table holds no figures: it is said, never shown as a result.
+    // A refused stand is said, never shown as a result.
     if (outcome.refused) {
         host_.ReportModelFailure(StandRefusedMessage(
             model, RunTitle(definition, unitSystem, speciesSummary, metricOption), outcome.refusalReason));
+        return;
+    }
+    if (!outcome.table) {
+        host_.ReportModelFailure(outcome.failureMessage);
         return;
     }
     results_.ShowSingleRun(

@@ -69,10 +69,6 @@ SingleRunDisplay MakeSingleRunDisplay(const RunDefinition& definition, std::opti
                                       std::string_view speciesSummary, bool metricOption,
                                       const YieldTableValues& table);
 
-// What the user is told when the model refused the stand instead of simulating it: the model,
-// the stand's title and the model's reason in words (none when it gave none).
-std::string StandRefusedMessage(std::string_view modelName, std::string_view title, std::string_view reason);
-
 class SingleRun {
 public:
     SingleRun(RunStepsHost& host, TreatmentPreRun& preRun, ModelRunner& runner,

@@ -125,6 +125,11 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
             scheduler_.AskPreRun(true);
             return;
         }
+        // A refused stand's table is no stand to read the treatments from.
+        if (outcome.refused) {
+            Fail(StandRefusedMessage(model, "", outcome.refusalReason), StandKey(model, record));
+            return;
+        }
         if (!outcome.table) {
             Fail(outcome.failureMessage, StandKey(model, record));
             return;

@@ -110,6 +110,11 @@ TEST_F(PreRunFixture, EveryWayOutReleasesTheTreatmentBoxLock) {
         {"model missing", true, true, {false, {}, "The softwood model SWKVR could not be started."}, true},
         {"empty output", true, true, {true, "", {}}, true},
         {"truncated output", true, true, {true, cut, {}}, true},
+        // Known by what the model says, never by its table: this one looks like a stand.
+        {"the model refused the stand", true, true,
+         {true, kStandOutput, {}, false,
+          " Output file opened\n ERROR... INPT04 (Input site index/land capability class)\n 0\n"},
+         true},
     };
     for (const Case& c : cases) {
         FakeSteps s;
