@@ -223,12 +223,13 @@ TEST_F(BatchRunWindowTest, NoHostileSequenceReachesAModel) {
          "The Stocking index is outside the valid range: Please enter a Stocking Index between 1% and 100%"},
         {"a removal of 150 % of the basal area, which neither model simulates",
          test::Sequence("7", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45.0|0.0|0.0|0.0|150.0|0.0|0.0|80|"),
-         "its field IBA1 \"150.0\" removes more than the whole basal area (0 to 100 %), which neither model "
-         "simulates."},
+         "Basal Area Reduction must be in the range of 10 to 60 percent."},
         {"the same removal without a thinning time, which the steps ignore",
          test::Sequence("7", "S", "Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|150.0|0.0|0.0|80|"),
-         "its field IBA1 \"150.0\" removes more than the whole basal area (0 to 100 %), which neither model "
-         "simulates."},
+         "Basal Area Reduction must be in the range of 10 to 60 percent."},
+        {"a hardwood precommercial spacing of 12 m, meant as 1.2, which the hardwood model refuses",
+         test::Sequence("7", "H", "Y|Y|SM|3|0.0|1|0.0|0.0|90|0.0|30|0.0|0.0|0.0|0.0|0.0|12|80|"),
+         "Spacing for precommercial thinning must be in the range of 1.8 to 3.0 meters."},
     };
     for (const auto& c : cases) {
         Load({ThinnedRedSpruce("1"), c.sequence, RedOak("2")});

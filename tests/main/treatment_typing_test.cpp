@@ -485,5 +485,70 @@ TEST_F(TreatmentTypingTest, RunSaveAndAppendJudgeTheValueJustTyped) {
     }
 }
 
+// A spacing typed as 12 where 1.2 was meant lies outside the steps' range and the hardwood
+// model's (30 ft): it stays in its open box, at 30 years and at 35, the model never sees it,
+// and Run, Save and Append each name the steps' range and write nothing. A spacing inside the
+// range then goes through.
+TEST_F(TreatmentTypingTest, AMistypedSpacingStaysInItsOpenBoxAndEveryCommandNamesTheRange) {
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::function<std::string()> written;
+    } commands[] = {
+        {"Run", [this] { w.Run_Click(); },
+         [] { return ResultsWindow().isVisible() ? ResultsWindow().ParamLine().toStdString() : std::string(); }},
+        {"Save",
+         [this] {
+             fakes.files.results = {{Path("stand.kvn"), 0}};
+             w.Save_Mnu_Click();
+         },
+         [this] { return ReadFile("stand.kvn"); }},
+        {"Append",
+         [this] {
+             fakes.files.results = {{Path("stands.kvb"), 0}};
+             w.AppendToBatch_Mnu_Click();
+         },
+         [this] { return ReadFile("stands.kvb"); }},
+    };
+    const char* const range = "Spacing for precommercial thinning must be in the range of 1.8 to 3.0 meters.";
+    ResultsWindow().hide();
+    DefineSugarMaple();
+    TypeValue(w.Age1, "30");
+    TypeValue(w.Spacing, "12");
+    ExpectBox(w.Spacing, "12", true);
+    // The pre-run's record leaves the spacing out; the model simulated the stand.
+    EXPECT_NE(ReadFile("_INPUT.TMP").find("\t30.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t"), std::string::npos)
+        << ReadFile("_INPUT.TMP");
+    Type(w.Age1, Keys("\b5"));
+    Settle();
+    EXPECT_EQ(w.Age1->text(), "35");
+    ExpectBox(w.Spacing, "12", true);
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        fakes.messages.shown.clear();
+        command.act();
+        Settle();
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].title, "Input Error");
+        EXPECT_EQ(fakes.messages.shown[0].text, range);
+        EXPECT_EQ(command.written(), "");
+        ExpectBox(w.Spacing, "12", true);
+        w.Batch->hide();
+        w.Kvrn->show();
+    }
+    // Mended, the spacing goes through.
+    Type(w.Spacing, Keys("\b\b2.5"));
+    Settle();
+    ExpectBox(w.Spacing, "2.5", true);
+    fakes.messages.shown.clear();
+    w.Run_Click();
+    Settle();
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+    EXPECT_NE(ResultsWindow().ParamLine().toStdString().find("\t35.0\t0.0\t0.0\t0.0\t0.0\t0.0\t2.5\t"),
+              std::string::npos);
+    ResultsWindow().hide();
+}
+
 }  // namespace
 }  // namespace kvr

@@ -3,7 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "model_range.h"
 #include "number_text.h"
+#include "plot_record.h"
 #include "report_lines.h"
 #include "run_definition.h"
 #include "sequence_line.h"
@@ -133,17 +135,24 @@ ReadStand ReadForCheck(const std::vector<std::string_view>& f) {
     return read;
 }
 
-// The values that both models refuse to simulate (each model's range) and that the steps let
-// pass because they ignore them: a basal-area removal of a treatment without a time. Every
-// other value the steps accept lies within both models' ranges.
-std::optional<std::string> ModelRangeProblem(const std::vector<std::string_view>& f) {
-    for (PlotField p : {PlotField::T1IBA, PlotField::T2IBA}) {
-        const std::string_view text = f[SequenceFieldIndex(p)];
-        if (LeadingNumber(text) > 100)
-            return "its field " + std::string(NameOf(p)) + " " + Quoted(text) +
-                   " removes more than the whole basal area (0 to 100 %), which neither model simulates.";
-    }
-    return std::nullopt;
+// A value of a stand that the steps pass and that the models refuse to simulate: one the
+// steps ignore (a removal or a spacing of a treatment whose box the pre-run would keep
+// closed). No model is given it: the message is the step's own for that value, where the
+// steps have one.
+std::optional<std::string> ModelRangeProblem(const std::vector<std::string_view>& f, const StandValues& stand) {
+    PlotRecord record;
+    for (std::size_t i = 0; i < kPlotFieldCount; ++i)
+        record.fields[i] = std::string(f[SequenceFieldIndex(static_cast<PlotField>(i))]);
+    const std::optional<ModelRangeValues> values = ModelRangeValuesOf(record);
+    const std::optional<PlotField> outside = values ? FieldOutsideModelRange(*values) : std::nullopt;
+    if (!outside) return std::nullopt;
+    std::string message;
+    if (*outside == PlotField::ISD)
+        message = PrecommercialSpacingProblem(stand.model == ModelKind::Softwood, stand.metric, stand.t1Spacing.value);
+    if (*outside == PlotField::T1IBA) message = Reduction1Problem(stand.t1Reduction.value);
+    if (*outside == PlotField::T2IBA) message = Reduction2Problem(stand.t2Reduction.value);
+    if (message.empty()) message = ConsoleErrorSentence(RefusalConsoleLine({RefusalKind::Value, *outside}));
+    return message;
 }
 
 ReadStand ReadChecked(std::string_view line) {
@@ -176,7 +185,7 @@ std::optional<std::string> SequenceRunProblem(std::string_view line, bool advanc
     const ReadStand read = ReadForCheck(fields);
     if (!read.refusal.empty()) return read.refusal;
     if (std::optional<StandProblem> problem = CheckStandBeforeTreatments(read.values)) return problem->message;
-    return ModelRangeProblem(fields);
+    return ModelRangeProblem(fields, read.values);
 }
 
 StandValues SequenceStand(std::string_view line) { return ReadChecked(line).values; }

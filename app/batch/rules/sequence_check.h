@@ -26,9 +26,9 @@ namespace kvr {
 std::string SequenceName(std::size_t position, std::string_view plot);
 
 // Why the line cannot run by what is judged without a model (a sentence to follow "cannot be
-// run: "), or nothing: the line as the steps read it, steps 2 to 6, and a value that neither
-// model simulates although the steps ignore it (a removal of more than the whole basal area
-// for a treatment without a time).
+// run: "), or nothing: the line as the steps read it, steps 2 to 6, and a value that the
+// models refuse to simulate although the steps may ignore it (a removal of the whole basal
+// area, a precommercial spacing of 12 m), with the step's message for it.
 std::optional<std::string> SequenceRunProblem(std::string_view line, bool advancedMode);
 
 // The stand of a line that SequenceRunProblem let pass outside advanced mode.

@@ -1,5 +1,6 @@
 #include "treatment_prerun.h"
 
+#include "model_range.h"
 #include "plot_record.h"
 #include "run_record.h"
 #include "treatment_options.h"
@@ -24,6 +25,24 @@ bool SameTiming(const TreatmentTimingInputs& a, const TreatmentTimingInputs& b) 
 }
 
 std::size_t Index(TreatmentBox box) { return static_cast<std::size_t>(box); }
+
+bool IsTreatmentField(PlotField field) {
+    return field >= PlotField::T1Age && field <= PlotField::ISD;
+}
+
+// The record the pre-run sends the model: a treatment value that the models would refuse (a
+// spacing of 12 m typed for 1.2 m, a removal of the whole basal area) is left out, as none:
+// the stand up to the treatment times is the same without it, and the steps judge the value
+// with their own range. The model never sees it, and its refusal never closes a box.
+PlotRecord PreRunRecord(PlotRecord record) {
+    for (std::size_t left = kPlotFieldCount; left > 0; --left) {
+        const std::optional<ModelRangeValues> values = ModelRangeValuesOf(record);
+        const std::optional<PlotField> outside = values ? FieldOutsideModelRange(*values) : std::nullopt;
+        if (!outside || !IsTreatmentField(*outside)) break;
+        record[*outside] = "0.0";
+    }
+    return record;
+}
 
 }  // namespace
 
@@ -113,7 +132,7 @@ void TreatmentPreRun::UpdateTreatmentOptions() {
         const std::optional<ModelKind> modelType = definition.ModelType;
         const std::string_view model = ModelNameFor(modelType);
         const PlotRecord record = BuildRunRecord(definition, unitSystem);
-        const StandTableOutcome outcome = RunStandTable(runner_, model, record, /*hidden=*/true);
+        const StandTableOutcome outcome = RunStandTable(runner_, model, PreRunRecord(record), /*hidden=*/true);
         if (outcome.busy) {
             scheduler_.AskPreRun(true);
             return;

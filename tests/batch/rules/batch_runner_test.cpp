@@ -362,11 +362,19 @@ TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageAndNoReportIsWrit
          "Please ensure that the Rotation DBH entered is within 10 to 50 centimeters"},
         {"a hardwood rotation DBH of 60 cm", hard("Y|Y|SM|2|0.0|1|0.0|0.0|0|60|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
          "Please ensure that the Rotation DBH entered is within 10 to 50 centimeters"},
-        // Values that the steps ignore but that neither model simulates.
+        // Values that the models refuse, also where the steps would ignore them: no model is
+        // given them, and the message is the step's for that value.
         {"a removal above 100 % without a thinning time", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|150|0.0|0.0|80|"),
-         "its field IBA1 \"150\" removes more than the whole basal area (0 to 100 %), which neither model simulates."},
+         "Basal Area Reduction must be in the range of 10 to 60 percent."},
         {"a second removal above 100 % without its time", hard("N|Y|RO|0|60|1|0.0|0.0|80|0.0|0.0|0.0|0.0|0.0|0.0|100.5|0|75|"),
-         "its field IBA2 \"100.5\" removes more than the whole basal area (0 to 100 %), which neither model simulates."},
+         "Basal Area Reduction for treatment #2 must be in the range of 10 to 60 percent."},
+        {"a removal of the whole basal area", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|45|0.0|0.0|0.0|100|0.0|0.0|80|"),
+         "Basal Area Reduction must be in the range of 10 to 60 percent."},
+        {"a hardwood precommercial spacing of 12 m, meant as 1.2",
+         hard("Y|Y|SM|3|0.0|1|0.0|0.0|90|0.0|30|0.0|0.0|0.0|0.0|0.0|12|80|"),
+         "Spacing for precommercial thinning must be in the range of 1.8 to 3.0 meters."},
+        {"a softwood precommercial spacing of 31 ft", soft("N|Y|RS|6|0.0|1|0.0|0.0|70|0.0|15|0.0|0.0|0.0|0.0|0.0|31|80|"),
+         "Spacing for precommercial thinning must be in the range of 4 to 10 feet."},
     };
     // Step 7 on the thinnings that the stand's own table allows at its times, as the steps judge
     // it after their pre-run: the models run first (their tables are the pre-runs), and no

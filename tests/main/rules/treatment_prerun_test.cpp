@@ -139,6 +139,43 @@ TEST_F(PreRunFixture, EveryWayOutReleasesTheTreatmentBoxLock) {
     }
 }
 
+// A treatment value that the models would refuse (a spacing of 12 m typed for 1.2, a removal
+// of the whole basal area) is left out of the pre-run's record: the model simulates the stand
+// to the treatment times, and the value stays in its open box for the steps to judge.
+TEST_F(PreRunFixture, ValuesTheModelsRefuseAreLeftOutOfThePreRunsRecord) {
+    struct Case {
+        const char* what;
+        double spacing, reduction1, reduction2;
+        const char* fields;  // T1IBA, T2IBA, ISD as sent
+    };
+    const Case cases[] = {
+        {"a spacing of 12 m", 12, 0, 0, "0.0\t0.0\t0.0"},
+        {"a spacing of 2.5 m", 2.5, 0, 0, "0.0\t0.0\t2.5"},
+        {"a removal of the whole basal area", 0, 100, 30, "0.0\t30.0\t0.0"},
+        {"a second removal of 150 %", 0, 30, 150, "30.0\t0.0\t0.0"},
+        {"a removal of 99 %", 0, 99, 0, "99.0\t0.0\t0.0"},
+    };
+    for (const Case& c : cases) {
+        FakeSteps s;
+        FakeModelRunner r;
+        r.output = kStandOutput;
+        ModelRunScheduler sch;
+        TreatmentPreRun p{s, r, sch};
+        test::DefineRedSpruce(s, "25");
+        s.definition.T1Age = 25;
+        s.definition.T1Spacing = c.spacing;
+        s.definition.T1BA = c.reduction1;
+        s.definition.T2BA = c.reduction2;
+        s.spacingOpen = true;
+        p.UpdateTreatmentOptions();
+        ASSERT_EQ(r.calls.size(), 1u) << c.what;
+        EXPECT_NE(r.calls[0].inputLine.find(std::string("\t") + c.fields + "\t80\t"), std::string::npos)
+            << c.what << ": " << r.calls[0].inputLine;
+        EXPECT_TRUE(s.spacingOpen) << c.what;
+        EXPECT_TRUE(s.messages.empty()) << c.what;
+    }
+}
+
 // The hidden run starts at every treatment keystroke: with the model missing, the same
 // message must not come back at each key, yet the user must hear of every new failure.
 TEST_F(PreRunFixture, ARepeatedFailureIsShownOnceUntilTheStandOrTheModelChanges) {
