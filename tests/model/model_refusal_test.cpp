@@ -6,9 +6,12 @@
 #include "model_range.h"
 #include "plot_record.h"
 #include "program_folder_fixture.h"
+#include "run_definition.h"
+#include "species_sites.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -153,6 +156,44 @@ TEST_F(ModelRefusalTest, BothModelsSimulateTheEdgesOfTheRanges) {
                 for (std::size_t c : {kTvol, kMvol, kSvol, kTdbh}) EXPECT_EQ(v[1 + c], 0) << line;
             }
         }
+    }
+}
+
+// The site of every stand the steps accept lies inside the models' site curves: each
+// species' lowest and highest site index in both units, and each class of its list, simulated
+// without a refusal at the steps' shortest and longest rotation.
+TEST_F(ModelRefusalTest, BothModelsSimulateEverySiteTheStepsAccept) {
+    for (const ModelKind model : {ModelKind::Softwood, ModelKind::Hardwood}) {
+        const Program& program = kPrograms[model == ModelKind::Softwood ? 0 : 1];
+        SCOPED_TRACE(program.name);
+        std::string input;
+        int stands = 0;
+        for (const SpeciesEntry& species : SpeciesOf(model)) {
+            const SpeciesSite& site = SiteOfCaption(model == ModelKind::Softwood, species.name);
+            for (const bool metric : {false, true}) {
+                const SiteIndexRange& range = metric ? site.metres : site.feet;
+                std::vector<std::pair<std::string, std::string>> sites;  // LC, SIB
+                for (const double index : {range.low, range.high})
+                    sites.push_back({"0", std::to_string(index)});
+                for (int c = 1; c <= site.landCapClasses; ++c) sites.push_back({std::to_string(c), "0.0"});
+                for (const auto& [lc, sib] : sites) {
+                    for (const char* rotation : {"20", "120"}) {
+                        input += ModelInputLine(std::to_string(stands++),
+                                                Stand(program, {{PlotField::MET, metric ? "Y" : "N"},
+                                                                {PlotField::SPEC, std::string(species.code)},
+                                                                {PlotField::LC, lc},
+                                                                {PlotField::SIB, sib},
+                                                                {PlotField::RAGE, rotation}}));
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(Run(program.name, input), kExitComplete) << errors_;
+        for (const std::string& line : console_) EXPECT_FALSE(line.starts_with(" ERROR")) << line;
+        EXPECT_GT(stands, 100);
+        const auto tables = std::count_if(output_.begin(), output_.end(),
+                                          [](const std::string& line) { return line.size() == 10; });
+        EXPECT_EQ(tables, stands);
     }
 }
 
