@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -39,7 +40,11 @@ TextEditorWindow::TextEditorWindow(QWidget* parent)
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font("Monospace");
     font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
     editor_->setFont(font);
+    // A TAB moves to the next multiple of 8 characters, as the reports are laid out in their
+    // files: a figure stays under its heading.
+    editor_->setTabStopDistance(8 * QFontMetricsF(editor_->font()).horizontalAdvance(QLatin1Char(' ')));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(saveButton_);
@@ -59,17 +64,16 @@ TextEditorWindow::TextEditorWindow(QWidget* parent)
 
 bool TextEditorWindow::openFile(const QString& path, QString* error) {
     path_ = path;
-    std::string bytes;
+    onDisk_.reset();
     if (QFile::exists(path)) {
         QString why;
-        std::optional<std::string> read = ReadFileBytes(path, &why);
-        if (!read) {
+        onDisk_ = ReadFileBytes(path, &why);
+        if (!onDisk_) {
             if (error) *error = "The file \"" + path + "\" could not be opened: " + why;
             return false;
         }
-        bytes = std::move(*read);
     }
-    QString text = FromLatin1Text(bytes);
+    QString text = FromLatin1Text(onDisk_.value_or(std::string()));
     lineEnd_ = (text.contains(u'\n') && !text.contains("\r\n")) ? "\n" : "\r\n";
     text.replace("\r\n", "\n");
     editor_->setPlainText(text);
@@ -99,6 +103,7 @@ bool TextEditorWindow::save(QString* error) {
         if (error) *error = "The file \"" + path_ + "\" could not be saved: " + why;
         return false;
     }
+    onDisk_ = std::string(latin1);
     editor_->document()->setModified(false);
     return true;
 }
@@ -115,7 +120,31 @@ void TextEditorWindow::setText(const QString& text) { editor_->setPlainText(text
 
 bool TextEditorWindow::isModified() const { return editor_->document()->isModified(); }
 
+bool TextEditorWindow::changedOnDisk() const {
+    const std::optional<std::string> now = QFile::exists(path_) ? ReadFileBytes(path_) : std::nullopt;
+    return now != onDisk_;
+}
+
+bool TextEditorWindow::event(QEvent* event) {
+    // Coming back to a window without changes of its own shows the file as it is now.
+    if (event->type() == QEvent::WindowActivate && !isModified() && changedOnDisk()) openFile(path_, nullptr);
+    return QWidget::event(event);
+}
+
 bool TextEditorWindow::saveAndReport() {
+    // Written meanwhile by someone else: those changes are not replaced without a word.
+    if (changedOnDisk()) {
+        const MessageAnswer answer = ShowMessage(
+            this, {QString::fromLatin1(kChangedOnDiskQuestion).arg(QFileInfo(path_).fileName()), {},
+                   MessageIcon::Exclamation, MessageButtons::YesNoCancel});
+        if (answer == MessageAnswer::Cancel) return false;
+        if (answer == MessageAnswer::No) {
+            QString error;
+            if (openFile(path_, &error)) return true;
+            ShowMessage(this, {error, "Open Error", MessageIcon::Exclamation});
+            return false;
+        }
+    }
     QString error;
     if (save(&error)) return true;
     ShowMessage(this, {error, "Save Error", MessageIcon::Exclamation});

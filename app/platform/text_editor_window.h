@@ -8,6 +8,9 @@
 
 #include <QWidget>
 
+#include <optional>
+#include <string>
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -30,12 +33,22 @@ public:
     // Asks whether to save the unsaved text, as closing does: true when the window may go
     // (saved, or the user gave the text up), false on Cancel or a failed save.
     bool askToSave();
+    // The file on disk is no longer what this window read or last saved (the batch panel's
+    // Apply or a batch run wrote it meanwhile, or another program did).
+    bool changedOnDisk() const;
+
+    static constexpr const char* kChangedOnDiskQuestion =
+        "\"%1\" was changed on disk after it was opened here.\n\n"
+        "Yes saves this window's text over those changes.\n"
+        "No gives up the changes made here and shows the file as it is now.\n"
+        "Cancel saves nothing.";
 
 signals:
     void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool saveAndReport();  // false, with the error shown, when the save failed
@@ -46,6 +59,8 @@ private:
     QPushButton* closeButton_;
     QString path_;
     QString lineEnd_ = "\r\n";
+    // The file as this window read or last wrote it; nothing when there was none.
+    std::optional<std::string> onDisk_;
 };
 
 // Edits a file in a TextEditorWindow of its own and waits until that window closes.

@@ -1,7 +1,9 @@
 #include "flex_grid.h"
 
 #include <QEvent>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -172,6 +174,30 @@ void FlexGrid::SetColWidth(int col, int twips) {
 int FlexGrid::ColWidth(int col) const {
     if (col == 0) return PixelsToTwips(verticalHeader()->width());
     return col < Cols() ? PixelsToTwips(columnWidth(col - 1)) : 0;
+}
+
+void FlexGrid::FitColWidth(int col, int minimumTwips) {
+    if (col < 1 || col >= Cols()) return;
+    ensurePolished();  // the style and font the cells will be drawn with
+    SetColWidth(col, minimumTwips);
+    const int needed = WidestCellPixels(col);
+    if (needed > columnWidth(col - 1)) setColumnWidth(col - 1, needed);
+}
+
+// The width a column needs for its widest cell: the delegate's own measure of each text in
+// its cell's font (the style's margins and the cells' padding included), the grid line, and a
+// pixel on either side so that no figure touches the edge of its cell.
+int FlexGrid::WidestCellPixels(int col) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int gridLine = showGrid() ? 1 : 0;
+    int widest = 0;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QModelIndex index = model()->index(r, col - 1);
+        if (index.data(Qt::DisplayRole).toString().isEmpty()) continue;
+        widest = std::max(widest, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return widest == 0 ? 0 : widest + gridLine + 2;
 }
 
 void FlexGrid::SetHeadingRow(int row) {

@@ -50,6 +50,9 @@ public:
     // Column widths in twips (whole pixels); column 0 is the fixed column.
     void SetColWidth(int col, int twips);
     int ColWidth(int col) const;
+    // Sets an ordinary column to `minimumTwips`, or wider where a cell's text needs it: every
+    // text, in its cell's own font, then shows whole with a blank on either side.
+    void FitColWidth(int col, int minimumTwips);
 
     // Shows the ordinary cells of `row` as column headings (bold, centred).
     void SetHeadingRow(int row);
@@ -62,6 +65,7 @@ private:
     void ShowSelection();
     void ReadUserSelection();
     QTableWidgetItem* CellItem(int row, int col, bool create);
+    int WidestCellPixels(int col);
 
     int row_ = 0;
     int col_ = 0;

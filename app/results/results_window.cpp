@@ -62,7 +62,7 @@ void Output::BuildMenus() {
     Select_All_Mnu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     Copy_Mnu = edit->addAction("&Copy", this, &Output::Copy_Mnu_Click);
     Copy_Mnu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    Definitions_Mnu = edit->addAction("&Column Header Definitions...", this, &Output::Definitions_Mnu_Click);
+    Definitions_Mnu = edit->addAction("Column Header &Definitions...", this, &Output::Definitions_Mnu_Click);
 
     Open_Mnu->setObjectName("Open_Mnu");
     Save_Mnu->setObjectName("Save_Mnu");
@@ -193,11 +193,11 @@ void Output::AddValueRow(const QStringList& values) {
     Table->AddItem(QLatin1Char('\t') + values.join(QLatin1Char('\t')));
 }
 
+// The widths are the least each column gets: a column whose figures or bold key need more
+// room is as wide as they need, so that no figure loses a digit at the cell's edge.
 void Output::SetColumnWidths() {
     Table->SetColWidth(0, 300);
-    Table->SetColWidth(1, 550);
-    for (int c = 2; c < kColumns; ++c) Table->SetColWidth(c, 700);
-    Table->SetColWidth(8, 800);
+    for (int c = 1; c < kColumns; ++c) Table->FitColWidth(c, c == 1 ? 550 : c == 8 ? 800 : 700);
 }
 
 void Output::EnableRunGraphButtons() {

@@ -278,9 +278,10 @@ TEST_F(BatchPanelTest, ASequenceWithAMistypedWoodTypeIsNamedNotRunAndKeptBySave)
     EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
     EXPECT_EQ(fakes.messages.shown[0].text,
               "Line 19 of the batch file typos.kvb is not a sequence that can be read: its wood type \"X\" is neither "
-              "S nor H. It was left out of the list; saving keeps it in the file as it is. In all, 3 lines were left "
-              "out of the list and 0 sequences cannot run. The file asks to be run at once; it was not run, so that "
-              "no report leaves out a line of it.");
+              "S nor H. It was left out of the list; saving keeps it in the file as it is. Line 21 was left out too: "
+              "its wood type \"Soft\" is neither S nor H. Line 22 was left out too: it holds no fields separated by "
+              "TABs. In all, 3 lines were left out of the list and 0 sequences cannot run. The file asks to be run at "
+              "once; it was not run, so that no report leaves out a line of it.");
 
     // One edit of the list, then Save: the file loses only the deleted sequence.
     panel.Batch_Seq->setListIndex(1);

@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -284,6 +287,128 @@ TEST(TextEditorWindowTest, EditingAFileAlreadyOpenBringsThatEditorForward) {
     EXPECT_EQ(shownAfterSecond, "written meanwhile");
     EXPECT_EQ(shownAfterThird, "typed");
     EXPECT_EQ(ReadBytes(path), "typed");
+}
+
+// A report's parameter block: its headings and figures are TAB-separated, laid out for TAB
+// stops every 8 characters. In the editor each figure stands under its heading, in the column
+// where the same text with blanks would put it.
+TEST(TextEditorWindowTest, TabsStopEveryEightCharactersSoFiguresStayUnderTheirHeadings) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    WriteBytes(path, "MET\tNAT\tSPEC\tLC\tSI\tFREQ\r\nY\tN\tRS\t6\t0.0\t2500\r\n"
+                     "01234567890123456789012345678901234567890123456789\r\n");
+    TextEditorWindow editor;
+    QString error;
+    ASSERT_TRUE(editor.openFile(path, &error));
+    editor.show();
+    auto* text = editor.findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    auto xAt = [text](int line, int column) {
+        QTextCursor cursor(text->document()->findBlockByNumber(line));
+        cursor.setPosition(cursor.block().position() + column);
+        return text->cursorRect(cursor).left();
+    };
+    struct Place {
+        int line;
+        int character;  // in the line
+        int column;     // where the blanks of line 2 put it
+    };
+    const Place places[] = {
+        {0, 4, 8},    // "NAT"
+        {0, 16, 32},  // "SI"
+        {0, 19, 40},  // "FREQ"
+        {1, 2, 8},    // "N", under "NAT"
+        {1, 9, 32},   // "0.0", under "SI"
+        {1, 13, 40},  // "2500", under "FREQ"
+    };
+    for (const Place& p : places) EXPECT_EQ(xAt(p.line, p.character), xAt(2, p.column)) << p.line << ":" << p.character;
+}
+
+// The file was written by someone else (Apply of the batch panel, a later batch run) while
+// the editor held it: a save does not write over that without the user's word.
+TEST(TextEditorWindowTest, SavingOverAFileChangedOnDiskAsksFirst) {
+    struct Case {
+        const char* what;
+        bool changedMeanwhile;
+        std::deque<MessageAnswer> answers;
+        std::string file;          // after Save
+        QString shown;             // the editor's text after Save
+        bool modified;             // the editor's text still unsaved
+    };
+    const Case cases[] = {
+        {"unchanged: saved at once", false, {}, "old line typed", "old line typed", false},
+        {"Yes: saved over it", true, {MessageAnswer::Yes}, "old line typed", "old line typed", false},
+        {"No: the file as it is now", true, {MessageAnswer::No}, "stocking 45", "stocking 45", false},
+        {"Cancel: nothing saved", true, {MessageAnswer::Cancel}, "stocking 45", "old line typed", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePlatform fakes;
+        fakes.messages.answers = c.answers;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("stands.kvb");
+        WriteBytes(path, "old line");
+        TextEditorWindow editor;
+        QString error;
+        ASSERT_TRUE(editor.openFile(path, &error));
+        editor.show();
+        auto* text = editor.findChild<QPlainTextEdit*>();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, " typed", Qt::NoModifier, 20);
+        if (c.changedMeanwhile) WriteBytes(path, "stocking 45");
+        QPushButton* save = nullptr;
+        for (QPushButton* button : editor.findChildren<QPushButton*>()) {
+            if (button->text() == "&Save") save = button;
+        }
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(ReadBytes(path), c.file);
+        EXPECT_EQ(editor.text(), c.shown);
+        EXPECT_EQ(editor.isModified(), c.modified);
+        ASSERT_EQ(fakes.messages.shown.size(), c.changedMeanwhile ? 1u : 0u);
+        if (c.changedMeanwhile) {
+            EXPECT_EQ(fakes.messages.shown[0].text.toStdString(),
+                      "\"stands.kvb\" was changed on disk after it was opened here.\n\nYes saves this window's text "
+                      "over those changes.\nNo gives up the changes made here and shows the file as it is now.\n"
+                      "Cancel saves nothing.");
+        }
+        // Closing with the text saved or given up asks nothing more; with Cancel's unsaved
+        // text it asks, and a second Cancel keeps the window.
+        fakes.messages.shown.clear();
+        fakes.messages.answers = {MessageAnswer::Cancel};
+        EXPECT_EQ(editor.close(), !c.modified);
+        EXPECT_EQ(fakes.messages.shown.size(), c.modified ? 1u : 0u);
+        EXPECT_EQ(ReadBytes(path), c.file);
+    }
+}
+
+// An editor without changes of its own that comes to the front again shows the file as it is
+// now, so that its next edit starts from what the file holds.
+TEST(TextEditorWindowTest, ComingBackToAnUnchangedEditorShowsTheFileAsItIsNow) {
+    FakePlatform fakes;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    WriteBytes(path, "first batch");
+    TextEditorWindow editor;
+    QString error;
+    ASSERT_TRUE(editor.openFile(path, &error));
+    editor.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    WriteBytes(path, "second batch");
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_EQ(editor.text(), "second batch");
+    EXPECT_FALSE(editor.isModified());
+    // A save from there asks nothing: the editor knows the file as it is.
+    auto* text = editor.findChild<QPlainTextEdit*>();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, ", read", Qt::NoModifier, 20);
+    QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_EQ(ReadBytes(path), "second batch, read");
 }
 
 }  // namespace

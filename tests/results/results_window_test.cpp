@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "definitions_window.h"
@@ -103,6 +105,37 @@ TEST_F(ResultsWindowTest, CtrlAAndCtrlCReachTheMenuWhileTheGridHasTheFocus) {
     out.hide();
 }
 
+// The Edit menu through its access keys, as a keyboard user reaches it: each item has a letter
+// of its own, so Alt+E then that letter carries the item out at once.
+TEST_F(ResultsWindowTest, EachEditItemIsCarriedOutByItsOwnAccessKey) {
+    out.show();
+    QApplication::setActiveWindow(&out);
+    out.Table->setFocus();
+    auto altE = [this](Qt::Key letter) {
+        QApplication::setActiveWindow(&out);
+        QTest::keyClick(&out, Qt::Key_E, Qt::AltModifier, 100);
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) return false;
+        QTest::keyClick(menu, letter, Qt::NoModifier, 100);
+        return true;
+    };
+    out.Table->SetRow(3);
+    out.Table->SetCol(2);
+    ASSERT_TRUE(altE(Qt::Key_C));
+    EXPECT_EQ(Clipboard(), "7.6");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stays open on a highlighted item";
+
+    ASSERT_TRUE(altE(Qt::Key_D));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(DefinitionsWindow().isVisible());
+    DefinitionsWindow().hide();
+
+    ASSERT_TRUE(altE(Qt::Key_S));
+    EXPECT_EQ(Clipboard().split('\r').size(), 6);
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    out.hide();
+}
+
 TEST_F(ResultsWindowTest, TheRunsCopyLeavesOnlyTheKeyCellSelected) {
     out.SelectAllAndCopy();
     EXPECT_EQ(Clipboard().split('\r').size(), 6);
@@ -130,7 +163,7 @@ TEST_F(ResultsWindowTest, ARunReplacesTheTableShowsTheWindowAndCopiesTheTable) {
     EXPECT_EQ(out.ParamLine(), "0\tH\t");
     EXPECT_EQ(out.RunUnitSystem(), Units::Imperial);
     EXPECT_EQ(out.RunSpecies(), "Red Oak");
-    EXPECT_EQ(out.Table->ColWidth(1), 555);
+    EXPECT_GE(out.Table->ColWidth(1), 555);  // 550 twips in whole pixels, or wider for its texts
     const QStringList lines = Clipboard().split('\r');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("SAGE\tTDBH"));
@@ -391,6 +424,71 @@ TEST_F(ResultsWindowTest, ColumnHeaderDefinitionsListTheKeysInTheDefinitionsWind
     definitions.hide();
 }
 
+// Where a cell's text does not show whole: "235.499" drawn as "35.499" at a cut left edge, or a
+// bold key that fills its cell from edge to edge. Every text needs the width it is drawn with
+// in its own font and a pixel free at least on either side.
+std::vector<std::string> CellsCut(FlexGrid& grid) {
+    std::vector<std::string> cut;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        for (int c = 1; c < grid.Cols(); ++c) {
+            QTableWidgetItem* cell = grid.item(r - 1, c - 1);
+            if (!cell || cell->text().isEmpty()) continue;
+            QStyleOptionViewItem option;
+            option.initFrom(&grid);
+            option.rect = grid.visualItemRect(cell);
+            option.font = cell->font();
+            option.text = cell->text();
+            option.features = QStyleOptionViewItem::HasDisplay;
+            option.displayAlignment = Qt::Alignment(cell->textAlignment());
+            const QRect room = grid.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &grid);
+            if (QFontMetrics(cell->font()).horizontalAdvance(cell->text()) + 2 > room.width())
+                cut.push_back(std::to_string(r) + "," + std::to_string(c) + " " + cell->text().toStdString());
+        }
+    }
+    return cut;
+}
+
+// The widest figures a run writes: seven characters in the board-foot columns of an imperial
+// table (red spruce, class 6, stocking 80, rotation 80, 30 % at 55), and five-digit volumes.
+TEST_F(ResultsWindowTest, EveryFigureAndKeyShowsWholeInItsCellAtEveryWindowSize) {
+    QList<QStringList> imperial = GridRows("grid_imperial.txt");
+    QStringList wide = imperial.back();
+    for (int c : {18, 24}) wide[c] = "235.499";     // SMAI, CSMAI
+    for (int c : {13, 14, 15, 19, 20, 21}) wide[c] = "12345.6";  // TVOL .. CSVOL
+    wide[7] = "10203.4";                             // TF
+    imperial.append(wide);
+    const struct {
+        const char* what;
+        QList<QStringList> rows;
+        Units units;
+    } runs[] = {{"metric", GridRows("grid_metric.txt"), Units::Metric}, {"imperial", imperial, Units::Imperial}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        std::vector<YieldRowTexts> rows;
+        for (const QStringList& row : run.rows) {
+            YieldRowTexts cells;
+            for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = row.value(static_cast<int>(c)).toStdString();
+            rows.push_back(cells);
+        }
+        out.ShowSingleRun("Softwood: Red Spruce", "7 Years from Stump to Breast Height", "7", "0\tS\t", rows,
+                          run.units, "Red Spruce");
+        const QSize design = out.size();
+        for (const QSize size : {design, design / 2, design * 3 / 2, QSize(design.width() / 3, design.height())}) {
+            out.resize(size);
+            QApplication::processEvents();
+            EXPECT_EQ(CellsCut(*out.Table), std::vector<std::string>{}) << size.width() << "x" << size.height();
+            if (const QByteArray folder = qgetenv("KVR_SCREENSHOTS"); !folder.isEmpty()) {
+                out.grab().save(QString("%1/grid-%2-%3.png").arg(QString::fromLocal8Bit(folder), run.what).arg(size.width()));
+            }
+        }
+        // The least widths stay: the age column 550 twips, the others 700, the stems 800.
+        EXPECT_GE(out.Table->ColWidth(1), 555);
+        for (int c = 2; c < 26; ++c) EXPECT_GE(out.Table->ColWidth(c), c == 8 ? 795 : 690) << c;
+        out.resize(design);
+    }
+    out.hide();
+}
+
 TEST_F(ResultsWindowTest, MenusButtonsAndTheGridAsTheRunLeavesThem) {
     const QList<QAction*> menus = out.menuBar()->actions();
     ASSERT_EQ(menus.size(), 2);
@@ -400,7 +498,7 @@ TEST_F(ResultsWindowTest, MenusButtonsAndTheGridAsTheRunLeavesThem) {
     for (QAction* a : menus[0]->menu()->actions()) file << a->text();
     for (QAction* a : menus[1]->menu()->actions()) edit << a->text();
     EXPECT_EQ(file, (QStringList{"&Open", "&Save", "&Close", "&Exit"}));
-    EXPECT_EQ(edit, (QStringList{"&Select All (and Copy)", "&Copy", "&Column Header Definitions..."}));
+    EXPECT_EQ(edit, (QStringList{"&Select All (and Copy)", "&Copy", "Column Header &Definitions..."}));
     EXPECT_FALSE(out.Open_Mnu->isEnabled());
     EXPECT_EQ(out.Select_All_Mnu->shortcut(), QKeySequence("Ctrl+A"));
     EXPECT_EQ(out.Copy_Mnu->shortcut(), QKeySequence("Ctrl+C"));

@@ -269,7 +269,7 @@ BatchFileContents ReadBatchFile(std::string_view bytes) {
                 const std::size_t lineStart = static_cast<std::size_t>(line.data() - bytes.data());
                 contents.leftOut.push_back(
                     {lineNumber, std::string(wholeLine ? line : line.substr(items[i].offset - lineStart)),
-                     contents.sequences.size()});
+                     contents.sequences.size(), problem});
             }
         }
         i = end;

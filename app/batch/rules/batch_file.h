@@ -37,6 +37,9 @@ struct LeftOutLine {
     int line = 0;            // where the file held it, from 1
     std::string text;        // its bytes, without the line end
     std::size_t before = 0;  // how many listed sequences stand above it
+    // Why it cannot be read, a clause such as "its wood type "X" is neither S nor H"; empty
+    // for a line left out only because the list was full.
+    std::string reason;
 };
 
 // The whole file as the program writes it: the header with `outputLine` as its line 12,

@@ -214,6 +214,18 @@ BatchLoadProblems BatchLoadMessage(const BatchFileContents& contents, bool advan
         pieces = {"Line " + std::to_string(contents.firstUnreadableLine) + " of the batch file ",
                   " is not a sequence that can be read: " + contents.firstUnreadableReason +
                       ". It was left out of the list; saving keeps it in the file as it is."};
+        // The others too, each with why, up to a screenful; then how many more there are.
+        std::size_t others = 0;
+        for (const LeftOutLine& line : contents.leftOut) {
+            if (line.reason.empty() || line.line == contents.firstUnreadableLine) continue;
+            if (++others >= kNamedLeftOutLines) continue;
+            pieces.back() += " Line " + std::to_string(line.line) + " was left out too: " + line.reason + ".";
+        }
+        if (others >= kNamedLeftOutLines) {
+            const std::size_t more = others - (kNamedLeftOutLines - 1);
+            pieces.back() += " " + std::to_string(more) + (more == 1 ? " more line was" : " more lines were") +
+                             " left out as well, each kept in the file as it is.";
+        }
     }
     if (problems.cannotRun > 0) {
         if (pieces.empty()) {

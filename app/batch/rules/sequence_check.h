@@ -40,6 +40,9 @@ std::optional<std::string> SequenceTreatmentProblem(const StandValues& stand, co
 // sequences that cannot run: the message in pieces, to be joined by the file's name (its text
 // may not be Latin-1), empty when every line was read and every sequence can run; and how
 // many sequences cannot run.
+// The lines left out are each named with why, the first kNamedLeftOutLines of them; the
+// message then says how many more there are.
+inline constexpr std::size_t kNamedLeftOutLines = 10;
 struct BatchLoadProblems {
     std::vector<std::string> messagePieces;
     std::size_t cannotRun = 0;

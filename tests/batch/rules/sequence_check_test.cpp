@@ -59,12 +59,32 @@ TEST(BatchLoadMessage, NamesTheFirstSequenceThatCannotRunAndCountsEveryProblem) 
               "batch once every sequence can run. In all, 1 line was left out of the list and 2 sequences cannot "
               "run.");
 
-    // Only lines left out: the first named with why, and the count once there are more than one.
+    // Only lines left out: each named with why, and the count once there are more than one.
     const BatchFileContents leftOut = ReadBatchFile(BatchFileText("output default txt", {"# a", kPlot7, "# b"}));
     EXPECT_EQ(Joined(BatchLoadMessage(leftOut, false)),
               "Line 18 of the batch file plots.kvb is not a sequence that can be read: it holds no fields separated "
-              "by TABs. It was left out of the list; saving keeps it in the file as it is. In all, 2 lines were left "
-              "out of the list and 0 sequences cannot run.");
+              "by TABs. It was left out of the list; saving keeps it in the file as it is. Line 20 was left out too: "
+              "it holds no fields separated by TABs. In all, 2 lines were left out of the list and 0 sequences "
+              "cannot run.");
+    // Ten lines are named; of more, how many.
+    std::vector<std::string> lines = {kPlot7};
+    for (int i = 0; i < 12; ++i) lines.push_back(i % 2 == 0 ? Sequence("", "X", "Y|Y|WS|5|0.0|1|0.0|0.0|60|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|50|") : "# note");
+    const std::string twelve = Joined(BatchLoadMessage(ReadBatchFile(BatchFileText("output default txt", lines)), false));
+    EXPECT_NE(twelve.find("Line 19 of the batch file plots.kvb is not a sequence that can be read: its wood type "
+                          "\"X\" is neither S nor H."),
+              std::string::npos)
+        << twelve;
+    EXPECT_NE(twelve.find(" Line 20 was left out too: it holds no fields separated by TABs. Line 21 was left out "
+                          "too: its wood type \"X\" is neither S nor H."),
+              std::string::npos)
+        << twelve;
+    EXPECT_NE(twelve.find(" Line 28 was left out too: "), std::string::npos) << twelve;
+    EXPECT_EQ(twelve.find("Line 29 was"), std::string::npos) << twelve;
+    EXPECT_NE(twelve.find(" 2 more lines were left out as well, each kept in the file as it is. In all, 12 lines "
+                          "were left out of the list and 0 sequences cannot run."),
+              std::string::npos)
+        << twelve;
+
     const BatchFileContents oneLeftOut = ReadBatchFile(BatchFileText("output default txt", {kPlot7, "# b"}));
     EXPECT_EQ(Joined(BatchLoadMessage(oneLeftOut, false)),
               "Line 19 of the batch file plots.kvb is not a sequence that can be read: it holds no fields separated "
