@@ -538,6 +538,7 @@ void BatchPanel::batchFileBtn_Click() {
     const FileDialogResult chosen = CurrentServices().files->Open(this, request);
     if (chosen.cancelled()) return;
     dialogFileName_ = chosen.path;
+    if (!host_.BatchListMayBeReplaced()) return;
     LoadBatchFile(chosen.path);
     UpdateBatchButtons();
 }
@@ -553,6 +554,8 @@ void BatchPanel::editBatBtn_Click() {
         Tell(QString::fromLatin1(kNoBatchFileText).arg(path), QLatin1String(kBatchInputErrorTitle));
         return;
     }
+    // The list is loaded again from the edited file when the editor closes.
+    if (!host_.BatchListMayBeReplaced()) return;
     QString error;
     switch (EditTextFileAndWait(path, &error)) {
         case EditResult::Closed:

@@ -49,6 +49,9 @@ public:
     virtual void SetMenusEnabled(bool enabled) = 0;
     // Advanced mode is on: the steps check nothing, and a batch run checks no stand either.
     virtual bool AdvancedMode() { return false; }
+    // Before the list is loaded again from a file: offers its unsaved changes for saving.
+    // False when the list is to stay as it is.
+    virtual bool BatchListMayBeReplaced() { return true; }
 };
 
 class BatchPanel : public QGroupBox {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "batch_panel.h"
+#include "close_question.h"
 #include "controls.h"
 #include "main_window_link.h"
 #include "run_definition.h"
@@ -107,6 +108,10 @@ public:
     void File_Mnu_Click();
     // The save question of a closing window; true when the program may end.
     bool Form_Unload();
+    // Before New, Open or the batch panel replaces the stand in the steps (`batchDocument`
+    // false) or the batch list (true): offers its unsaved changes for saving, as closing does.
+    // True when it may be replaced (saved, or given up); false on Cancel or a failed save.
+    bool MayReplaceDocument(bool batchDocument);
     void Launch_Webpage(const QString& address);
     // Opens the run file or batch file named first in `arguments` (the program's own name
     // comes before it), as the start-up does.
@@ -315,6 +320,8 @@ private:
     void PlaceOnScreen();
     bool BatchMode() const;
     bool SaveDocumentAs();
+    CloseState DocumentState() const;
+    CloseAnswer AskToSave(const char* question);
     // Checks and collects the steps for a run-file save; false (and the refusal shown) otherwise.
     bool CollectSavableRun();
     bool SaveRunFileAs();

@@ -40,6 +40,7 @@ public:
         w_.Run_Mnu->menuAction()->setEnabled(enabled);
     }
     bool AdvancedMode() override { return w_.AdvancedMode(); }
+    bool BatchListMayBeReplaced() override { return w_.MayReplaceDocument(true); }
 
 private:
     KvrnSwd& w_;

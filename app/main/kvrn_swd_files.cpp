@@ -274,6 +274,7 @@ void KvrnSwd::File_Mnu_Click() {
 }
 
 void KvrnSwd::New_Mnu_Click() {
+    if (!MayReplaceDocument(BatchMode())) return;
     if (BatchMode()) {
         NewBatchFile();
     } else {
@@ -292,8 +293,12 @@ void KvrnSwd::Open_Mnu_Click() {
     dialogFileName_ = chosen.path;
     switch (OpenedFileKindOf(chosen.path)) {
         case OpenedFileKind::None: return;
-        case OpenedFileKind::BatchFile: LoadBatchFile(chosen.path); return;
-        case OpenedFileKind::RunFile: LoadRunFile(chosen.path); return;
+        case OpenedFileKind::BatchFile:
+            if (MayReplaceDocument(true)) LoadBatchFile(chosen.path);
+            return;
+        case OpenedFileKind::RunFile:
+            if (MayReplaceDocument(false)) LoadRunFile(chosen.path);
+            return;
         case OpenedFileKind::Unsupported:
             Tell(this, kOpenErrorText, kOpenErrorTitle);
             return;
@@ -371,12 +376,9 @@ bool KvrnSwd::SaveBatchFileAs() {
     return true;
 }
 
-// ---- Closing ------------------------------------------------------------------------------
+// ---- Closing, and replacing a document --------------------------------------------------
 
-bool KvrnSwd::Form_Unload() {
-    // The program ends with this window: each text editor holding unsaved text asks first,
-    // and its Cancel keeps the program open.
-    if (!TextEditorsLetTheProgramEnd()) return false;
+CloseState KvrnSwd::DocumentState() const {
     CloseState state;
     state.batchPanelShown = BatchMode();
     state.runReadsApply = ApplyMode();
@@ -384,18 +386,41 @@ bool KvrnSwd::Form_Unload() {
     state.dirty = Dirty;
     state.startBatchEnabled = BatchStartEnabled();
     state.batchModified = Batch->state.BatchModified;
-    auto ask = [this](const char* text) {
-        switch (ShowMessage(this, {QString::fromLatin1(text), {}, MessageIcon::None,
-                                   MessageButtons::YesNoCancel})) {
-            case MessageAnswer::Yes: return CloseAnswer::Yes;
-            case MessageAnswer::No: return CloseAnswer::No;
-            default: return CloseAnswer::Cancel;
-        }
-    };
+    return state;
+}
+
+CloseAnswer KvrnSwd::AskToSave(const char* question) {
+    switch (ShowMessage(this, {QString::fromLatin1(question), {}, MessageIcon::None, MessageButtons::YesNoCancel})) {
+        case MessageAnswer::Yes: return CloseAnswer::Yes;
+        case MessageAnswer::No: return CloseAnswer::No;
+        default: return CloseAnswer::Cancel;
+    }
+}
+
+bool KvrnSwd::Form_Unload() {
+    // The program ends with this window: each text editor holding unsaved text asks first,
+    // and its Cancel keeps the program open.
+    if (!TextEditorsLetTheProgramEnd()) return false;
     // Yes saves what the question named, always through the save dialog.
-    const CloseQuestion question = CloseQuestionFor(state);
-    return ConfirmClose(question, ask, [this, question] {
+    const CloseQuestion question = CloseQuestionFor(DocumentState());
+    return ConfirmClose(question, [this](const char* text) { return AskToSave(text); }, [this, question] {
         return question == CloseQuestion::SaveBatch ? SaveBatchFileAs() : SaveDocumentAs();
+    });
+}
+
+// Yes saves as File > Save does: into the document's own file, through the dialog when it
+// has none yet. A refused or cancelled save keeps the document.
+bool KvrnSwd::MayReplaceDocument(bool batchDocument) {
+    const CloseQuestion question = ReplaceQuestionFor(DocumentState(), batchDocument);
+    return ConfirmReplace(question, [this](const char* text) { return AskToSave(text); }, [this, question] {
+        if (question == CloseQuestion::SaveBatch) {
+            const QString path = Batch->SavePathWithoutAsking();
+            return path.isEmpty() ? SaveBatchFileAs() : SaveBatchFile(path);
+        }
+        SettleTypedTreatments();
+        Validation.ErrFlag = false;
+        if (!CollectSavableRun()) return false;
+        return RunFilePath.empty() ? SaveRunFileAs() : SaveRunFile(QString::fromStdString(RunFilePath));
     });
 }
 

@@ -10,6 +10,7 @@
 #include "main_window_run.h"
 #include "model_run.h"
 #include "number_text.h"
+#include "sequence_check.h"
 #include "sequence_edit.h"
 #include "services.h"
 
@@ -182,15 +183,18 @@ void KvrnSwd::FillStepsFromSequence(int position) {
         DBH1->setText(FromLatin1Text(edit->dbh1));
     }
     UpdateTreatmentOptions();
+    bool firstLeftOut = false;
     if (BA1->isEnabled()) {
         BA1->setText(FromLatin1Text(edit->reduction1));
     } else if (Spacing->isEnabled()) {
         Spacing->setText(FromLatin1Text(edit->spacing1));
     } else {
+        firstLeftOut = edit->treatment1 != EditTreatmentTime::None;
         Age1->setText(QString());
         DBH1->setText(QString());
     }
     UpdateTreatmentOptions();
+    bool secondLeftOut = edit->treatment2 && !Age2->isEnabled();
     if (edit->treatment2 && Age2->isEnabled()) Age2->setText(FromLatin1Text(edit->age2));
     // The reduction goes wherever the options now offer it (advanced mode always does), and a
     // second age whose thinning the pre-run refuses is taken out again.
@@ -198,10 +202,28 @@ void KvrnSwd::FillStepsFromSequence(int position) {
     if (BA2->isEnabled()) {
         BA2->setText(FromLatin1Text(edit->reduction2));
     } else {
+        secondLeftOut = secondLeftOut || (edit->treatment2 && !Age2->text().isEmpty());
         Age2->setText(QString());
     }
     RefreshStep7();
     GetStep7();
+
+    // A treatment the steps left out is named: the user keeps the stored sequence, or edits
+    // it knowing that Apply saves it without that treatment.
+    if (firstLeftOut || secondLeftOut) {
+        const std::string question =
+            DroppedTreatmentsQuestion(SequenceName(p, edit->plot), *edit, firstLeftOut, secondLeftOut);
+        const MessageAnswer answer =
+            ShowMessage(this, {FromLatin1Text(question), QStringLiteral("Batch Input Error"), MessageIcon::Exclamation,
+                               MessageButtons::YesNo});
+        if (answer != MessageAnswer::No) {
+            // The steps start again; the sequence and the list's unsaved changes stay.
+            ResetRunDefinition();
+            EndSequenceEdit();
+            Batch->state.BatchModified = true;
+            return;
+        }
+    }
 
     StepReached = 7;
     EnableSteps(8);

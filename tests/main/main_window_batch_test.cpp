@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -224,6 +226,124 @@ TEST_F(MainWindowBatch, TypedEditorTextSurvivesClosingTheProgram) {
     EXPECT_EQ(w.Batch->Batch_Seq->count(), 3);
     EXPECT_EQ(w.Batch->state.PlotNums[2], "P9");
     w.show();
+}
+
+QPushButton* EditorButton(TextEditorWindow* editor, const QString& caption) {
+    for (QPushButton* button : editor->findChildren<QPushButton*>()) {
+        if (button->text() == caption) return button;
+    }
+    return nullptr;
+}
+
+// The batch file open in the editor while Apply writes an edited sequence into it: the editor
+// does not write its older copy back over the applied stocking without the user's word, and
+// nothing applied is lost unless the user says so.
+TEST_F(MainWindowBatch, TheBatchFileEditorDoesNotSaveAStaleCopyOverAnAppliedSequence) {
+    QtTextEditorService realEditor;
+    ScopedServices editorService({.editor = &realEditor});
+    const std::string fifty = "P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t50\t";
+    const std::string applied = fifty.substr(0, fifty.size() - 3) + "45\t";
+    struct Case {
+        const char* what;
+        std::deque<MessageAnswer> answers;  // to the editor's questions: at Save, then at Close
+        bool typedSaved;
+    };
+    const Case cases[] = {
+        {"No: the editor shows the file as Apply left it", {MessageAnswer::No}, false},
+        {"Cancel, then closing without saving", {MessageAnswer::Cancel, MessageAnswer::No}, false},
+        {"Yes: the user's own word to save over it", {MessageAnswer::Yes}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Write("stands.kvb", BatchFileText("output default txt", {fifty, kRedOak}));
+        w.LoadBatchFile(path);
+        fakes.messages.shown.clear();
+        struct Seen {
+            std::string afterApply;
+            QString question;
+            bool editorShowsApplied = false;
+        } seen;
+        QObject context;
+        QTimer::singleShot(100, &context, [&] {
+            TextEditorWindow* editor = OpenEditor();
+            if (!editor) return;
+            // The user changes something in the editor: " by hand" behind line 2.
+            auto* text = editor->findChild<QPlainTextEdit*>();
+            text->moveCursor(QTextCursor::Start);
+            QTest::keyClick(text, Qt::Key_Down, Qt::NoModifier, 100);
+            QTest::keyClick(text, Qt::Key_End, Qt::NoModifier, 100);
+            QTest::keyClicks(text, " by hand", Qt::NoModifier, 100);
+
+            // In the main window: double-click the sequence, stocking 45 in step 5, Apply.
+            QListWidget* list = w.Batch->Batch_Seq;
+            const QRect first = list->visualItemRect(list->item(0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
+            QTest::mouseClick(w.StepButtons[4], Qt::LeftButton);
+            w.Stocking_Index->selectAll();
+            QTest::keyClicks(w.Stocking_Index, "45", Qt::NoModifier, 100);
+            QTest::mouseClick(w.Run, Qt::LeftButton);
+            seen.afterApply = ReadFileBytes(path).value_or("");
+
+            // Back in the editor: Save, then Close.
+            fakes.messages.answers = c.answers;
+            QTest::mouseClick(EditorButton(editor, "&Save"), Qt::LeftButton);
+            seen.question = fakes.messages.shown.empty() ? QString() : fakes.messages.shown[0].text;
+            seen.editorShowsApplied = editor->text().contains(QString::fromLatin1(applied.c_str()));
+            QTest::mouseClick(EditorButton(editor, "&Close"), Qt::LeftButton);
+        });
+        QTimer::singleShot(0, &context, [this] {
+            QTest::mouseClick(w.Batch->editBatBtn, Qt::LeftButton);  // returns when the editor closes
+            QCoreApplication::exit(0);
+        });
+        QTimer::singleShot(20000, &context, [] { QCoreApplication::exit(3); });  // the editor stayed
+        ASSERT_EQ(QCoreApplication::exec(), 0);
+
+        EXPECT_EQ(seen.afterApply, BatchFileText("output default txt", {applied, kRedOak}));
+        EXPECT_EQ(seen.question, "\"stands.kvb\" was changed on disk after it was opened here.\n\nYes saves this "
+                                 "window's text over those changes.\nNo gives up the changes made here and shows the "
+                                 "file as it is now.\nCancel saves nothing.");
+        EXPECT_EQ(seen.editorShowsApplied, c.answers.front() == MessageAnswer::No);
+        const std::string file = ReadFileBytes(path).value_or("");
+        EXPECT_EQ(file.find(" by hand") != std::string::npos, c.typedSaved);
+        // The list is the file once more.
+        EXPECT_EQ(w.Batch->state.Seqs[0], c.typedSaved ? fifty : applied);
+        EXPECT_EQ(file.find(c.typedSaved ? fifty : applied) != std::string::npos, true);
+    }
+}
+
+// Edit of the batch file loads the list again from the file when the editor closes: list
+// changes not yet saved are offered for saving first. Yes saves them into the file before it
+// is edited, No gives them up, Cancel keeps them and edits nothing.
+TEST_F(MainWindowBatch, EditOfTheBatchFileAsksAboutUnsavedListChangesFirst) {
+    struct Case {
+        MessageAnswer answer;
+        bool edited;
+        int listed;  // after the edit
+    };
+    const Case cases[] = {{MessageAnswer::Yes, true, 1}, {MessageAnswer::No, true, 2}, {MessageAnswer::Cancel, false, 1}};
+    for (const Case& c : cases) {
+        const QString path = TwoStands();
+        w.LoadBatchFile(path);
+        fakes.editor.edited.clear();
+        // Unchanged: edited without a word.
+        QTest::mouseClick(w.Batch->editBatBtn, Qt::LeftButton);
+        EXPECT_TRUE(fakes.messages.shown.empty());
+        EXPECT_EQ(fakes.editor.edited.size(), 1u);
+
+        w.Batch->Batch_Seq->setListIndex(1);
+        w.Batch->Batch_Seq->setFocus();
+        QTest::keyClick(w.Batch->Batch_Seq, Qt::Key_Delete, Qt::NoModifier, 100);
+        ASSERT_EQ(w.Batch->Batch_Seq->count(), 1);
+        fakes.messages.answers = {c.answer};
+        QTest::mouseClick(w.Batch->editBatBtn, Qt::LeftButton);
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].text, "Do you wish to save changes to this batch sequence first?");
+        EXPECT_EQ(fakes.editor.edited.size(), c.edited ? 2u : 1u);
+        EXPECT_EQ(w.Batch->Batch_Seq->count(), c.listed);
+        EXPECT_EQ(w.Batch->state.BatchModified, !c.edited);
+        fakes.messages.shown.clear();
+    }
 }
 
 TEST_F(MainWindowBatch, ClosingAsksAboutChangedSequencesWhileTheBatchCanStart) {

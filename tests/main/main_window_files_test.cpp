@@ -3,6 +3,7 @@
 // message goes to the recording fakes; files go to a temporary folder.
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -456,12 +457,65 @@ TEST_F(MainWindowFiles, BatchSaveIsRefusedWhileTheBatchCannotStart) {
     EXPECT_TRUE(fakes.files.calls.empty());
 }
 
-TEST_F(MainWindowFiles, NewClearsTheStepsWithoutAQuestion) {
-    Load("red.kvn", kRedSpruce);
-    w.Stocking_Index->setText("60");
-    w.New_Mnu_Click();
-    EXPECT_TRUE(fakes.messages.shown.empty());
-    ExpectStartState();
+// New and Open replace the stand in the steps: a changed stand that could be saved is offered
+// for saving first, as closing does. Yes saves it into its file, No gives it up, Cancel keeps
+// it and opens nothing.
+TEST_F(MainWindowFiles, NewAndOpenAskAboutAChangedRunFirst) {
+    const QString other = Write("white.kvn", kWhiteBirch);
+    // File > New (N) or File > Open (O) through the menu's access keys.
+    auto fileMenu = [this](Qt::Key letter) {
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier, 100);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, letter, Qt::NoModifier, 100);
+    };
+    struct Case {
+        const char* what;
+        Qt::Key command;
+        MessageAnswer answer;
+        bool replaced;
+        const char* savedStocking;  // in red.kvn afterwards
+    };
+    const Case cases[] = {
+        {"New, No", Qt::Key_N, MessageAnswer::No, true, "80"},
+        {"New, Cancel", Qt::Key_N, MessageAnswer::Cancel, false, "80"},
+        {"New, Yes", Qt::Key_N, MessageAnswer::Yes, true, "60"},
+        {"Open, No", Qt::Key_O, MessageAnswer::No, true, "80"},
+        {"Open, Cancel", Qt::Key_O, MessageAnswer::Cancel, false, "80"},
+        {"Open, Yes", Qt::Key_O, MessageAnswer::Yes, true, "60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load("red.kvn", kRedSpruce);
+        // Unchanged: replaced without a word.
+        ChooseInNextDialog(other);
+        fileMenu(c.command);
+        EXPECT_TRUE(fakes.messages.shown.empty());
+        Load("red.kvn", kRedSpruce);
+        w.Stocking_Index->selectAll();
+        QTest::keyClicks(w.Stocking_Index, "60", Qt::NoModifier, 100);
+        ASSERT_TRUE(w.Run->isEnabled());
+        ChooseInNextDialog(other);
+        fakes.messages.answers = {c.answer};
+        fileMenu(c.command);
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].text, "Do you wish to save changes to this run first?");
+        EXPECT_EQ(fakes.messages.shown[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_NE(Read(dir.filePath("red.kvn")).find(std::string("\r\n") + c.savedStocking + "\r\n"), std::string::npos);
+        if (!c.replaced) {
+            EXPECT_EQ(w.Stocking_Index->text(), "60");
+            EXPECT_EQ(w.RunFilePath, dir.filePath("red.kvn").toStdString());
+            EXPECT_TRUE(w.Dirty);
+        } else if (c.command == Qt::Key_N) {
+            ExpectStartState();
+        } else {
+            EXPECT_EQ(w.RunFilePath, other.toStdString());
+            EXPECT_EQ(w.Step3_Spec->text(), "White Birch");
+        }
+        fakes.messages.shown.clear();
+        fakes.files.results.clear();
+    }
 }
 
 // ---- Closing ------------------------------------------------------------------------------

@@ -218,29 +218,51 @@ TEST_F(SequenceEditing, ApplyKeepsTheLinesOfTheFileThatTheListCouldNotShow) {
     EXPECT_TRUE(fakes.files.calls.empty());
 }
 
-TEST_F(SequenceEditing, ATreatmentThePreRunFindsImpossibleIsLeftOutOfTheSteps) {
+// A stored treatment whose time the pre-run of the stand offers no thinning at cannot be shown
+// in the steps. The edit names it: Yes keeps the sequence as stored and ends the edit, No edits
+// the sequence without it (Apply then saves it so, as the user was told).
+TEST_F(SequenceEditing, ATreatmentThePreRunFindsImpossibleIsNamedAndKeptOnTheUsersWord) {
     struct Case {
         const char* what;
         const char* line;
-        const char* age1;
+        const char* age1;  // in the steps after No
         const char* age2;
+        const char* named;
     };
     const Case cases[] = {
         {"no thinning at age 3", "X\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t3.0\t0.0\t0.0\t0.0\t30.0\t0.0\t2.0\t80\t",
-         "", ""},
+         "", "", "Sequence 2 (plot X) holds treatment 1 at age 3 (30 % of the basal area), which"},
         {"no second thinning a year after the first",
-         "X\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t45.0\t46.0\t0.0\t0.0\t30.0\t25.0\t0.0\t80\t", "45", ""},
+         "X\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t45.0\t46.0\t0.0\t0.0\t30.0\t25.0\t0.0\t80\t", "45", "",
+         "Sequence 2 (plot X) holds treatment 2 at age 46 (25 % of the basal area), which"},
     };
     for (const Case& c : cases) {
-        LoadWithMiddle(c.line);
+        SCOPED_TRACE(c.what);
+        // Yes: the stored sequence stays, and no Apply can write the steps into it.
+        const QString path = LoadWithMiddle(c.line);
+        const std::optional<std::string> file = ReadFileBytes(path);
+        fakes.messages.answers = {MessageAnswer::Yes};
         w.Batch->editSeqBtn->click();
-        EXPECT_EQ(Messages(), "") << c.what;
-        EXPECT_EQ(w.Age1->text(), c.age1) << c.what;
-        EXPECT_TRUE(w.DBH1->text().isEmpty()) << c.what;
-        EXPECT_EQ(w.Age2->text(), c.age2) << c.what;
-        EXPECT_TRUE(w.BA2->text().isEmpty()) << c.what;
-        EXPECT_EQ(w.Run->text(), "Apply") << c.what;
-        EXPECT_TRUE(w.Run->isEnabled()) << c.what;
+        ASSERT_EQ(fakes.messages.shown.size(), 1u) << Messages();
+        EXPECT_EQ(fakes.messages.shown[0].text.toStdString().rfind(c.named, 0), 0u) << Messages();
+        EXPECT_EQ(fakes.messages.shown[0].buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(BatchShown());
+        EXPECT_EQ(w.Run->text(), "Run");
+        EXPECT_EQ(w.Batch->state.Seqs[1], c.line);
+        EXPECT_TRUE(w.Batch->state.BatchModified);
+        EXPECT_EQ(ReadFileBytes(path), file);
+
+        // No: the edit goes on without the treatment.
+        fakes.messages.shown.clear();
+        fakes.messages.answers = {MessageAnswer::No};
+        w.Batch->editSeqBtn->click();
+        EXPECT_EQ(fakes.messages.shown.size(), 1u) << Messages();
+        EXPECT_EQ(w.Age1->text(), c.age1);
+        EXPECT_TRUE(w.DBH1->text().isEmpty());
+        EXPECT_EQ(w.Age2->text(), c.age2);
+        EXPECT_TRUE(w.BA2->text().isEmpty());
+        EXPECT_EQ(w.Run->text(), "Apply");
+        EXPECT_TRUE(w.Run->isEnabled());
         w.Batch_Mnu_Click();
     }
 }

@@ -27,11 +27,23 @@ inline constexpr const char* kSaveRunQuestion = "Do you wish to save changes to 
 inline constexpr const char* kSaveBatchQuestion =
     "Do you wish to save changes to this batch sequence before exit?";
 
+// Before File > New or File > Open replaces a document, the stand in the steps
+// (`batchDocument` false) or the batch list (true): the question closing would ask about it.
+CloseQuestion ReplaceQuestionFor(const CloseState& state, bool batchDocument);
+
+inline constexpr const char* kSaveRunFirstQuestion = "Do you wish to save changes to this run first?";
+inline constexpr const char* kSaveBatchFirstQuestion =
+    "Do you wish to save changes to this batch sequence first?";
+
 enum class CloseAnswer { Yes, No, Cancel };
 
 // Asks `question` (nothing for None) and on Yes calls `saveAs`, which returns true only when
 // the document was written. True when the window may close.
 bool ConfirmClose(CloseQuestion question, const std::function<CloseAnswer(const char* text)>& ask,
                   const std::function<bool()>& saveAs);
+// The same before a document is replaced, with the question asked "first" instead of "before
+// exit". True when it may be replaced: saved, or given up on No.
+bool ConfirmReplace(CloseQuestion question, const std::function<CloseAnswer(const char* text)>& ask,
+                    const std::function<bool()>& save);
 
 }  // namespace kvr

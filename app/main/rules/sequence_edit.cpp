@@ -78,4 +78,33 @@ std::optional<SequenceEdit> ReadSequenceForEdit(std::string_view line) {
     return edit;
 }
 
+namespace {
+
+// "treatment 1 at age 30 (25 % of the basal area)", as the steps would show it.
+std::string TreatmentText(int number, std::string_view time, std::string_view reduction, std::string_view spacing) {
+    std::string text = "treatment " + std::to_string(number) + " at " + std::string(time);
+    if (LeadingNumber(reduction) != 0) return text + " (" + std::string(reduction) + " % of the basal area)";
+    if (LeadingNumber(spacing) != 0) return text + " (spacing " + std::string(spacing) + ")";
+    return text;
+}
+
+}  // namespace
+
+std::string DroppedTreatmentsQuestion(std::string_view sequence, const SequenceEdit& edit, bool firstLeftOut,
+                                      bool secondLeftOut) {
+    std::vector<std::string> treatments;
+    if (firstLeftOut) {
+        const std::string time = edit.treatment1 == EditTreatmentTime::ByDBH ? "DBH " + edit.dbh1 : "age " + edit.age1;
+        treatments.push_back(TreatmentText(1, time, edit.reduction1, edit.spacing1));
+    }
+    if (secondLeftOut) treatments.push_back(TreatmentText(2, "age " + edit.age2, edit.reduction2, {}));
+    if (treatments.empty()) return {};
+    const bool both = treatments.size() == 2;
+    return std::string(sequence) + " holds " + treatments[0] + (both ? " and " + treatments[1] : "") +
+           ", which the steps cannot show: the stand offers no thinning at " + (both ? "those times" : "that time") +
+           ". Edited in the steps the sequence is without " + (both ? "them" : "it") +
+           ", and Apply would save it so.\n\nKeep the sequence as it is stored?  (Yes ends the edit and keeps "
+           "the sequence; No edits it without " + (both ? "them" : "it") + ".)";
+}
+
 }  // namespace kvr

@@ -42,4 +42,10 @@ struct SequenceEdit {
 // Nothing when the line cannot be edited.
 std::optional<SequenceEdit> ReadSequenceForEdit(std::string_view line);
 
+// The question when the steps could not take a stored treatment, because the pre-run of the
+// stand offers no thinning at its time: names `sequence` and the treatments left out, and
+// asks whether the sequence is to be kept as stored (Yes) or edited without them (No).
+std::string DroppedTreatmentsQuestion(std::string_view sequence, const SequenceEdit& edit, bool firstLeftOut,
+                                      bool secondLeftOut);
+
 }  // namespace kvr
