@@ -322,6 +322,8 @@ TEST(TextEditorWindowTest, TabsStopEveryEightCharactersSoFiguresStayUnderTheirHe
         {1, 13, 40},  // "2500", under "FREQ"
     };
     for (const Place& p : places) EXPECT_EQ(xAt(p.line, p.character), xAt(2, p.column)) << p.line << ":" << p.character;
+    if (const QByteArray folder = qgetenv("KVR_SCREENSHOTS"); !folder.isEmpty())
+        editor.grab().save(QString::fromLocal8Bit(folder) + "/editor-tabs.png");
 }
 
 // The file was written by someone else (Apply of the batch panel, a later batch run) while
