@@ -289,6 +289,20 @@ TEST(TextEditorWindowTest, EditingAFileAlreadyOpenBringsThatEditorForward) {
     EXPECT_EQ(ReadBytes(path), "typed");
 }
 
+// Opens `path` in `editor` and shows it, as the editor comes up for the user.
+void OpenShown(TextEditorWindow& editor, const QString& path) {
+    QString error;
+    ASSERT_TRUE(editor.openFile(path, &error)) << error.toStdString();
+    editor.show();
+}
+
+// Types `keys` at the end of the editor's text, at a typist's pace.
+void TypeAtEnd(TextEditorWindow& editor, const QString& keys) {
+    auto* text = editor.findChild<QPlainTextEdit*>();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, keys, Qt::NoModifier, 20);
+}
+
 // A report's parameter block: its headings and figures are TAB-separated, laid out for TAB
 // stops every 8 characters. In the editor each figure stands under its heading, in the column
 // where the same text with blanks would put it.
@@ -298,9 +312,7 @@ TEST(TextEditorWindowTest, TabsStopEveryEightCharactersSoFiguresStayUnderTheirHe
     WriteBytes(path, "MET\tNAT\tSPEC\tLC\tSI\tFREQ\r\nY\tN\tRS\t6\t0.0\t2500\r\n"
                      "01234567890123456789012345678901234567890123456789\r\n");
     TextEditorWindow editor;
-    QString error;
-    ASSERT_TRUE(editor.openFile(path, &error));
-    editor.show();
+    OpenShown(editor, path);
     auto* text = editor.findChild<QPlainTextEdit*>();
     ASSERT_NE(text, nullptr);
     auto xAt = [text](int line, int column) {
@@ -351,12 +363,8 @@ TEST(TextEditorWindowTest, SavingOverAFileChangedOnDiskAsksFirst) {
         const QString path = dir.filePath("stands.kvb");
         WriteBytes(path, "old line");
         TextEditorWindow editor;
-        QString error;
-        ASSERT_TRUE(editor.openFile(path, &error));
-        editor.show();
-        auto* text = editor.findChild<QPlainTextEdit*>();
-        text->moveCursor(QTextCursor::End);
-        QTest::keyClicks(text, " typed", Qt::NoModifier, 20);
+        OpenShown(editor, path);
+        TypeAtEnd(editor, " typed");
         if (c.changedMeanwhile) WriteBytes(path, "stocking 45");
         QPushButton* save = nullptr;
         for (QPushButton* button : editor.findChildren<QPushButton*>()) {
@@ -392,9 +400,7 @@ TEST(TextEditorWindowTest, ComingBackToAnUnchangedEditorShowsTheFileAsItIsNow) {
     const QString path = dir.filePath("report.txt");
     WriteBytes(path, "first batch");
     TextEditorWindow editor;
-    QString error;
-    ASSERT_TRUE(editor.openFile(path, &error));
-    editor.show();
+    OpenShown(editor, path);
     QWidget other;
     other.show();
     other.activateWindow();
@@ -405,10 +411,8 @@ TEST(TextEditorWindowTest, ComingBackToAnUnchangedEditorShowsTheFileAsItIsNow) {
     EXPECT_EQ(editor.text(), "second batch");
     EXPECT_FALSE(editor.isModified());
     // A save from there asks nothing: the editor knows the file as it is.
-    auto* text = editor.findChild<QPlainTextEdit*>();
-    text->moveCursor(QTextCursor::End);
-    QTest::keyClicks(text, ", read", Qt::NoModifier, 20);
-    QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+    TypeAtEnd(editor, ", read");
+    QTest::keyClick(editor.findChild<QPlainTextEdit*>(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(fakes.messages.shown.empty());
     EXPECT_EQ(ReadBytes(path), "second batch, read");
 }
