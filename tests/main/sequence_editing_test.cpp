@@ -98,6 +98,37 @@ TEST(ReadSequenceForEdit, FollowsTheFieldRulesAndRefusesWhatTheStepsCannotHold) 
     }
 }
 
+// What the edit says when the steps could not take a stored treatment: each treatment left out
+// with its time and its reduction or spacing, as the steps show them.
+TEST(DroppedTreatmentsQuestion, NamesTheSequenceAndEachTreatmentLeftOut) {
+    const std::optional<SequenceEdit> byDbh = ReadSequenceForEdit(
+        "P3\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t50.0\t4.5\t0.0\t0.0\t20.0\t2.5\t80\t");
+    const std::optional<SequenceEdit> byAge = ReadSequenceForEdit(
+        "P3\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t30.0\t50.0\t0.0\t0.0\t35.0\t20.0\t0.0\t80\t");
+    ASSERT_TRUE(byDbh && byAge);
+    struct Case {
+        const SequenceEdit& edit;
+        bool first, second;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {*byDbh, true, true,
+         "Sequence 4 (plot P3) holds treatment 1 at DBH 4.5 (spacing 2.5) and treatment 2 at age 50 (20 % of the basal "
+         "area), which the steps cannot show: the stand offers no thinning at those times. Edited in the steps the "
+         "sequence is without them, and Apply would save it so.\n\nKeep the sequence as it is stored?  (Yes ends the "
+         "edit and keeps the sequence; No edits it without them.)"},
+        {*byAge, true, false,
+         "Sequence 4 (plot P3) holds treatment 1 at age 30 (35 % of the basal area), which the steps cannot show: the "
+         "stand offers no thinning at that time. Edited in the steps the sequence is without it, and Apply would save "
+         "it so.\n\nKeep the sequence as it is stored?  (Yes ends the edit and keeps the sequence; No edits it "
+         "without it.)"},
+        {*byAge, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DroppedTreatmentsQuestion("Sequence 4 (plot P3)", c.edit, c.first, c.second), c.expected);
+    }
+}
+
 constexpr const char* kFirst = "A\tS\tY\tY\tBF\t4\t0.0\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t90\t";
 constexpr const char* kLast = "Z\tH\tN\tY\tRO\t3\t0.0\t1\t0.0\t0.0\t50\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t70\t";
 

@@ -39,9 +39,8 @@ std::optional<std::string> SequenceTreatmentProblem(const StandValues& stand, co
 // What a load tells about a batch file's lines that were left out of the list and the listed
 // sequences that cannot run: the message in pieces, to be joined by the file's name (its text
 // may not be Latin-1), empty when every line was read and every sequence can run; and how
-// many sequences cannot run.
-// The lines left out are each named with why, the first kNamedLeftOutLines of them; the
-// message then says how many more there are.
+// many sequences cannot run. The lines left out are each named with why, the first
+// kNamedLeftOutLines of them; the message then says how many more there are.
 inline constexpr std::size_t kNamedLeftOutLines = 10;
 struct BatchLoadProblems {
     std::vector<std::string> messagePieces;
