@@ -28,6 +28,35 @@ TEST(CloseQuestionFor, OffersSavingOnlyValidChangedWork) {
     }
 }
 
+// New and Open replace one document: the stand in the steps, or the batch list, whichever
+// panel is shown; each is asked about as closing would ask about it.
+TEST(ReplaceQuestionFor, AsksAboutTheDocumentBeingReplacedOnly) {
+    struct Case { CloseState state; bool batchDocument; CloseQuestion question; };
+    const Case cases[] = {
+        // batchShown, runReadsApply, runEnabled, dirty, startEnabled, batchModified
+        {{false, false, true, true, true, true}, false, CloseQuestion::SaveRun},
+        {{true, false, true, true, true, true}, false, CloseQuestion::SaveRun},    // the steps, hidden
+        {{false, false, false, true, true, true}, false, CloseQuestion::None},     // Run disabled
+        {{false, false, true, false, true, true}, false, CloseQuestion::None},     // unchanged run
+        {{false, true, true, true, true, true}, false, CloseQuestion::None},       // a sequence edit
+        {{false, false, true, true, true, true}, true, CloseQuestion::SaveBatch},  // the list, hidden
+        {{true, false, false, false, true, true}, true, CloseQuestion::SaveBatch},
+        {{true, false, true, true, false, true}, true, CloseQuestion::None},       // Start disabled
+        {{true, false, true, true, true, false}, true, CloseQuestion::None},       // list unchanged
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplaceQuestionFor(c.state, c.batchDocument), c.question)
+            << c.state.batchPanelShown << c.state.runReadsApply << c.state.runEnabled << c.state.dirty
+            << c.state.startBatchEnabled << c.state.batchModified << c.batchDocument;
+    }
+    std::vector<std::string> asked;
+    auto ask = [&](const char* text) { asked.emplace_back(text); return CloseAnswer::Cancel; };
+    EXPECT_FALSE(ConfirmReplace(CloseQuestion::SaveRun, ask, [] { return true; }));
+    EXPECT_FALSE(ConfirmReplace(CloseQuestion::SaveBatch, ask, [] { return true; }));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Do you wish to save changes to this run first?",
+                                               "Do you wish to save changes to this batch sequence first?"}));
+}
+
 // The window closes only on No, or on Yes when the save went through.
 TEST(ConfirmClose, KeepsTheWindowOpenUnlessTheChangesAreSavedOrGivenUp) {
     struct Case { CloseAnswer answer; bool saved; bool closes; int saves; };
