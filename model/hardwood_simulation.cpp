@@ -32,11 +32,6 @@ constexpr double kSaplingPhaseEndedAge = 80;
 // height's increment to the growth equation's from its first row on, by this DBH.
 constexpr double kSuckersSmallestGrowthEquationQmd = 0;
 constexpr double kSuckersFullGrowthEquationQmd = 4.25;
-// A thinned aspen stand breaks up faster than an untreated one (assumed, chosen so that
-// thinning does not save from breakup more than the total production the published trials
-// show, about equal to the untreated stand's): the yearly breakup share is raised by this
-// share of the self-thinning line the thinning removed (1 - the stand's line share).
-constexpr double kThinnedBreakupIncrease = 0.6;
 // The site indices (ft) the site curves cover: the species groups' classes (30.5 to 92.8 ft)
 // and KVR's site index range (26.2 to 78.7 ft) with a margin.
 constexpr double kLowestSiteIndexFt = 20;
@@ -188,58 +183,70 @@ public:
         }
     }
 
-    // The stand five years on from stump age `age`; an untreated stand of saplings grows no
-    // faster than its height allows, aspen root suckers less held than seedlings.
-    HardwoodStand Advance(const HardwoodStand& stand, double age, bool untreated) {
-        HardwoodStand grown = stand;
-        for (int year = 1; year <= 5; ++year) {
-            grown = growth_.GrowOneYear(grown);
-            // Breakup takes trees of every size: the mean tree stays. A thinned stand's opened
-            // canopy exposes the residual stems to wind, sunscald and canker: its breakup is
-            // raised by the share of the line the thinning took, as long as the gap lasts.
-            if (suckers_) {
-                const double raised = 1 + kThinnedBreakupIncrease * (1 - grown.lineShare);
-                grown.stems *= 1 - BreakupMortality(species_, age + year) * raised;
-            }
-        }
-        const double full = suckers_ ? kSuckersFullGrowthEquationQmd : kFullGrowthEquationQmd;
-        if (untreated && stand.qmd < full) {
+    // The stand five years on from stump age `age`; a stand of saplings grows no faster than
+    // its height allows, aspen root suckers less held than seedlings.
+    HardwoodStand Advance(const HardwoodStand& stand, double age) {
+        HardwoodStand grown = GrowFiveYears(stand, age, 0);
+        const double fewest = stand.stems * (1 - kMostSelfThinningPerPeriod);
+        if (GrowthEquationWeight(stand.qmd, age) < 1) {
             // The growth equation, made for trees of an inch and more, overstates saplings'
             // growth. The increment passes gradually from the height's to the growth
             // equation's, so that no period's increment jumps where one takes over from the
-            // other.
+            // other. A thinned sapling stand is held alike: its trees' height grows as before.
             const double byHeight = DescribedQmd(age + 5) - DescribedQmd(age);
             const double byEquation = grown.qmd - stand.qmd;
             if (byHeight > 0 && byHeight < byEquation) {
-                const double smallest = suckers_ ? kSuckersSmallestGrowthEquationQmd : kSmallestGrowthEquationQmd;
-                const double bySize = std::clamp((stand.qmd - smallest) / (full - smallest), 0.0, 1.0);
-                const double byAge = std::clamp((age - kSaplingPhaseEndsFromAge) /
-                                                    (kSaplingPhaseEndedAge - kSaplingPhaseEndsFromAge),
-                                                0.0, 1.0);
-                const double weight = std::max(bySize, byAge);
+                const double weight = GrowthEquationWeight(stand.qmd, age);
                 const double qmd = stand.qmd + byHeight + weight * (byEquation - byHeight);
-                grown = {std::min(stand.stems, SelfThinningStems(species_, qmd)), qmd};
+                const double onLine = grown.lineShare * SelfThinningStems(species_, qmd);
+                if (onLine >= fewest) {
+                    grown.stems = std::min(stand.stems, onLine);
+                    grown.qmd = qmd;
+                    return grown;
+                }
+                // Crowded: the stems the period may lose hold the qmd on the line.
+                return growth_.OnLine(grown, fewest);
             }
         }
-        // At most kMostSelfThinningPerPeriod of the stems die in a period; those kept back are
-        // suppressed trees.
-        const double fewest = stand.stems * (1 - kMostSelfThinningPerPeriod);
-        if (grown.stems < fewest) {
-            const double keptBack = fewest - grown.stems;
-            const double meanSquare = (grown.stems + keptBack * kMortalityDiameterRatio * kMortalityDiameterRatio) *
-                                      grown.qmd * grown.qmd / fewest;
-            grown.stems = fewest;
-            grown.qmd = std::sqrt(meanSquare);
+        // A stand growing away from its line faster than the period's losses allow: a year at
+        // a time, each losing at most its share, the trees crowded.
+        if (grown.stems < fewest) grown = GrowFiveYears(stand, age, kLeastSurvivingSharePerYear);
+        return grown;
+    }
+
+    // The stand right after a commercial thinning of `percent` of its basal area at stump age
+    // `age`. Saplings held by their height are not released: a stand's trees are released as
+    // far as the growth equation grows them.
+    HardwoodStand Thin(const HardwoodStand& stand, double percent, double age) const {
+        return growth_.AfterThinning(CommercialThinning(stand, percent),
+                                     std::clamp(percent, 0.0, 95.0) / 100 * GrowthEquationWeight(stand.qmd, age));
+    }
+
+private:
+    // How far a stand of quadratic mean DBH `qmd` at stump age `age` has passed from the growth
+    // its height allows to the growth equation's: 0 for saplings, 1 from kFullGrowthEquationQmd
+    // (aspen suckers kSuckersFullGrowthEquationQmd) or kSaplingPhaseEndedAge on.
+    double GrowthEquationWeight(double qmd, double age) const {
+        const double smallest = suckers_ ? kSuckersSmallestGrowthEquationQmd : kSmallestGrowthEquationQmd;
+        const double full = suckers_ ? kSuckersFullGrowthEquationQmd : kFullGrowthEquationQmd;
+        const double bySize = std::clamp((qmd - smallest) / (full - smallest), 0.0, 1.0);
+        const double byAge =
+            std::clamp((age - kSaplingPhaseEndsFromAge) / (kSaplingPhaseEndedAge - kSaplingPhaseEndsFromAge), 0.0, 1.0);
+        return std::max(bySize, byAge);
+    }
+
+    // Five years of growth from stump age `age`, each year's self-thinning leaving at least
+    // `leastSurvivingShare` of the stems, and the aspens' breakup.
+    HardwoodStand GrowFiveYears(const HardwoodStand& stand, double age, double leastSurvivingShare) const {
+        HardwoodStand grown = stand;
+        for (int year = 1; year <= 5; ++year) {
+            grown = growth_.GrowOneYear(grown, leastSurvivingShare);
+            // Breakup takes trees of every size: the mean tree stays.
+            if (suckers_) grown.stems *= 1 - BreakupMortality(species_, age + year);
         }
         return grown;
     }
 
-    // The stand right after a commercial thinning of `percent` of its basal area.
-    HardwoodStand Thin(const HardwoodStand& stand, double percent) const {
-        return growth_.AfterThinning(CommercialThinning(stand, percent));
-    }
-
-private:
     // The quadratic mean DBH the start rule gives at a stump age; each age's is asked for
     // twice in a row (as the period's end, then as the next one's start).
     double DescribedQmd(double age) {
@@ -328,9 +335,13 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
     table.rows.reserve(kMaxRows);
     table.yearsToBreastHeight = onSite.BreastHeightYears();
 
-    // Rows keep the rotation age's remainder modulo 5; the first is the first such age at
-    // which the stand can be described.
-    double age = in.rotationAge > 120 ? in.rotationAge - 120 : std::fmod(in.rotationAge, 5.0);
+    // Rows keep the rotation age's remainder modulo 5; the stand grows from the first such age
+    // at which it can be described. A table ends at the rotation age and shows at most 120
+    // years: a longer rotation's rows start at the rotation age less 120, with the stand grown
+    // there from its young state, so that a stand at a given age is the same whatever the
+    // rotation. Treatments are made at rows the table shows.
+    const double firstShownAge = in.rotationAge > 120 ? in.rotationAge - 120 : 0;
+    double age = std::fmod(in.rotationAge, 5.0);
     if (age <= 0) age += 5;
     HardwoodStand stand;
     if (!onSite.FindStart(age, stand)) return Unsimulated(ModelRefusal{RefusalKind::Site});
@@ -370,11 +381,18 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
             removed.sawlog += std::max(0.0, beforeThinning.sawlog - now.sawlog);
             removalPending = false;
         }
-        table.rows.push_back(DescribeRow(age, d, now, removed, in.stocking, in.metric, previous));
+        const HardwoodRow row = DescribeRow(age, d, now, removed, in.stocking, in.metric, previous);
+        const bool shown = age >= firstShownAge;
+        if (shown) table.rows.push_back(row);
 
         if (age >= in.rotationAge || (in.byDbh && in.rotationDbh > 0 && d.total.dbh >= in.rotationDbh)) break;
 
-        const HardwoodStand grown = onSite.Advance(stand, age, treatment == Treatment::Untreated);
+        const HardwoodStand grown = onSite.Advance(stand, age);
+        if (!shown) {
+            stand = grown;
+            age += 5;
+            continue;
+        }
         const double coming = grown.qmd - stand.qmd;
         auto due = [&](double dueAge, double dueDbh) {
             return (dueAge > 0 && age >= dueAge) || (dueDbh > 0 && d.total.dbh + coming >= dueDbh);
@@ -383,7 +401,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
             treatment = Treatment::FirstApplied;
             thinnedAt = age;
             if (in.t1Removal > 0) {
-                stand = onSite.Thin(stand, in.t1Removal);
+                stand = onSite.Thin(stand, in.t1Removal, age);
                 beforeThinning = now;
                 removalPending = true;
             } else {
@@ -394,7 +412,7 @@ HardwoodTable SimulateHardwoodStand(const HardwoodRecord& record) {
         if (treatment == Treatment::AfterFirst && in.t2Removal > 0 && due(in.t2Age, in.t2Dbh)) {
             treatment = Treatment::SecondApplied;
             thinnedAt = age;
-            stand = onSite.Thin(stand, in.t2Removal);
+            stand = onSite.Thin(stand, in.t2Removal, age);
             beforeThinning = now;
             removalPending = true;
             continue;

@@ -8,6 +8,8 @@
 #include "hardwood_equations.h"
 #include "hardwood_species.h"
 
+#include <cmath>
+
 namespace kvr {
 
 // Shape of the Weibull distribution of DBH: right-skewed, as in even-aged hardwood stands.
@@ -26,19 +28,27 @@ inline constexpr double kThinningDiameterRatio = 0.85;
 // the suppressed trees, a little smaller than the mean; the smaller they are assumed, the
 // more stems a period's growth kills).
 inline constexpr double kMortalityDiameterRatio = 0.9;
-// Self-thinning kills at most this share of the stems in five years: the fastest-growing young
-// stands, aspen suckers and white ash on the best sites above all, would otherwise lose up to
-// 38 % of their stems in a period, more than young hardwood stands are seen to lose (about 14
-// to 25 % from age 10 to 30; with a bound of 34 %, white ash at 24 m kept under 2,000
-// stems/ha at 20 years). A stand growing away from its line faster than that stays a little
-// above it and reaches it along a longer span; the stems it keeps are the suppressed ones
-// (kMortalityDiameterRatio of its qmd).
-inline constexpr double kMostSelfThinningPerPeriod = 0.32;
+// Self-thinning kills at most this share of the stems in five years, the top of the 14 to 25 %
+// young hardwood stands are seen to lose from age 10 to 30. The fastest-growing young stands
+// (aspen suckers, and the tolerant species on the best class) would otherwise lose up to 38 %
+// a period. Such a stand is crowded: a year at a time it loses at most
+// kLeastSurvivingSharePerYear's complement of its stems and stays on its line, its diameter
+// growth held there (crowded trees grow less). Before, such stands kept the stems above their
+// line as suppressed trees credited with 0.9 of the grown qmd, and the periods in which they
+// then caught up with the line lost so much that net growth fell for a period by up to a third
+// and rose again. Why a quarter and not 32 % (before): with 32 %, yellow birch on class 5
+// culminated at 40 years, white ash on class 5 held 1,976 stems/ha at 20 years; with 26 % and
+// more, paper birch on class 4 culminated at 40 years.
+inline constexpr double kMostSelfThinningPerPeriod = 0.25;
+// The same bound a year: five years at this share of survivors keep 1 - kMostSelfThinningPerPeriod.
+inline const double kLeastSurvivingSharePerYear = std::pow(1 - kMostSelfThinningPerPeriod, 0.2);
 
-// Two-parameter Weibull distribution of DBH of `stems` trees with quadratic mean `qmd`.
+// Weibull distribution of DBH of `stems` trees with quadratic mean `qmd`, starting at DBH 0,
+// or, after a thinning from below took the smallest trees, at `location` times the qmd:
+// D = a + b X with X of the standard Weibull of shape kWeibullShape.
 class DbhDistribution {
 public:
-    DbhDistribution(double stems, double qmd);
+    DbhDistribution(double stems, double qmd, double location = 0);
 
     double Stems() const { return stems_; }
     // Stems and basal area of the trees above DBH d.
@@ -47,9 +57,16 @@ public:
     // Quadratic mean DBH of the `count` largest trees (the stand's when count >= stems).
     double QmdOfLargest(double count) const;
 
+    // The smallest DBH a and the scale b.
+    double Start() const { return start_; }
+    double Scale() const { return scale_; }
+    // The mean square DBH of the trees with X above x, times their share of the stems.
+    double MeanSquareAbove(double x) const;
+
 private:
     double stems_;
     double qmd_;
+    double start_ = 0;
     double scale_;
 };
 
@@ -89,6 +106,13 @@ struct HardwoodStand {
     // The share of the self-thinning line that holds the stand: 1, or less after a commercial
     // thinning, recovering towards 1 each year.
     double lineShare = 1;
+    // After a commercial thinning the residual trees grow as released trees: their basal-area
+    // growth is raised by this share, which fades each year; 0 in an untreated stand.
+    double release = 0;
+    // After a commercial thinning from below the smallest trees are gone: the DBH
+    // distribution starts at this share of the qmd, a share that fades each year as the
+    // distribution widens again; 0 in an untreated stand.
+    double location = 0;
 
     double BasalArea() const;
 };
@@ -99,16 +123,29 @@ HardwoodStand InitialStand(const HardwoodSpecies& species, double siteIndex, dou
 // The same from the top height (ft).
 HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double topHeight);
 
-// A commercially thinned stand's crowns and roots take years to close the gaps the thinning
-// left: its self-thinning line is lowered to a share R^kThinnedLineExponent of the untreated
-// line, R the residual stand's stems over the untreated line's at its quadratic mean DBH (so
-// the lowered line passes a little above the stand), never below kLowestLineShare, and
-// recovers kLineRecoveryPerYear of the rest each year (assumed, chosen so that the net growth
-// after a moderate thinning stays near the unthinned stand's and the total production over a
-// rotation about equal, as published).
-inline constexpr double kLineRecoveryPerYear = 0.004;
-inline constexpr double kThinnedLineExponent = 0.9;
+// After a commercial thinning from below (assumed, each value chosen over every species and
+// class, thinned 10, 20 and 30 % once and 30 % twice, so that the stand's cubic production
+// stays on the plateau of the published trials while its sawlog production grows, see the
+// README):
+// - its crowns and roots take years to close the gaps: its self-thinning line is lowered to a
+//   share R^kThinnedLineExponent of the untreated line, R the residual stand's stems over the
+//   untreated line's at its quadratic mean DBH, never below kLowestLineShare, and recovers
+//   kLineRecoveryPerYear of the rest each year;
+inline constexpr double kThinnedLineExponent = 1.15;
 inline constexpr double kLowestLineShare = 0.2;
+inline constexpr double kLineRecoveryPerYear = 0.011;
+// - the residual trees are released: their basal-area growth is raised by
+//   kReleasePerRemovedShare times the share of the basal area removed (+30 % a year after a
+//   light thinning of 10 %, +90 % after 30 %; released crop trees grow 53 to 108 % more), and
+//   the raise keeps kReleaseKeptPerYear of itself each year (half of it after 14 years);
+inline constexpr double kReleasePerRemovedShare = 3;
+inline constexpr double kReleaseKeptPerYear = 0.95;
+// - the smallest trees are gone: the residual stand's DBH starts at kThinnedStartShare of the
+//   DBH below which as many trees stood as the thinning took (a thinning from below takes
+//   mostly, not only, the smallest trees), and that start keeps kStartKeptPerYear of its share
+//   of the qmd each year, as the distribution widens again.
+inline constexpr double kThinnedStartShare = 0.7;
+inline constexpr double kStartKeptPerYear = 0.93;
 
 // Self-thinning that keeps a share e^u of the stems, the dead having kMortalityDiameterRatio r
 // of the quadratic mean DBH, leaves the survivors a mean square larger by the factor
@@ -126,10 +163,17 @@ MeanSquareGain SurvivorsMeanSquareGain(double u);
 class StandGrowth {
 public:
     StandGrowth(const HardwoodSpecies& species, double siteIndex);
-    HardwoodStand GrowOneYear(const HardwoodStand& stand) const;
+    // The year's self-thinning leaves at least `leastSurvivingShare` of the stems; where the
+    // line would take more, the stand stays above it.
+    HardwoodStand GrowOneYear(const HardwoodStand& stand, double leastSurvivingShare = 0) const;
     // The stand right after a commercial thinning, held from then on to its lowered line (see
-    // kThinnedLineExponent).
-    HardwoodStand AfterThinning(const HardwoodStand& thinned) const;
+    // kThinnedLineExponent) and released as after a removal of `releasedShare` of the basal
+    // area (see kReleasePerRemovedShare).
+    HardwoodStand AfterThinning(const HardwoodStand& thinned, double releasedShare) const;
+
+    // The stand with `stems` stems on its (lowered) line: a stand growing faster than its line
+    // lets it lose stems, its quadratic mean DBH held there by the crowding.
+    HardwoodStand OnLine(const HardwoodStand& stand, double stems) const;
 
 private:
     const HardwoodSpecies* species_;
