@@ -35,17 +35,6 @@ double BasalAreaShareSlope(double x) {
            std::tgamma(kSecondMomentShape);
 }
 
-// The share of the first moment of DBH / scale in trees above x: Q(1 + 1/c, x^c), and its
-// derivative -c x^c e^(-x^c) / Gamma(1 + 1/c).
-constexpr double kFirstMomentShape = 1 + 1 / kWeibullShape;
-double ExactFirstMomentShareAbove(double x) {
-    return x <= 0 ? 1 : UpperIncompleteGammaQ(kFirstMomentShape, PowShape(x));
-}
-double FirstMomentShareSlope(double x) {
-    if (x <= 0) return 0;
-    return -kWeibullShape * PowShape(x) * std::exp(-PowShape(x)) / std::tgamma(kFirstMomentShape);
-}
-
 // The same beyond the table (x^c > 32, a share below 1e-12): the asymptotic series
 // Q(a, z) = z^(a-1) e^-z / Gamma(a) (1 + (a-1)/z + (a-1)(a-2)/z^2 + ...), to its fourth term
 // (relative error below 1e-6 of a share below 1e-12).
@@ -90,31 +79,15 @@ double HalleyStep(double f, double slope, double curvature) {
 struct WeibullShapeTable {
     double scalePerQmd = 0;
     double basalAreaShareAboveQmd = 0;
-    // The first and second moments of the standard Weibull, Gamma(1 + 1/c) and Gamma(1 + 2/c).
-    double firstMoment = 0;
-    double secondMoment = 0;
     CubicSteps<kShareSteps> share;
-    CubicSteps<kShareSteps> firstShare;
     CubicSteps<kLogRatioSteps> largest;
     std::array<double, kVolumeClasses + 1> limit{};
     std::array<double, kVolumeClasses + 1> stemShareAbove{};
     std::array<double, kVolumeClasses + 1> basalAreaShareAbove{};
-    std::array<double, kVolumeClasses + 1> firstShareAbove{};
     // Each class's share of the stems and its quadratic mean DBH over the stand's (the last
     // class is open above).
     std::array<double, kVolumeClasses + 1> classStemShare{};
     std::array<double, kVolumeClasses + 1> classQmdRatio{};
-    // Each class's shares of the first and second moments.
-    std::array<double, kVolumeClasses + 1> classFirstShare{};
-    std::array<double, kVolumeClasses + 1> classSecondShare{};
-
-    // The share of the first moment above x, as BasalAreaShareAbove the second's.
-    double FirstMomentShareAbove(double x) const {
-        if (x <= 0) return 1;
-        const double position = x * (kShareSteps / kTabulatedLimit);
-        if (!(position < kShareSteps)) return ExactFirstMomentShareAbove(x);
-        return firstShare.Value(position);
-    }
 
     double BasalAreaShareAbove(double x) const {
         if (x <= 0) return 1;
@@ -152,10 +125,6 @@ struct WeibullShapeTable {
 const WeibullShapeTable kShapeTable = [] {
     WeibullShapeTable t;
     t.scalePerQmd = 1 / std::sqrt(std::tgamma(kSecondMomentShape));
-    t.firstMoment = std::tgamma(kFirstMomentShape);
-    t.secondMoment = std::tgamma(kSecondMomentShape);
-    t.firstShare.Fit(0, kTabulatedLimit / kShareSteps,
-                     [](double x) { return ValueAndSlope{ExactFirstMomentShareAbove(x), FirstMomentShareSlope(x)}; });
     t.share.Fit(0, kTabulatedLimit / kShareSteps,
                 [](double x) { return ValueAndSlope{ExactBasalAreaShareAbove(x), BasalAreaShareSlope(x)}; });
     t.largest.Fit(0, kTabulatedLogRatio / kLogRatioSteps, [](double logRatio) {
@@ -168,15 +137,12 @@ const WeibullShapeTable kShapeTable = [] {
         t.limit[i] = x;
         t.stemShareAbove[i] = std::exp(-PowShape(x));
         t.basalAreaShareAbove[i] = ExactBasalAreaShareAbove(x);
-        t.firstShareAbove[i] = ExactFirstMomentShareAbove(x);
     }
     for (int i = 0; i <= kVolumeClasses; ++i) {
         const bool open = i == kVolumeClasses;
         t.classStemShare[i] = t.stemShareAbove[i] - (open ? 0 : t.stemShareAbove[i + 1]);
         const double basalAreaShare = t.basalAreaShareAbove[i] - (open ? 0 : t.basalAreaShareAbove[i + 1]);
         t.classQmdRatio[i] = std::sqrt(basalAreaShare / t.classStemShare[i]);
-        t.classSecondShare[i] = basalAreaShare;
-        t.classFirstShare[i] = t.firstShareAbove[i] - (open ? 0 : t.firstShareAbove[i + 1]);
     }
     return t;
 }();
@@ -185,45 +151,23 @@ const WeibullShapeTable& ShapeTable() { return kShapeTable; }
 
 }  // namespace
 
-DbhDistribution::DbhDistribution(double stems, double qmd, double location)
-    : stems_(std::max(0.0, stems)), qmd_(std::max(0.0, qmd)), scale_(qmd_ * ShapeTable().scalePerQmd) {
-    if (!(location > 0) || qmd_ <= 0) return;
-    // q^2 = a^2 + 2 a b m1 + b^2 m2 for a = location q: b from the positive root.
-    const WeibullShapeTable& t = ShapeTable();
-    const double l = std::min(location, 0.95);
-    start_ = l * qmd_;
-    scale_ = qmd_ * (std::sqrt(l * l * t.firstMoment * t.firstMoment - t.secondMoment * (l * l - 1)) - l * t.firstMoment) /
-             t.secondMoment;
-}
-
-double DbhDistribution::MeanSquareAbove(double x) const {
-    const WeibullShapeTable& t = ShapeTable();
-    const double stemShare = x <= 0 ? 1 : std::exp(-PowShape(x));
-    const double second = qmd_ * qmd_ * t.BasalAreaShareAbove(x);
-    if (start_ <= 0) return second;
-    // a^2 S0 + 2 a b m1 T1 + b^2 m2 T2, with b^2 m2 T2 = (q^2 - a^2 - 2 a b m1) ... computed
-    // from the shares directly.
-    return start_ * start_ * stemShare + 2 * start_ * scale_ * t.firstMoment * t.FirstMomentShareAbove(x) +
-           scale_ * scale_ * t.secondMoment * t.BasalAreaShareAbove(x);
-}
+DbhDistribution::DbhDistribution(double stems, double qmd)
+    : stems_(std::max(0.0, stems)), qmd_(std::max(0.0, qmd)), scale_(qmd_ * ShapeTable().scalePerQmd) {}
 
 double DbhDistribution::StemsAbove(double d) const {
     if (scale_ <= 0) return 0;
-    if (d <= start_) return stems_;
-    return stems_ * std::exp(-PowShape((d - start_) / scale_));
+    if (d <= 0) return stems_;
+    return stems_ * std::exp(-PowShape(d / scale_));
 }
 
 double DbhDistribution::BasalAreaAbove(double d) const {
     if (scale_ <= 0) return 0;
-    return kBasalAreaFactor * stems_ * MeanSquareAbove((d - start_) / scale_);
+    return kBasalAreaFactor * stems_ * qmd_ * qmd_ * ShapeTable().BasalAreaShareAbove(d / scale_);
 }
 
 double DbhDistribution::QmdOfLargest(double count) const {
     if (count >= stems_ || count <= 0 || scale_ <= 0) return qmd_;
-    const double logRatio = std::log(stems_ / count);
-    const double meanSquare = start_ <= 0
-                                  ? qmd_ * qmd_ * ShapeTable().LargestMeanSquareRatio(logRatio)
-                                  : MeanSquareAbove(std::pow(logRatio, 1 / kWeibullShape)) * std::exp(logRatio);
+    const double meanSquare = qmd_ * qmd_ * ShapeTable().LargestMeanSquareRatio(std::log(stems_ / count));
     return std::max(qmd_, std::sqrt(meanSquare));
 }
 
@@ -342,14 +286,13 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand, double leastS
     if (stand.stems <= 0 || stand.qmd <= 0) return stand;
     const double larger = stand.BasalArea() * ShapeTable().basalAreaShareAboveQmd;
     const double growth = AnnualBasalAreaGrowth(*species_, siteIndex_, stand.qmd, larger);
-    const double nextRelease = stand.release * kReleaseKeptPerYear;
-    const double nextLocation = stand.location * kStartKeptPerYear;
     // Released trees take over the space of the trees they overtop: the stand's basal-area
-    // growth stays the growth equation's, laid on fewer stems each growing 1 + release times
+    // growth stays the growth equation's, laid on fewer stems, each growing 1 + release times
     // as fast.
     const double grownSquare = stand.qmd * stand.qmd + growth / kBasalAreaFactor;
     const double meanSquare = stand.qmd * stand.qmd + (1 + stand.release) * growth / kBasalAreaFactor;
     const double stems = stand.stems * grownSquare / meanSquare;
+    const double nextRelease = stand.release * kReleaseKeptPerYear;
     const double lineShare = stand.lineShare;
     const double nextShare = 1 - (1 - lineShare) * (1 - kLineRecoveryPerYear);
     // How far above its line the grown stand lies, in logarithms.
@@ -358,7 +301,7 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand, double leastS
     const double logShare = lineShare == 1 ? 0 : std::log(lineShare);
     const DensityLinePoint line = SelfThinningLineAt(reineke_, logMeanSquare);
     const double excess = logStems - (line.logStems + logShare);
-    if (!(excess > 0)) return {stems, std::sqrt(meanSquare), nextShare, nextRelease, nextLocation};
+    if (!(excess > 0)) return {stems, std::sqrt(meanSquare), nextShare, nextRelease};
     // Halley's steps on u = ln sigma, the first from u = 0 with what is known there (the gain
     // is 0 at u = 0, its slope r^2 - 1 and its curvature r^2 (1 - r^2)).
     const double slopeAtZero = 1 - 0.5 * line.slope * (kDeadSquare - 1);
@@ -381,25 +324,27 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand, double leastS
         if (std::fabs(step) < 1e-4) break;
     }
     u = std::min(0.0, u);
-    if (std::exp(u) < leastSurvivingShare) return OnLine({stems * leastSurvivingShare, stand.qmd, nextShare, nextRelease, nextLocation}, stems * leastSurvivingShare);
     const double share = std::exp(u);
+    if (share < leastSurvivingShare)
+        return OnLine({stems, stand.qmd, nextShare, nextRelease}, stems * leastSurvivingShare);
     const double kept = 1 - kDeadSquare + kDeadSquare * share;
-    return {stems * share, std::sqrt(meanSquare * kept / share), nextShare, nextRelease, nextLocation};
+    return {stems * share, std::sqrt(meanSquare * kept / share), nextShare, nextRelease};
 }
 
 HardwoodStand StandGrowth::OnLine(const HardwoodStand& stand, double stems) const {
-    // Newton's steps on x = ln q^2 for ln N_line(x) + ln s = ln N, from the line at a qmd of
-    // 1 in; the line falls ever more steeply, so the steps never overshoot far.
+    // Newton's steps on x = ln q^2 for ln N_line(x) + ln s = ln N from a qmd of 1 in: the line
+    // falls ever more steeply with x, so the steps close in from either side. A step below
+    // 1e-12 leaves the qmd exact to the last digits; 60 steps are far more than any stand
+    // takes (mostly 4 to 6).
     const double target = std::log(stems) - std::log(stand.lineShare);
     double x = 0;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 60; ++i) {
         const DensityLinePoint at = SelfThinningLineAt(reineke_, x);
-        const double f = at.logStems - target;
-        const double step = f / (0.5 * at.slope);
+        const double step = (at.logStems - target) / (0.5 * at.slope);
         x -= step;
-        if (std::fabs(step) < 1e-12) break;
+        if (!(std::fabs(step) > 1e-12)) break;
     }
-    return {stems, std::exp(0.5 * x), stand.lineShare, stand.release, stand.location};
+    return {stems, std::exp(0.5 * x), stand.lineShare, stand.release};
 }
 
 HardwoodStand StandGrowth::AfterThinning(const HardwoodStand& thinned, double releasedShare) const {
@@ -421,10 +366,6 @@ HardwoodStand CommercialThinning(const HardwoodStand& stand, double percent) {
     HardwoodStand thinned = stand;
     thinned.stems = stand.stems - removedStems;
     thinned.qmd = std::sqrt((stand.BasalArea() - removedBasalArea) / (kBasalAreaFactor * thinned.stems));
-    // The residual trees start near the DBH below which as many trees stood as were taken.
-    const DbhDistribution before(stand.stems, stand.qmd, stand.location);
-    const double below = before.Start() + before.Scale() * std::pow(-std::log1p(-removedStems / stand.stems), 1 / kWeibullShape);
-    thinned.location = std::max(stand.location, std::min(0.9, kThinnedStartShare * below / thinned.qmd));
     return thinned;
 }
 
@@ -432,12 +373,11 @@ HardwoodStand PrecommercialThinning(const HardwoodStand& stand, double spacingFt
     if (spacingFt <= 0 || stand.stems <= 0) return stand;
     const double residual = 43560 / (spacingFt * spacingFt);
     if (residual >= stand.stems) return stand;
-    return {residual, DbhDistribution(stand.stems, stand.qmd, stand.location).QmdOfLargest(residual), stand.lineShare,
-            stand.release, stand.location};
+    return {residual, DbhDistribution(stand.stems, stand.qmd).QmdOfLargest(residual), stand.lineShare, stand.release};
 }
 
 StandHeightCurve HeightCurve(const HardwoodSpecies& species, const HardwoodStand& stand, double topHeight) {
-    const double dominant = DbhDistribution(stand.stems, stand.qmd, stand.location).QmdOfLargest(kTopHeightStemsPerAcre);
+    const double dominant = DbhDistribution(stand.stems, stand.qmd).QmdOfLargest(kTopHeightStemsPerAcre);
     return {topHeight, dominant, species.ht2};
 }
 
@@ -449,44 +389,27 @@ StandDescription DescribeStand(const HardwoodSpecies& species, const HardwoodSta
     StandDescription out;
     if (stand.stems <= 0 || stand.qmd <= 0) return out;
     const WeibullShapeTable& shape = ShapeTable();
-    const DbhDistribution distribution(stand.stems, stand.qmd, stand.location);
-    const double start = distribution.Start();
-    const double scale = distribution.Scale();
+    const double scale = stand.qmd * shape.scalePerQmd;
     const StandHeightCurve curve = HeightCurve(species, stand, topHeight);
     out.total = {stand.stems, stand.BasalArea(), stand.qmd, curve.HeightAt(stand.qmd)};
 
-    // Limits of DBH as x = (DBH - start) / scale, with the shares of the stems and of the first
-    // and second moments of x above.
+    // Limits of DBH as DBH / scale, with the shares of the stems and the basal area above.
     struct Limit {
-        double x, stemShare, basalAreaShare, firstShare;
+        double x, stemShare, basalAreaShare;
     };
     auto limitAt = [&shape](double x) {
-        if (x <= 0) return Limit{0, 1, 1, 1};
-        return Limit{x, std::exp(-PowShape(x)), shape.BasalAreaShareAbove(x),
-                     shape.FirstMomentShareAbove(x)};
+        return Limit{x, std::exp(-PowShape(x)), shape.BasalAreaShareAbove(x)};
     };
-    const Limit merchantableLimit = limitAt((MerchantableLimit(metric) - start) / scale);
-    const Limit sawlogLimit = limitAt((SawlogLimit(metric) - start) / scale);
-    // The mean square DBH of trees with the given shares of the stems and moments: with the
-    // distribution starting at 0 the second moment's share alone.
-    const double a2 = start * start;
-    const double ab = 2 * start * scale * shape.firstMoment;
-    const double b2 = scale * scale * shape.secondMoment;
-    auto meanSquare = [&](double stemShare, double firstShare, double secondShare) {
-        if (start <= 0) return stand.qmd * stand.qmd * secondShare / stemShare;
-        return (a2 * stemShare + ab * firstShare + b2 * secondShare) / stemShare;
-    };
+    const Limit merchantableLimit = limitAt(MerchantableLimit(metric) / scale);
+    const Limit sawlogLimit = limitAt(SawlogLimit(metric) / scale);
 
     // A part of less than one stem per acre is no part: its mean tree would mean nothing.
     auto part = [&](const Limit& limit) {
-        // A distribution that starts above the limit lies wholly in the part.
-        if (limit.x <= 0 && start > 0) return out.total.stems < 1 ? StandPart{} : out.total;
         StandPart p;
         p.stems = stand.stems * limit.stemShare;
         if (p.stems < 1) return StandPart{};
-        p.basalArea = std::min(out.total.basalArea, kBasalAreaFactor * p.stems *
-                                                        meanSquare(limit.stemShare, limit.firstShare, limit.basalAreaShare));
-        p.dbh = std::max(start + limit.x * scale, std::sqrt(p.basalArea / (kBasalAreaFactor * p.stems)));
+        p.basalArea = std::min(out.total.basalArea, out.total.basalArea * limit.basalAreaShare);
+        p.dbh = std::max(limit.x * scale, std::sqrt(p.basalArea / (kBasalAreaFactor * p.stems)));
         p.height = curve.HeightAt(p.dbh);
         return p;
     };
@@ -508,28 +431,23 @@ StandDescription DescribeStand(const HardwoodSpecies& species, const HardwoodSta
         const double stemShare = lower.stemShare - upper.stemShare;
         const double basalAreaShare = lower.basalAreaShare - upper.basalAreaShare;
         if (stemShare <= 0 || basalAreaShare <= 0) return;
-        const double dbh = std::clamp(std::sqrt(meanSquare(stemShare, lower.firstShare - upper.firstShare, basalAreaShare)),
-                                      start + lower.x * scale, start + upper.x * scale);
+        const double dbh = std::clamp(stand.qmd * std::sqrt(basalAreaShare / stemShare), lower.x * scale, upper.x * scale);
         classes[count++] = {lower.x, stand.stems * stemShare, dbh};
     };
     for (int i = 0; i <= kVolumeClasses; ++i) {
         const bool open = i == kVolumeClasses;
         const double upperX = open ? std::numeric_limits<double>::infinity() : shape.limit[i + 1];
         if (nextPart < 2 && partLimits[nextPart].x < upperX) {
-            Limit lower{shape.limit[i], shape.stemShareAbove[i], shape.basalAreaShareAbove[i], shape.firstShareAbove[i]};
+            Limit lower{shape.limit[i], shape.stemShareAbove[i], shape.basalAreaShareAbove[i]};
             for (; nextPart < 2 && partLimits[nextPart].x < upperX; ++nextPart) {
                 if (partLimits[nextPart].x <= lower.x) continue;
                 addSplitClass(lower, partLimits[nextPart]);
                 lower = partLimits[nextPart];
             }
-            addSplitClass(lower, open ? Limit{upperX, 0, 0, 0}
-                                      : Limit{upperX, shape.stemShareAbove[i + 1], shape.basalAreaShareAbove[i + 1],
-                                              shape.firstShareAbove[i + 1]});
-        } else if (start <= 0) {
-            classes[count++] = {shape.limit[i], stand.stems * shape.classStemShare[i], stand.qmd * shape.classQmdRatio[i]};
+            addSplitClass(lower, open ? Limit{upperX, 0, 0}
+                                      : Limit{upperX, shape.stemShareAbove[i + 1], shape.basalAreaShareAbove[i + 1]});
         } else {
-            classes[count++] = {shape.limit[i], stand.stems * shape.classStemShare[i],
-                                std::sqrt(meanSquare(shape.classStemShare[i], shape.classFirstShare[i], shape.classSecondShare[i]))};
+            classes[count++] = {shape.limit[i], stand.stems * shape.classStemShare[i], stand.qmd * shape.classQmdRatio[i]};
         }
     }
 

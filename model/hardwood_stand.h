@@ -43,12 +43,10 @@ inline constexpr double kMostSelfThinningPerPeriod = 0.25;
 // The same bound a year: five years at this share of survivors keep 1 - kMostSelfThinningPerPeriod.
 inline const double kLeastSurvivingSharePerYear = std::pow(1 - kMostSelfThinningPerPeriod, 0.2);
 
-// Weibull distribution of DBH of `stems` trees with quadratic mean `qmd`, starting at DBH 0,
-// or, after a thinning from below took the smallest trees, at `location` times the qmd:
-// D = a + b X with X of the standard Weibull of shape kWeibullShape.
+// Two-parameter Weibull distribution of DBH of `stems` trees with quadratic mean `qmd`.
 class DbhDistribution {
 public:
-    DbhDistribution(double stems, double qmd, double location = 0);
+    DbhDistribution(double stems, double qmd);
 
     double Stems() const { return stems_; }
     // Stems and basal area of the trees above DBH d.
@@ -57,16 +55,9 @@ public:
     // Quadratic mean DBH of the `count` largest trees (the stand's when count >= stems).
     double QmdOfLargest(double count) const;
 
-    // The smallest DBH a and the scale b.
-    double Start() const { return start_; }
-    double Scale() const { return scale_; }
-    // The mean square DBH of the trees with X above x, times their share of the stems.
-    double MeanSquareAbove(double x) const;
-
 private:
     double stems_;
     double qmd_;
-    double start_ = 0;
     double scale_;
 };
 
@@ -109,10 +100,6 @@ struct HardwoodStand {
     // After a commercial thinning the residual trees grow as released trees: their basal-area
     // growth is raised by this share, which fades each year; 0 in an untreated stand.
     double release = 0;
-    // After a commercial thinning from below the smallest trees are gone: the DBH
-    // distribution starts at this share of the qmd, a share that fades each year as the
-    // distribution widens again; 0 in an untreated stand.
-    double location = 0;
 
     double BasalArea() const;
 };
@@ -123,29 +110,25 @@ HardwoodStand InitialStand(const HardwoodSpecies& species, double siteIndex, dou
 // The same from the top height (ft).
 HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double topHeight);
 
-// After a commercial thinning from below (assumed, each value chosen over every species and
-// class, thinned 10, 20 and 30 % once and 30 % twice, so that the stand's cubic production
-// stays on the plateau of the published trials while its sawlog production grows, see the
-// README):
-// - its crowns and roots take years to close the gaps: its self-thinning line is lowered to a
-//   share R^kThinnedLineExponent of the untreated line, R the residual stand's stems over the
-//   untreated line's at its quadratic mean DBH, never below kLowestLineShare, and recovers
-//   kLineRecoveryPerYear of the rest each year;
+// After a commercial thinning from below (assumed; the values were chosen over every species
+// and class in both units, thinned at the first commercial row by 10, 20 and 30 % once, 30 %
+// twice and 60 %, so that the cubic production stays on the plateau of the published trials
+// while the sawlog production grows, see docs/hardwood-model.md):
+// - the crowns and roots take years to close the gaps: the stand's self-thinning line is
+//   lowered to a share R^kThinnedLineExponent of the untreated line, R the residual stand's
+//   stems over the untreated line's at its quadratic mean DBH, never below kLowestLineShare,
+//   and recovers kLineRecoveryPerYear of the rest each year;
 inline constexpr double kThinnedLineExponent = 1.15;
 inline constexpr double kLowestLineShare = 0.2;
-inline constexpr double kLineRecoveryPerYear = 0.011;
+inline constexpr double kLineRecoveryPerYear = 0.009;
 // - the residual trees are released: their basal-area growth is raised by
-//   kReleasePerRemovedShare times the share of the basal area removed (+30 % a year after a
-//   light thinning of 10 %, +90 % after 30 %; released crop trees grow 53 to 108 % more), and
-//   the raise keeps kReleaseKeptPerYear of itself each year (half of it after 14 years);
+//   kReleasePerRemovedShare times the share of the basal area removed (+30 % after a light
+//   thinning of 10 %, +90 % after 30 %; released crop trees grow 53 to 108 % more in the
+//   published trials), and the raise keeps kReleaseKeptPerYear of itself each year (half of
+//   it after 23 years). The stand's basal-area growth stays the growth equation's: it is laid
+//   on fewer trees, the released crowns taking over the space of the trees they overtop.
 inline constexpr double kReleasePerRemovedShare = 3;
-inline constexpr double kReleaseKeptPerYear = 0.95;
-// - the smallest trees are gone: the residual stand's DBH starts at kThinnedStartShare of the
-//   DBH below which as many trees stood as the thinning took (a thinning from below takes
-//   mostly, not only, the smallest trees), and that start keeps kStartKeptPerYear of its share
-//   of the qmd each year, as the distribution widens again.
-inline constexpr double kThinnedStartShare = 0.7;
-inline constexpr double kStartKeptPerYear = 0.93;
+inline constexpr double kReleaseKeptPerYear = 0.97;
 
 // Self-thinning that keeps a share e^u of the stems, the dead having kMortalityDiameterRatio r
 // of the quadratic mean DBH, leaves the survivors a mean square larger by the factor

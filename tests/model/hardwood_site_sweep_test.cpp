@@ -26,18 +26,6 @@ bool IsAspen(const std::string& code) { return code == "TA" || code == "LA"; }
 // The age at which total MAI is highest.
 double CulminationAge(const HardwoodTable& t) { return test::PeakRow(t, kTmai)[kSage]; }
 
-// The site indices step 4 accepts for a species: 0.25 m apart in metres, whole feet in feet.
-std::vector<double> AcceptedSiteIndices(const std::string& code, bool metric) {
-    const SpeciesSite& site = *FindHardwoodSite(code);
-    std::vector<double> out;
-    if (metric) {
-        for (double si = site.metres.low; si <= site.metres.high + 1e-9; si += 0.25) out.push_back(si);
-    } else {
-        for (double si = std::ceil(site.feet.low); si <= site.feet.high; si += 1) out.push_back(si);
-    }
-    return out;
-}
-
 TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRanges) {
     // Culmination ages by species and metric site index, for the order across species.
     std::map<std::string, std::map<double, double>> culmination;
@@ -46,7 +34,7 @@ TEST(HardwoodSiteSweep, UntreatedStandsThinGraduallyAndCulminateInThePublishedRa
         const double classThree = *HardwoodClassSiteIndex(*FindHardwoodSite(code)->hardwoodGroup, 3, true);
         for (bool metric : {true, false}) {
             double onPoorerSite = 1000;  // the culmination age on the site index below
-            for (double si : AcceptedSiteIndices(code, metric)) {
+            for (double si : test::AcceptedSiteIndices(code, metric)) {
                 const HardwoodRecord r = test::UntreatedStand(code, metric, si);
                 const double metres = metric ? si : si * 0.3048;
                 SCOPED_TRACE(std::string(code) + (metric ? " SI m " : " SI ft ") + std::to_string(si));
@@ -128,7 +116,7 @@ TEST(HardwoodSiteSweep, EveryAcceptedSiteIndexReachesTheCommercialThinningSizeBy
     // years, so that such a stand can be thinned.
     for (const char* code : kCodes) {
         for (bool metric : {true, false}) {
-            for (double si : AcceptedSiteIndices(code, metric)) {
+            for (double si : test::AcceptedSiteIndices(code, metric)) {
                 SCOPED_TRACE(std::string(code) + (metric ? " SI m " : " SI ft ") + std::to_string(si));
                 const HardwoodTable t = SimulateHardwoodStand(test::UntreatedStand(code, metric, si));
                 ASSERT_TRUE(t.error.empty()) << t.error;

@@ -4,12 +4,14 @@
 // stand, and the rows a test looks for in its table.
 
 #include "hardwood_simulation.h"
+#include "species_sites.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace kvr::test {
 
@@ -49,6 +51,18 @@ inline void ExpectYoungStandStemsInRange(const HardwoodTable& t, bool metric) {
     const HardwoodRow& nearest = RowNearestAge(t, 20);
     EXPECT_GE(nearest[kTf] * perHa, 2000);
     EXPECT_LE(nearest[kTf] * perHa, 20000);
+}
+
+// The site indices step 4 accepts for a species: 0.25 m apart in metres, whole feet in feet.
+inline std::vector<double> AcceptedSiteIndices(const std::string& code, bool metric) {
+    const SpeciesSite& site = *FindHardwoodSite(code);
+    std::vector<double> out;
+    if (metric) {
+        for (double si = site.metres.low; si <= site.metres.high + 1e-9; si += 0.25) out.push_back(si);
+    } else {
+        for (double si = std::ceil(site.feet.low); si <= site.feet.high; si += 1) out.push_back(si);
+    }
+    return out;
 }
 
 }  // namespace kvr::test
