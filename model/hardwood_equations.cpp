@@ -74,33 +74,19 @@ DensityLine ReinekeLine(const HardwoodSpecies& s) {
     return {std::log(kSelfThinningShare * s.sdiMax) - kReinekeSlope * kLn10, kReinekeSlope};
 }
 
-namespace {
-
-// Beyond the table and to build it: b(t), b'(t) and b''(t).
 CubicPoint ExactBend(double t) {
     const double below = std::exp(-t);
     return {std::log1p(below), -below / (1 + below), below / ((1 + below) * (1 + below))};
 }
 
-const double kLogBendDbh = std::log(kYoungStandDbh);
-
-}  // namespace
-
-const BendTable kBendTable = [] {
-    BendTable table{};
-    table.bend.Fit(-kBendTableLimit, 1.0 / kBendStepsPerUnit, [](double t) {
+const CubicSteps<kBendSteps> kBendTable = [] {
+    CubicSteps<kBendSteps> table;
+    table.Fit(-kBendTableLimit, 1.0 / kBendStepsPerUnit, [](double t) {
         const CubicPoint bend = ExactBend(t);
         return ValueAndSlope{bend.value, bend.slope};
     });
-    // t = p (ln D^2 / 2 - ln Dc)
-    table.perLogMeanSquare = 0.5 * kYoungStandBend * kBendStepsPerUnit;
-    table.offset = (kBendTableLimit - kYoungStandBend * kLogBendDbh) * kBendStepsPerUnit;
     return table;
 }();
-
-DensityLinePoint ExactSelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
-    return LineWithBend(reineke, logMeanSquare, ExactBend(0.5 * kYoungStandBend * (logMeanSquare - 2 * kLogBendDbh)));
-}
 
 double SelfThinningStems(const HardwoodSpecies& s, double dbh) {
     if (!(dbh > 0)) return 0;

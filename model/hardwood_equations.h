@@ -7,6 +7,8 @@
 #include "hardwood_cubic_steps.h"
 #include "hardwood_species.h"
 
+#include <cmath>
+
 namespace kvr {
 
 inline constexpr double kBreastHeightFt = 4.5;
@@ -133,14 +135,12 @@ DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSq
 inline constexpr double kBendTableLimit = 8;
 inline constexpr int kBendStepsPerUnit = 256;
 inline constexpr int kBendSteps = 2 * static_cast<int>(kBendTableLimit) * kBendStepsPerUnit;
-struct BendTable {
-    CubicSteps<kBendSteps> bend;
-    // The position in the table, in steps, is logMeanSquare * perLogMeanSquare + offset.
-    double perLogMeanSquare;
-    double offset;
-};
-extern const BendTable kBendTable;
-DensityLinePoint ExactSelfThinningLineAt(const DensityLine& reineke, double logMeanSquare);
+extern const CubicSteps<kBendSteps> kBendTable;
+// b(t), b'(t) and b''(t) computed.
+CubicPoint ExactBend(double t);
+// t of a quadratic mean DBH whose square has the logarithm `logMeanSquare`.
+inline const double kBendArgumentOffset = kYoungStandBend * std::log(kYoungStandDbh);
+inline double BendArgument(double logMeanSquare) { return 0.5 * kYoungStandBend * logMeanSquare - kBendArgumentOffset; }
 
 // The line at `logMeanSquare` from Reineke's line and the bend b(t) there, with its slope and
 // curvature in t.
@@ -150,10 +150,13 @@ inline DensityLinePoint LineWithBend(const DensityLine& reineke, double logMeanS
             -0.5 * kYoungStandBend * kYoungStandBend * kYoungStandPower * bend.curvature};
 }
 
+// The line from its bend computed (to build and check the table).
+inline DensityLinePoint ExactSelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
+    return LineWithBend(reineke, logMeanSquare, ExactBend(BendArgument(logMeanSquare)));
+}
+
 inline DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double logMeanSquare) {
-    const double position = logMeanSquare * kBendTable.perLogMeanSquare + kBendTable.offset;
-    if (!(position >= 0 && position < kBendSteps)) return ExactSelfThinningLineAt(reineke, logMeanSquare);
-    return LineWithBend(reineke, logMeanSquare, kBendTable.bend.At(position));
+    return LineWithBend(reineke, logMeanSquare, kBendTable.At(BendArgument(logMeanSquare), ExactBend));
 }
 
 // Stems per acre on the self-thinning line at quadratic mean DBH D (in).

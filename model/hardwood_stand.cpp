@@ -55,7 +55,10 @@ double ExactLargestMeanSquareRatio(double logRatio) {
 double LargestMeanSquareRatioSlope(double logRatio, double ratio) {
     return ratio - std::pow(logRatio, kSecondMomentShape - 1) / std::tgamma(kSecondMomentShape);
 }
+// The ratio is tabulated in steps of kTabulatedLogRatio / kLogRatioSteps from the
+// kExactLogRatioSteps-th step to kTabulatedLogRatio.
 constexpr int kLogRatioSteps = 1024;
+constexpr int kExactLogRatioSteps = 8;
 constexpr double kTabulatedLogRatio = 12.0;
 
 // Basal-area shares are tabulated at this many equal steps of DBH / scale up to
@@ -80,7 +83,7 @@ struct WeibullShapeTable {
     double scalePerQmd = 0;
     double basalAreaShareAboveQmd = 0;
     CubicSteps<kShareSteps> share;
-    CubicSteps<kLogRatioSteps> largest;
+    CubicSteps<kLogRatioSteps - kExactLogRatioSteps> largest;
     std::array<double, kVolumeClasses + 1> limit{};
     std::array<double, kVolumeClasses + 1> stemShareAbove{};
     std::array<double, kVolumeClasses + 1> basalAreaShareAbove{};
@@ -89,36 +92,27 @@ struct WeibullShapeTable {
     std::array<double, kVolumeClasses + 1> classStemShare{};
     std::array<double, kVolumeClasses + 1> classQmdRatio{};
 
+    // The share of the basal area above DBH / scale = x: 1 from x = 0 down, the asymptotic
+    // series beyond the table.
     double BasalAreaShareAbove(double x) const {
-        if (x <= 0) return 1;
-        const double position = x * (kShareSteps / kTabulatedLimit);
-        if (!(position < kShareSteps)) return BasalAreaShareFarAbove(x);
-        return share.Value(position);
+        return share.Value(x, [](double outside) { return outside <= 0 ? 1 : BasalAreaShareFarAbove(outside); });
     }
-    // The ratio of the mean square DBH of the largest e^-L of the stems to the stand's.
+    // The ratio of the mean square DBH of the largest e^-L of the stems to the stand's ...
     double LargestMeanSquareRatio(double logRatio) const {
-        if (logRatio <= 0) return 1;
-        const double position = logRatio * (kLogRatioSteps / kTabulatedLogRatio);
-        // Near 0 the slope's L^(2/c) bends too sharply for the cubics: exact there.
-        if (position < 8 || !(position < kLogRatioSteps)) return ExactLargestMeanSquareRatio(logRatio);
-        return largest.Value(position);
+        return largest.Value(logRatio, [](double outside) { return outside <= 0 ? 1 : ExactLargestMeanSquareRatio(outside); });
     }
-    // The same with its first and second derivatives in L.
-    struct RatioAndSlopes {
-        double value, slope, curvature;
-    };
-    RatioAndSlopes LargestMeanSquareRatioAndSlopes(double logRatio) const {
-        if (logRatio <= 0) return {1, 0, 0};
-        const double position = logRatio * (kLogRatioSteps / kTabulatedLogRatio);
-        if (position < 8 || !(position < kLogRatioSteps)) {
-            const double ratio = ExactLargestMeanSquareRatio(logRatio);
-            const double slope = LargestMeanSquareRatioSlope(logRatio, ratio);
-            return {ratio, slope,
-                    slope - (kSecondMomentShape - 1) * std::pow(logRatio, kSecondMomentShape - 2) /
-                                std::tgamma(kSecondMomentShape)};
-        }
-        const CubicPoint ratio = largest.At(position);
-        return {ratio.value, ratio.slope, ratio.curvature};
+    // ... with its first and second derivatives in L: 1 from L = 0 down, where the largest
+    // trees are all; near 0, where the slope's L^(2/c) bends too sharply for the cubics, and
+    // beyond the table, computed.
+    CubicPoint LargestMeanSquareRatioAndSlopes(double logRatio) const {
+        return largest.At(logRatio, [](double outside) {
+            if (outside <= 0) return CubicPoint{1, 0, 0};
+            const double ratio = ExactLargestMeanSquareRatio(outside);
+            const double slope = LargestMeanSquareRatioSlope(outside, ratio);
+            return CubicPoint{ratio, slope,
+                              slope - (kSecondMomentShape - 1) * std::pow(outside, kSecondMomentShape - 2) /
+                                          std::tgamma(kSecondMomentShape)};
+        });
     }
 };
 
@@ -127,7 +121,8 @@ const WeibullShapeTable kShapeTable = [] {
     t.scalePerQmd = 1 / std::sqrt(std::tgamma(kSecondMomentShape));
     t.share.Fit(0, kTabulatedLimit / kShareSteps,
                 [](double x) { return ValueAndSlope{ExactBasalAreaShareAbove(x), BasalAreaShareSlope(x)}; });
-    t.largest.Fit(0, kTabulatedLogRatio / kLogRatioSteps, [](double logRatio) {
+    t.largest.Fit(kExactLogRatioSteps * kTabulatedLogRatio / kLogRatioSteps, kTabulatedLogRatio / kLogRatioSteps,
+                  [](double logRatio) {
         const double ratio = ExactLargestMeanSquareRatio(logRatio);
         return ValueAndSlope{ratio, LargestMeanSquareRatioSlope(logRatio, ratio)};
     });
@@ -198,7 +193,9 @@ namespace {
 double QmdForDominant(const HardwoodSpecies& species, double dominant) {
     const DensityLine reineke = ReinekeLine(species);
     static const double kLogTopHeightStems = std::log(kTopHeightStemsPerAcre);
-    // The dominant trees' DBH is 1.2 to 2 times the stand's quadratic mean DBH.
+    // The dominant trees' DBH is 1.2 to 2 times the stand's quadratic mean DBH. From there
+    // Halley's steps take 3 (at most 4) evaluations over every species, site and age; the cap of
+    // 60 only ends the loop should a NaN or a degenerate line never give a small step.
     double qmd = dominant / 1.5;
     for (int i = 0; i < 60; ++i) {
         const DensityLinePoint line = SelfThinningLineAt(reineke, 2 * std::log(qmd));
@@ -269,9 +266,10 @@ const CubicSteps<kGainSteps> kGainTable = [] {
 }  // namespace
 
 MeanSquareGain SurvivorsMeanSquareGain(double u) {
-    const double position = (u + kGainTableLimit) * kGainStepsPerUnit;
-    if (!(position >= 0 && position < kGainSteps)) return ExactMeanSquareGain(u);
-    const CubicPoint gain = kGainTable.At(position);
+    const CubicPoint gain = kGainTable.At(u, [](double outside) {
+        const MeanSquareGain exact = ExactMeanSquareGain(outside);
+        return CubicPoint{exact.value, exact.slope, exact.curvature};
+    });
     return {gain.value, gain.slope, gain.curvature};
 }
 
@@ -308,6 +306,10 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand, double leastS
     const double curvatureAtZero = -0.5 * (line.slopeChange * (kDeadSquare - 1) * (kDeadSquare - 1) +
                                            line.slope * kDeadSquare * (1 - kDeadSquare));
     double u = -HalleyStep(excess, slopeAtZero, curvatureAtZero);
+    // f is the logarithm of the survivors over the line's stems: below 1e-11 the stems are
+    // those of the line to 11 digits, far beyond the 6 the tables print. The loop mostly ends
+    // after one evaluation (at most two over every species, site and treatment); the cap of 60
+    // only ends it should a NaN never pass either test.
     for (int i = 0; i < 60; ++i) {
         u = std::min(0.0, u);
         const MeanSquareGain gain = SurvivorsMeanSquareGain(u);
@@ -332,12 +334,11 @@ HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand, double leastS
 }
 
 HardwoodStand StandGrowth::OnLine(const HardwoodStand& stand, double stems) const {
-    // Newton's steps on x = ln q^2 for ln N_line(x) + ln s = ln N from a qmd of 1 in: the line
-    // falls ever more steeply with x, so the steps close in from either side. A step below
-    // 1e-12 leaves the qmd exact to the last digits; 60 steps are far more than any stand
-    // takes (mostly 4 to 6).
+    // Newton's steps on x = ln q^2 for ln N_line(x) + ln s = ln N, from the stand's qmd (the
+    // line is smooth and falls with x). A step below 1e-12 leaves the qmd exact to the last
+    // digits; the cap of 60 only ends the loop should a NaN never give a small step.
     const double target = std::log(stems) - std::log(stand.lineShare);
-    double x = 0;
+    double x = stand.qmd > 0 ? 2 * std::log(stand.qmd) : 0;
     for (int i = 0; i < 60; ++i) {
         const DensityLinePoint at = SelfThinningLineAt(reineke_, x);
         const double step = (at.logStems - target) / (0.5 * at.slope);

@@ -344,5 +344,85 @@ TEST(HardwoodStandParts, SelfThinnedSurvivorsLieOnTheLineAtEveryShare) {
     }
 }
 
+TEST(HardwoodStandParts, ACrowdedStandLosesAtMostItsShareAndStaysOnItsLine) {
+    // Stands from a little to far above their line, saplings and poles: a year with a bound
+    // on the survivors keeps exactly that share where the line would take more, and the
+    // survivors' qmd is the line's for their stems (held there by the crowding, below what the
+    // growth and the dead would give them); within the bound the year is the unbounded one.
+    const HardwoodSpecies& s = *FindHardwoodSpecies("WA");
+    const StandGrowth growth(s, 85);
+    for (double qmd : {0.6, 3.0, 9.0}) {
+        for (double excess : {1.01, 1.2, 2.0, 5.0}) {
+            SCOPED_TRACE(std::to_string(qmd) + " " + std::to_string(excess));
+            const HardwoodStand stand{excess * SelfThinningStems(s, qmd), qmd};
+            const HardwoodStand free = growth.GrowOneYear(stand);
+            const HardwoodStand bounded = growth.GrowOneYear(stand, kLeastSurvivingSharePerYear);
+            if (free.stems >= kLeastSurvivingSharePerYear * stand.stems) {
+                EXPECT_EQ(bounded.stems, free.stems);
+                EXPECT_EQ(bounded.qmd, free.qmd);
+                continue;
+            }
+            EXPECT_NEAR(bounded.stems, kLeastSurvivingSharePerYear * stand.stems, 1e-9 * stand.stems);
+            EXPECT_NEAR(std::log(bounded.stems), std::log(SelfThinningStems(s, bounded.qmd)), 1e-11);
+            EXPECT_LT(bounded.qmd, free.qmd);
+            EXPECT_GT(bounded.qmd, 0);
+        }
+    }
+    // Five bounded years lose at most kMostSelfThinningPerPeriod.
+    EXPECT_NEAR(std::pow(kLeastSurvivingSharePerYear, 5), 1 - kMostSelfThinningPerPeriod, 1e-12);
+}
+
+TEST(HardwoodStandParts, ReleasedTreesGrowFasterOnTheStandsOwnBasalAreaGrowth) {
+    // A thinned stand below its line: released, its mean tree grows 1 + release times the
+    // basal area of the unreleased one's, on fewer stems, while the stand's basal area grows
+    // as much as without the release; the release fades by kReleaseKeptPerYear a year.
+    const HardwoodSpecies& s = *FindHardwoodSpecies("SM");
+    const StandGrowth growth(s, 60);
+    const HardwoodStand onLine{SelfThinningStems(s, 8), 8};
+    const HardwoodStand thinned = growth.AfterThinning(CommercialThinning(onLine, 30), 0);
+    ASSERT_LT(thinned.lineShare, 1);
+    EXPECT_EQ(thinned.release, 0);
+    const HardwoodStand released = growth.AfterThinning(CommercialThinning(onLine, 30), 0.3);
+    EXPECT_NEAR(released.release, kReleasePerRemovedShare * 0.3, 1e-12);
+    // Well below its line (the lowered line lies close to the residual stand).
+    HardwoodStand open = thinned;
+    open.stems *= 0.6;
+    HardwoodStand openReleased = open;
+    openReleased.release = released.release;
+    const HardwoodStand plain = growth.GrowOneYear(open);
+    const HardwoodStand faster = growth.GrowOneYear(openReleased);
+    ASSERT_EQ(plain.stems, open.stems);  // no tree dies
+    const double square = open.qmd * open.qmd;
+    EXPECT_NEAR(faster.qmd * faster.qmd - square, (1 + released.release) * (plain.qmd * plain.qmd - square), 1e-9);
+    EXPECT_LT(faster.stems, plain.stems);
+    EXPECT_NEAR(faster.BasalArea(), plain.BasalArea(), 1e-9 * plain.BasalArea());
+    EXPECT_NEAR(faster.release, released.release * kReleaseKeptPerYear, 1e-12);
+}
+
+TEST(HardwoodEquations, TabulatedFunctionsReadTheirExactFunctionOutsideTheirRange) {
+    // A table of x^3 - x on [-1, 1) in 64 steps: inside, the cubics are the function itself;
+    // outside, at its ends, beyond them, at infinities and for a NaN, the reading is the
+    // caller's exact function's.
+    CubicSteps<64> table;
+    table.Fit(-1, 2.0 / 64, [](double x) { return ValueAndSlope{x * x * x - x, 3 * x * x - 1}; });
+    auto exact = [](double x) { return CubicPoint{1000 + x, 2000, 3000}; };
+    auto exactValue = [](double x) { return 1000 + x; };
+    for (double x : {-1.0, -0.37, 0.0, 0.5, 0.999}) {
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(table.Value(x, exactValue), x * x * x - x, 1e-12);
+        const CubicPoint at = table.At(x, exact);
+        EXPECT_NEAR(at.value, x * x * x - x, 1e-12);
+        EXPECT_NEAR(at.slope, 3 * x * x - 1, 1e-9);
+        EXPECT_NEAR(at.curvature, 6 * x, 1e-6);
+    }
+    for (double x : {1.0, 1.5, -1.0001, -7.0, double(INFINITY), -double(INFINITY)}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(table.Value(x, exactValue), 1000 + x);
+        EXPECT_EQ(table.At(x, exact).slope, 2000);
+    }
+    EXPECT_TRUE(std::isnan(table.Value(double(NAN), exactValue)));
+    EXPECT_EQ(table.At(double(NAN), exact).slope, 2000);
+}
+
 }  // namespace
 }  // namespace kvr

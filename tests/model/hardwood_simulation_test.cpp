@@ -147,10 +147,10 @@ TEST(HardwoodSimulation, YoungStandsHoldPublishedStemNumbersAndThinGradually) {
     // Every untreated table of every species and class of its group's table (imperial and
     // metric alike): the row nearest 20 years holds 2,000 to 20,000 stems/ha (young hardwood
     // stands hold about 4,500 to 9,000 at 20 to 25 years), and no five-year period from age 10
-    // on loses more than 40 % of the stems (published: 14 to 25 %). The best class of the
-    // tolerant group is left out: see the known limits in docs/hardwood-model.md.
+    // on loses more than 40 % of the stems (published: 14 to 25 %); the classes advanced mode
+    // adds (class 5 of the tolerant group, class 4 of red maple and white birch) included.
     for (const SpeciesClasses& s : kSpecies) {
-        const int classes = std::string(s.code) == "RM" || std::string(s.code) == "WB" ? 4 : s.classes;
+        const int classes = std::string(s.code) == "RM" || std::string(s.code) == "WB" ? 4 : 5;
         for (int c = 1; c <= classes; ++c) {
             for (bool metric : {true, false}) {
                 const HardwoodRecord r = Stand(s.code, metric, 0, c);
