@@ -42,6 +42,25 @@ std::vector<HardwoodRecord> UntreatedStands(const std::string& code) {
     return out;
 }
 
+// Every species on every class of its group, both units, untreated (rotation 120 years), with
+// its table.
+struct ClassStand {
+    HardwoodRecord record;
+    HardwoodTable table;
+};
+std::vector<ClassStand> EveryClassStand() {
+    std::vector<ClassStand> out;
+    for (const char* code : kCodes) {
+        for (bool metric : {true, false}) {
+            for (int c : Classes(code)) {
+                const HardwoodRecord r = test::UntreatedStand(code, metric, 0, c);
+                out.push_back({r, SimulateHardwoodStand(r)});
+            }
+        }
+    }
+    return out;
+}
+
 std::string Describe(const HardwoodRecord& r) {
     return r.species + (r.metric ? " metric" : " imperial") + " SI " + std::to_string(r.siteIndex) + " class " +
            std::to_string(r.landCapability) + " rotation " + std::to_string(r.rotationAge) + " T1 " +
@@ -214,57 +233,51 @@ TEST(HardwoodTableShapes, ThinningFromBelowGrowsSawlogsOnTheCubicPlateau) {
     // mode, and higher on average; on advanced mode's best class, and after two thinnings, it
     // may fall short by up to 2 % (5 % after two on advanced mode's class: beech and white ash,
     // whose growth responds least to competition, see docs/hardwood-model.md). The total cubic
-    // production stays on the
-    // plateau, 0.9 to 1.1 times the untreated stand's after one thinning and 0.9 to 1.15 after
-    // two; after 60 % it is lower. Both at the table's end (120 years, or 115 where two
+    // production stays on the plateau, 0.9 to 1.1 times the untreated stand's after one
+    // thinning and 0.9 to 1.15 after two; after 60 % it is lower. Both at the table's end (120 years, or 115 where two
     // thinnings' rows fill the 25 rows), where the first commercial row comes by 100 years;
     // except the aspens' sawlogs: an aspen stand matures at 60 to 80 years and breaks up, so
     // its sawlog production is compared at the age at which the untreated stand's standing
     // volume peaks.
     std::vector<double> sawlogRatios;
-    for (const char* code : kCodes) {
-        for (bool metric : {true, false}) {
-            for (int c : Classes(code)) {
-                const HardwoodRecord r = test::UntreatedStand(code, metric, 0, c);
-                const HardwoodTable plain = SimulateHardwoodStand(r);
-                // Where the first commercial row leaves the stand 20 years to grow.
-                const double at = FirstCommercialAge(r, plain);
-                ASSERT_GT(at, 0) << Describe(r);
-                if (at > 100) continue;
+    for (const auto& [r, plain] : EveryClassStand()) {
+        const std::string code = r.species;
+        // Where the first commercial row leaves the stand 20 years to grow.
+        const double at = FirstCommercialAge(r, plain);
+        ASSERT_GT(at, 0) << Describe(r);
+        if (at > 100) continue;
 
-                struct Thinning {
-                    double percent;
-                    bool twice;
-                };
-                for (const Thinning& thinning : {Thinning{10, false}, Thinning{20, false}, Thinning{30, false},
-                                                 Thinning{30, true}, Thinning{60, false}}) {
-                    HardwoodRecord thinned = r;
-                    thinned.t1Age = at;
-                    thinned.t1Removal = thinning.percent;
-                    if (thinning.twice) {
-                        thinned.t2Age = at + 20;
-                        thinned.t2Removal = 30;
-                    }
-                    SCOPED_TRACE(Describe(thinned));
-                    const HardwoodTable t = SimulateHardwoodStand(thinned);
-                    ASSERT_TRUE(t.error.empty()) << t.error;
-                    // Two thinnings' rows may end the table a period early (25 rows at most).
-                    const double last = t.rows.back()[kSage];
-                    ASSERT_GE(last, 115);
-                    const double cubic = t.rows.back()[kCtvol] / At(plain, last)[kCtvol];
-                    if (thinning.percent == 60) {
-                        EXPECT_LT(cubic, 1.0);
-                        continue;
-                    }
-                    EXPECT_GE(cubic, 0.9);
-                    EXPECT_LE(cubic, thinning.twice ? 1.15 : 1.1);
-                    const double sawlogAge = IsAspen(code) ? test::PeakRow(plain, kTvol)[kSage] : last;
-                    const double sawlog = At(t, sawlogAge)[kCsvol] / At(plain, sawlogAge)[kCsvol];
-                    const bool advanced = c > FindHardwoodSite(code)->landCapClasses;
-                    EXPECT_GE(sawlog, thinning.twice ? (advanced ? 0.95 : 0.98) : (advanced ? 0.98 : 0.995));
-                    sawlogRatios.push_back(sawlog);
-                }
+        struct Thinning {
+            double percent;
+            bool twice;
+        };
+        for (const Thinning& thinning : {Thinning{10, false}, Thinning{20, false}, Thinning{30, false},
+                                         Thinning{30, true}, Thinning{60, false}}) {
+            HardwoodRecord thinned = r;
+            thinned.t1Age = at;
+            thinned.t1Removal = thinning.percent;
+            if (thinning.twice) {
+                thinned.t2Age = at + 20;
+                thinned.t2Removal = 30;
             }
+            SCOPED_TRACE(Describe(thinned));
+            const HardwoodTable t = SimulateHardwoodStand(thinned);
+            ASSERT_TRUE(t.error.empty()) << t.error;
+            // Two thinnings' rows may end the table a period early (25 rows at most).
+            const double last = t.rows.back()[kSage];
+            ASSERT_GE(last, 115);
+            const double cubic = t.rows.back()[kCtvol] / At(plain, last)[kCtvol];
+            if (thinning.percent == 60) {
+                EXPECT_LT(cubic, 1.0);
+                continue;
+            }
+            EXPECT_GE(cubic, 0.9);
+            EXPECT_LE(cubic, thinning.twice ? 1.15 : 1.1);
+            const double sawlogAge = IsAspen(code) ? test::PeakRow(plain, kTvol)[kSage] : last;
+            const double sawlog = At(t, sawlogAge)[kCsvol] / At(plain, sawlogAge)[kCsvol];
+            const bool advanced = r.landCapability > FindHardwoodSite(code)->landCapClasses;
+            EXPECT_GE(sawlog, thinning.twice ? (advanced ? 0.95 : 0.98) : (advanced ? 0.98 : 0.995));
+            sawlogRatios.push_back(sawlog);
         }
     }
     double sum = 0;
@@ -275,27 +288,23 @@ TEST(HardwoodTableShapes, ThinningFromBelowGrowsSawlogsOnTheCubicPlateau) {
 TEST(HardwoodTableShapes, ALightThinningOfSaplingsRaisesTheirGrowthByAtMostHalf) {
     // Every species and class, both units: a thinning of 10 % of the basal area at any row
     // while the stand is still a sapling stand (a quadratic mean DBH under 12.7 cm, 5 in, aspen
-    // suckers under 10.8 cm, before 80 years) raises the next period's growth of the quadratic mean DBH by at most
-    // half of the untreated stand's (red oak class 2 at 30 years grew 2.8 cm against 1.1).
-    for (const char* code : kCodes) {
-        for (bool metric : {true, false}) {
-            for (int c : Classes(code)) {
-                const HardwoodRecord r = test::UntreatedStand(code, metric, 0, c);
-                const HardwoodTable plain = SimulateHardwoodStand(r);
-                for (std::size_t i = 0; i + 1 < plain.rows.size(); ++i) {
-                    const double age = plain.rows[i][kSage];
-                    if (Cm(r, plain.rows[i][kTdbh]) >= (IsAspen(code) ? 10.8 : 12.7) || age >= 80) break;
-                    HardwoodRecord thinned = r;
-                    thinned.t1Age = age;
-                    thinned.t1Removal = 10;
-                    SCOPED_TRACE(Describe(thinned));
-                    const HardwoodTable t = SimulateHardwoodStand(thinned);
-                    ASSERT_GT(t.rows.size(), i + 2);
-                    ASSERT_EQ(t.rows[i + 1][kSage], age);
-                    const double untreated = plain.rows[i + 1][kTdbh] - plain.rows[i][kTdbh];
-                    EXPECT_LE(t.rows[i + 2][kTdbh] - t.rows[i + 1][kTdbh], 1.5 * untreated);
-                }
-            }
+    // suckers under 10.8 cm, before 80 years) raises the next period's growth of the quadratic
+    // mean DBH by at most half of the untreated stand's (red oak class 2 at 30 years grew 2.8 cm
+    // against 1.1).
+    for (const auto& [r, plain] : EveryClassStand()) {
+        const std::string code = r.species;
+        for (std::size_t i = 0; i + 1 < plain.rows.size(); ++i) {
+            const double age = plain.rows[i][kSage];
+            if (Cm(r, plain.rows[i][kTdbh]) >= (IsAspen(code) ? 10.8 : 12.7) || age >= 80) break;
+            HardwoodRecord thinned = r;
+            thinned.t1Age = age;
+            thinned.t1Removal = 10;
+            SCOPED_TRACE(Describe(thinned));
+            const HardwoodTable t = SimulateHardwoodStand(thinned);
+            ASSERT_GT(t.rows.size(), i + 2);
+            ASSERT_EQ(t.rows[i + 1][kSage], age);
+            const double untreated = plain.rows[i + 1][kTdbh] - plain.rows[i][kTdbh];
+            EXPECT_LE(t.rows[i + 2][kTdbh] - t.rows[i + 1][kTdbh], 1.5 * untreated);
         }
     }
 }
@@ -306,36 +315,32 @@ TEST(HardwoodTableShapes, PrecommerciallyThinnedStandsGrowWhileYoungAndStayWithi
     // a commercial thinning of 30 %: from the spacing on, basal area and volume fall only at
     // the commercial thinning before the mean annual increment culminates, and the quadratic
     // mean DBH stays within 60 cm by 120 years.
-    for (const char* code : kCodes) {
-        for (bool metric : {true, false}) {
-            for (int c : Classes(code)) {
-                const HardwoodRecord r = test::UntreatedStand(code, metric, 0, c);
-                const HardwoodTable plain = SimulateHardwoodStand(r);
-                double window = 0;
-                for (const HardwoodRow& row : plain.rows) {
-                    const double metres = metric ? row[kTh] : row[kTh] * 0.3048;
-                    if (metres >= 6 && metres <= 9) {
-                        window = row[kSage];
-                        break;
-                    }
+    for (const auto& [r, plain] : EveryClassStand()) {
+        const std::string code = r.species;
+        const bool metric = r.metric;
+        double window = 0;
+        for (const HardwoodRow& row : plain.rows) {
+            const double metres = metric ? row[kTh] : row[kTh] * 0.3048;
+            if (metres >= 6 && metres <= 9) {
+                window = row[kSage];
+                break;
+            }
+        }
+        ASSERT_GT(window, 0) << Describe(r);
+        for (double spacing : {1.8, 2.5, 3.0}) {
+            for (bool commercial : {false, true}) {
+                HardwoodRecord thinned = r;
+                thinned.t1Age = window;
+                thinned.precommercialSpacing = metric ? spacing : std::round(spacing * 3.28084);
+                if (commercial) {
+                    thinned.t2Age = window + 20;
+                    thinned.t2Removal = 30;
                 }
-                ASSERT_GT(window, 0) << Describe(r);
-                for (double spacing : {1.8, 2.5, 3.0}) {
-                    for (bool commercial : {false, true}) {
-                        HardwoodRecord thinned = r;
-                        thinned.t1Age = window;
-                        thinned.precommercialSpacing = metric ? spacing : std::round(spacing * 3.28084);
-                        if (commercial) {
-                            thinned.t2Age = window + 20;
-                            thinned.t2Removal = 30;
-                        }
-                        SCOPED_TRACE(Describe(thinned));
-                        const HardwoodTable t = SimulateHardwoodStand(thinned);
-                        ASSERT_TRUE(t.error.empty()) << t.error;
-                        ExpectNoFallWhileYoung(t, false, window);
-                        for (const HardwoodRow& row : t.rows) EXPECT_LE(Cm(r, row[kTdbh]), 60);
-                    }
-                }
+                SCOPED_TRACE(Describe(thinned));
+                const HardwoodTable t = SimulateHardwoodStand(thinned);
+                ASSERT_TRUE(t.error.empty()) << t.error;
+                ExpectNoFallWhileYoung(t, false, window);
+                for (const HardwoodRow& row : t.rows) EXPECT_LE(Cm(r, row[kTdbh]), 60);
             }
         }
     }
