@@ -10,6 +10,7 @@
 #include "guidance_text.h"
 #include "kvr_version.h"
 #include "kvrn_swd.h"
+#include "main_window_run.h"
 #include "model_run.h"
 #include "program_folder.h"
 #include "services.h"
@@ -67,12 +68,10 @@ void KvrnSwd::ResetRunDefinition() {
     // their change handling must not run the model on that half-reset stand.
     ++resetting_;
     // A new stand: nothing typed for the old one is judged, nothing it emptied comes back.
-    treatmentTyping_->stop();
-    ForgetEmptiedTreatments(kTreatmentBoxes);
+    MainWindowRun::Of(*this).Editing().StandReplaced();
     StepReached = 0;
     Dirty = false;
     RunFilePath.clear();
-    TreatmentsChecked = true;
     // The batch flags stay: clearing BatchModified here would let unsaved list changes go
     // without the closing question, and clearing the save path would point Save elsewhere.
 

@@ -24,6 +24,7 @@
 #include "run_definition.h"
 #include "step_inputs.h"
 #include "step_validation.h"
+#include "treatment_editing.h"
 #include "treatment_prerun.h"
 
 class QAction;
@@ -72,16 +73,15 @@ public:
     // Decides which treatments are possible at the treatment times (the treatment pre-run).
     // It also takes over a pre-run that typing left pending.
     void UpdateTreatmentOptions();
-    // How long typing in a treatment box must pause before the pre-run judges the value: a
-    // little longer than the gap between two keys of a slow typist, so that a half-typed
-    // value (the "3" on the way from 30 to 35) is not judged, and short enough for the boxes
-    // to follow soon after the last key. Every command that reads the treatment options
-    // (Run, Save, Append, a step button) and leaving the box judge the value at once.
-    static constexpr int kTreatmentTypingPauseMs = 500;
+    // How long typing in a treatment box must pause before the pre-run judges the value
+    // (TreatmentEditing, which holds the editing of step 7).
+    static constexpr int kTreatmentTypingPauseMs = TreatmentEditing::kTypingPauseMs;
     // A pre-run that typing left pending runs now.
     void SettleTypedTreatments();
     // Typing in a treatment box has not paused yet: its pre-run is still to come.
     bool TreatmentTypingPending() const;
+    // False from a change of Age1, Age2 or DBH1 until the pre-run that judges it has ended.
+    bool TreatmentsChecked() const;
     void Run_Click();
     void Append_Btn_Click();
     void CancelAppend_Click();
@@ -129,8 +129,6 @@ public:
     std::int16_t StepReached = 0;
     bool Dirty = false;
     std::string RunFilePath;
-    // False from a change of Age1, Age2 or DBH1 until the pre-run that judges it has ended.
-    bool TreatmentsChecked = true;
     // The batch state (`Seqs`, `PlotNums`, `WoodTypes`, `BatchModified`, `BatchSavePath`)
     // is the batch panel's: Batch->state.
 
@@ -341,16 +339,10 @@ private:
     std::unique_ptr<MainWindowLinkScope> link_;  // what the results windows reach of this window
     // Inside ResetRunDefinition: the treatment pre-run runs no model then.
     int resetting_ = 0;
-    // Typing in a treatment box: the pre-run waits for a pause (kTreatmentTypingPauseMs).
-    QTimer* treatmentTyping_ = nullptr;
-    const QLineEdit* typedBox_ = nullptr;  // the box and text of the last typed edit
-    QString typedText_;
-    // A change of a treatment box: a typed one restarts the wait for a pause, any other runs
-    // the pre-run at once.
-    void TreatmentInputChanged(TextBox* box);
-    // The commands that judge the stand: the pending pre-run runs first. False while a model
-    // runs and a pre-run waits for it or for its end: `again` is called once it has ended.
-    bool TreatmentOptionsSettled(void (KvrnSwd::*again)());
+    // The commands that judge the stand go on once the treatment options of the values shown
+    // are known: false while they wait for a model that runs (the command is then carried
+    // out once, when it has ended).
+    bool TreatmentOptionsReady(WaitingCommand command);
     // The values that the pre-run emptied and would put back (the units or model type
     // switched, or the stand replaced).
     void ForgetEmptiedTreatments(std::span<const TreatmentBox> boxes);

@@ -62,9 +62,8 @@ QString KvrnSwd::BatchInputPath() const { return Batch->InputPath(); }
 
 void KvrnSwd::AppendToBatch_Mnu_Click() {
     // The check needs the pre-run of the stand as it stands now: wait for a model that runs.
-    if (MainWindowRun::Of(*this).ModelBusy()) {
-        connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this] { AppendToBatch_Mnu_Click(); },
-                Qt::SingleShotConnection);
+    if (!MainWindowRun::Of(*this).Editing().ReadyFor(WaitingCommand::AppendToBatch,
+                                                      TreatmentEditing::Need::NoModelRun)) {
         return;
     }
     // A stand joins a batch file only as Run would run it.

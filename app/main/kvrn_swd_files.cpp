@@ -321,7 +321,7 @@ void KvrnSwd::Save_Mnu_Click() {
         return;
     }
     if (ApplyMode() || !Dirty) return;
-    if (!TreatmentOptionsSettled(&KvrnSwd::Save_Mnu_Click)) return;
+    if (!TreatmentOptionsReady(WaitingCommand::Save)) return;
     if (!CollectSavableRun()) return;
     if (!RunFilePath.empty()) {
         SaveRunFile(QString::fromStdString(RunFilePath));
@@ -331,7 +331,7 @@ void KvrnSwd::Save_Mnu_Click() {
 }
 
 void KvrnSwd::SaveAs_Mnu_Click() {
-    if (!BatchMode() && !ApplyMode() && !TreatmentOptionsSettled(&KvrnSwd::SaveAs_Mnu_Click)) return;
+    if (!BatchMode() && !ApplyMode() && !TreatmentOptionsReady(WaitingCommand::SaveAs)) return;
     SaveDocumentAs();
 }
 

@@ -216,37 +216,26 @@ void KvrnSwd::ConnectStep7Handlers() {
         RefreshStep7();
         if (!DBH1->isHidden()) MoveFocusTo(DBH1);
     };
-    // A typed value is judged once typing pauses; a value set in code (a load, a reset, the
-    // pre-run's own emptying) at once, as before.
-    treatmentTyping_ = new QTimer(this);
-    treatmentTyping_->setSingleShot(true);
-    treatmentTyping_->setInterval(kTreatmentTypingPauseMs);
-    connect(treatmentTyping_, &QTimer::timeout, this, [this] { UpdateTreatmentOptions(); });
-    for (TextBox* box : {Age1, Age2, DBH1, BA1, Spacing}) {
+    // The editing of step 7 hears of every typed edit and every change of the boxes whose
+    // values the pre-run judges: a typed value once typing pauses, a value set in code (a
+    // load, a reset, the pre-run's own emptying) at once.
+    const std::pair<TextBox*, EditedBox> edited[] = {{Age1, EditedBox::Age1},
+                                                     {Age2, EditedBox::Age2},
+                                                     {DBH1, EditedBox::Dbh1},
+                                                     {BA1, EditedBox::Reduction1},
+                                                     {Spacing, EditedBox::Spacing}};
+    for (const auto& [box, which] : edited) {
         // Emitted just before the change that the same edit raises.
-        connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
-            typedBox_ = box;
-            typedText_ = text;
+        connect(box, &QLineEdit::textEdited, this, [this, which](const QString& text) {
+            MainWindowRun::Of(*this).Editing().Typed(which, text.toStdString());
         });
+        box->onChange = [this, box, which] {
+            RefreshStep7();
+            MainWindowRun::Of(*this).Editing().Changed(which, box->text().toStdString());
+            // The buttons follow the value shown, judged or not (a pre-run follows it again).
+            ButtonsFollowStand();
+        };
     }
-    auto timingChange = [this](TextBox* box) {
-        return [this, box] {
-            TreatmentsChecked = false;
-            RefreshStep7();
-            TreatmentInputChanged(box);
-        };
-    };
-    Age1->onChange = timingChange(Age1);
-    Age2->onChange = timingChange(Age2);
-    DBH1->onChange = timingChange(DBH1);
-    auto thinningChange = [this](TextBox* box) {
-        return [this, box] {
-            RefreshStep7();
-            TreatmentInputChanged(box);
-        };
-    };
-    BA1->onChange = thinningChange(BA1);
-    Spacing->onChange = thinningChange(Spacing);
     BA2->onChange = [this] {
         RefreshStep7();
         ButtonsFollowStand();
@@ -261,32 +250,18 @@ void KvrnSwd::ConnectStep7Handlers() {
     BA2->onKeyPress = [this](int& key) { DecimalFilter(key, BA2); };
 }
 
-void KvrnSwd::TreatmentInputChanged(TextBox* box) {
-    const bool typed = typedBox_ == box && typedText_ == box->text();
-    typedBox_ = nullptr;
-    if (typed) {
-        treatmentTyping_->start();
-        return;
-    }
-    UpdateTreatmentOptions();
+bool KvrnSwd::TreatmentTypingPending() const {
+    return MainWindowRun::Of(const_cast<KvrnSwd&>(*this)).Editing().Pending();
 }
 
-bool KvrnSwd::TreatmentTypingPending() const { return treatmentTyping_->isActive(); }
-
-void KvrnSwd::SettleTypedTreatments() {
-    if (treatmentTyping_->isActive()) UpdateTreatmentOptions();
+bool KvrnSwd::TreatmentsChecked() const {
+    return MainWindowRun::Of(const_cast<KvrnSwd&>(*this)).Editing().TreatmentsChecked();
 }
 
-bool KvrnSwd::TreatmentOptionsSettled(void (KvrnSwd::*again)()) {
-    const MainWindowRun& run = MainWindowRun::Of(*this);
-    if (run.ModelBusy() && (treatmentTyping_->isActive() || run.PreRunPending())) {
-        // The options of the values shown are known once the model that runs has ended.
-        connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this, again] { (this->*again)(); },
-                Qt::SingleShotConnection);
-        return false;
-    }
-    SettleTypedTreatments();
-    return true;
+void KvrnSwd::SettleTypedTreatments() { MainWindowRun::Of(*this).Editing().Settle(); }
+
+bool KvrnSwd::TreatmentOptionsReady(WaitingCommand command) {
+    return MainWindowRun::Of(*this).Editing().ReadyFor(command);
 }
 
 void KvrnSwd::ConnectMenus() {

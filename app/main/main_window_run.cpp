@@ -86,7 +86,13 @@ public:
     bool ValidateTreatment1() override {
         w_.Validation.ErrFlag = false;
         w_.ValidateStep7(1);
-        return !w_.Validation.ErrFlag;
+        if (!w_.Validation.ErrFlag) return true;
+        // A reduction or spacing outside the steps' range is not judged: treatment 2 stays as
+        // it is, and the step-7 check names the range at Run, Save or Append.
+        const bool softwood = w_.Run_Definition.ModelType == ModelKind::Softwood;
+        const bool metric = w_.UnitSystem == Units::Metric;
+        return !TreatmentRangeProblem(EditedBox::Reduction1, Text(w_.BA1->text()), softwood, metric).empty() ||
+               !TreatmentRangeProblem(EditedBox::Spacing, Text(w_.Spacing->text()), softwood, metric).empty();
     }
     void SetTreatment2AgeOpen(bool open) override {
         if (open) {
@@ -111,7 +117,7 @@ public:
         w_.BA2_lbl->setEnabled(open);
     }
     void SetTreatmentsChecked(bool checked) override {
-        w_.TreatmentsChecked = checked;
+        MainWindowRun::Of(w_).Editing().SetTreatmentsChecked(checked);
         if (checked) w_.ButtonsFollowStand();
     }
 
@@ -195,6 +201,36 @@ public:
     }
 };
 
+class MainWindowRun::EditingHost : public TreatmentEditingHost {
+public:
+    explicit EditingHost(MainWindowRun& run) : run_(run) {}
+
+    void StartPause(int ms) override { run_.pause_->start(ms); }
+    void StopPause() override { run_.pause_->stop(); }
+    bool ModelRunning() const override { return run_.ModelBusy(); }
+    bool PreRunUnderway() const override { return run_.preRun_->InProgress(); }
+    void RunPreRun() override { run_.RunPreRunNow(); }
+    void RunDueWork() override { run_.run_->RunDueWork(); }
+    void Carry(WaitingCommand command) override {
+        KvrnSwd& w = run_.window_;
+        switch (command) {
+            case WaitingCommand::Save: w.Save_Mnu_Click(); break;
+            case WaitingCommand::SaveAs: w.SaveAs_Mnu_Click(); break;
+            case WaitingCommand::AppendToBatch: w.AppendToBatch_Mnu_Click(); break;
+            case WaitingCommand::AppendButton: w.Append_Btn_Click(); break;
+        }
+    }
+    std::string RangeProblem(EditedBox box, const std::string& text) const override {
+        // The steps judge a value with the model type and units as last collected.
+        const KvrnSwd& w = run_.window_;
+        return TreatmentRangeProblem(box, text, w.Run_Definition.ModelType == ModelKind::Softwood,
+                                     w.UnitSystem == Units::Metric);
+    }
+
+private:
+    MainWindowRun& run_;
+};
+
 MainWindowRun& MainWindowRun::Of(KvrnSwd& window) {
     auto* run = window.findChild<MainWindowRun*>(QString(), Qt::FindDirectChildrenOnly);
     return run ? *run : *new MainWindowRun(window);
@@ -207,9 +243,16 @@ MainWindowRun::MainWindowRun(KvrnSwd& window)
       runner_(std::make_unique<ServiceRunner>(*service_)),
       steps_(std::make_unique<WindowSteps>(window)),
       output_(std::make_unique<OutputWindow>()),
-      preRun_(std::make_unique<TreatmentPreRun>(*steps_, *runner_, scheduler_)),
-      run_(std::make_unique<SingleRun>(*steps_, *preRun_, *runner_, scheduler_, *output_)) {
-    connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, &MainWindowRun::RunKeptWork);
+      pause_(new QTimer(this)),
+      editingHost_(std::make_unique<EditingHost>(*this)),
+      editing_(std::make_unique<TreatmentEditing>(*editingHost_)),
+      preRun_(std::make_unique<TreatmentPreRun>(*steps_, *runner_, editing_->Scheduler(), &editing_->Emptied())),
+      run_(std::make_unique<SingleRun>(*steps_, *preRun_, *runner_, editing_->Scheduler(), *output_)) {
+    pause_->setSingleShot(true);
+    connect(pause_, &QTimer::timeout, this, [this] { editing_->PauseEnded(); });
+    // Requests kept during a model run are carried out when the model-run gate says it is
+    // idle again.
+    connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this] { editing_->ModelEnded(); });
 }
 
 MainWindowRun::~MainWindowRun() = default;
@@ -217,40 +260,34 @@ MainWindowRun::~MainWindowRun() = default;
 void MainWindowRun::SetProgramFolder(const QString& folder) {
     service_ = std::make_unique<ModelRunService>(folder);
     runner_ = std::make_unique<ServiceRunner>(*service_);
-    preRun_ = std::make_unique<TreatmentPreRun>(*steps_, *runner_, scheduler_);
-    run_ = std::make_unique<SingleRun>(*steps_, *preRun_, *runner_, scheduler_, *output_);
+    preRun_ = std::make_unique<TreatmentPreRun>(*steps_, *runner_, editing_->Scheduler(), &editing_->Emptied());
+    run_ = std::make_unique<SingleRun>(*steps_, *preRun_, *runner_, editing_->Scheduler(), *output_);
 }
 
-void MainWindowRun::UpdateTreatmentOptions() { preRun_->UpdateTreatmentOptions(); }
+void MainWindowRun::UpdateTreatmentOptions() {
+    // This pre-run reads every box as it is now.
+    editing_->PreRunStarts();
+    RunPreRunNow();
+}
+
+void MainWindowRun::RunPreRunNow() {
+    // During the reset the pre-run ends as at an incomplete step 6 (advanced mode still opens
+    // every treatment input); the treatments count as checked, as there.
+    if (window_.resetting_ > 0 && !window_.AdvancedMode()) {
+        editing_->SetTreatmentsChecked(true);
+        return;
+    }
+    preRun_->UpdateTreatmentOptions();
+}
 
 void MainWindowRun::RunClick() { run_->RunClick(); }
 
 bool MainWindowRun::ModelBusy() const { return service_->MustWait(); }
 
-void MainWindowRun::RunKeptWork() {
-    if (ModelBusy()) return;
-    // What is due reads every treatment box as it is now, typing that has not paused included.
-    if (window_.treatmentTyping_ && (scheduler_.PreRunKept() || scheduler_.RunKept())) {
-        window_.treatmentTyping_->stop();
-    }
-    run_->RunDueWork();
-}
-
-void KvrnSwd::UpdateTreatmentOptions() {
-    // This pre-run reads every box as it is now.
-    if (treatmentTyping_) treatmentTyping_->stop();
-    // During the reset the pre-run ends as at an incomplete step 6 (advanced mode still opens
-    // every treatment input); the treatments count as checked, as there.
-    if (resetting_ > 0 && !Adv_Mode->isChecked()) {
-        TreatmentsChecked = true;
-        return;
-    }
-    MainWindowRun::Of(*this).UpdateTreatmentOptions();
-}
+void KvrnSwd::UpdateTreatmentOptions() { MainWindowRun::Of(*this).UpdateTreatmentOptions(); }
 
 void KvrnSwd::ForgetEmptiedTreatments(std::span<const TreatmentBox> boxes) {
-    EmptiedTreatmentValues& emptied = MainWindowRun::Of(*this).EmptiedTreatments();
-    for (TreatmentBox box : boxes) emptied.Forget(box);
+    MainWindowRun::Of(*this).Editing().Forget(boxes);
 }
 
 std::int16_t KvrnSwd::CheckableSteps() {

@@ -12,7 +12,10 @@
 #include "model_run_scheduler.h"
 #include "model_runner.h"
 #include "single_run.h"
+#include "treatment_editing.h"
 #include "treatment_prerun.h"
+
+class QTimer;
 
 namespace kvr {
 
@@ -40,27 +43,29 @@ public:
 
     // The last pre-run set the treatment inputs for the stand as it stood.
     bool PreRunJudged() const { return preRun_->Judged(); }
-    EmptiedTreatmentValues& EmptiedTreatments() { return preRun_->Emptied(); }
-    // A pre-run waits for its model or is kept for after the model that runs.
-    bool PreRunPending() const { return preRun_->InProgress() || scheduler_.PreRunKept(); }
-    const ModelRunScheduler& Scheduler() const { return scheduler_; }
+    // The editing of step 7: typing, the pause, remembered values, what waits for a model.
+    TreatmentEditing& Editing() { return *editing_; }
+    const TreatmentEditing& Editing() const { return *editing_; }
+    const ModelRunScheduler& Scheduler() const { return editing_->Scheduler(); }
+    // The pre-run itself, on the boxes as they are (nothing of it during a reset).
+    void RunPreRunNow();
 
 private:
     explicit MainWindowRun(KvrnSwd& window);
-    // Requests kept during a model run are carried out when the model-run gate says it is
-    // idle again.
-    void RunKeptWork();
 
     class WindowSteps;
     class ServiceRunner;
     class OutputWindow;
+    class EditingHost;
 
     KvrnSwd& window_;
     std::unique_ptr<ModelRunService> service_;
     std::unique_ptr<ServiceRunner> runner_;
     std::unique_ptr<WindowSteps> steps_;
     std::unique_ptr<OutputWindow> output_;
-    ModelRunScheduler scheduler_;
+    QTimer* pause_ = nullptr;  // the typing pause
+    std::unique_ptr<EditingHost> editingHost_;
+    std::unique_ptr<TreatmentEditing> editing_;
     std::unique_ptr<TreatmentPreRun> preRun_;
     std::unique_ptr<SingleRun> run_;
 };

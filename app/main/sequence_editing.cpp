@@ -46,9 +46,8 @@ void KvrnSwd::Append_Make_Btn_Click() {
 
 void KvrnSwd::Append_Btn_Click() {
     // The check needs the pre-run of the stand as it stands now: wait for a model that runs.
-    if (MainWindowRun::Of(*this).ModelBusy()) {
-        connect(&ModelRunGate::Instance(), &ModelRunGate::idle, this, [this] { Append_Btn_Click(); },
-                Qt::SingleShotConnection);
+    if (!MainWindowRun::Of(*this).Editing().ReadyFor(WaitingCommand::AppendButton,
+                                                      TreatmentEditing::Need::NoModelRun)) {
         return;
     }
     if (!CheckStandAsRunDoes()) return;

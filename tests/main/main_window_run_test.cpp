@@ -155,7 +155,7 @@ TEST_F(MainWindowRunTest, ATreatmentAgeMakesOneHiddenRunAndOpensTheThinningsItAl
     for (int age : {25, 35}) {
         w.Age1->setText(QString::number(age));
         EXPECT_EQ(launcher.starts, ++starts) << age;
-        EXPECT_TRUE(w.TreatmentsChecked) << age;
+        EXPECT_TRUE(w.TreatmentsChecked()) << age;
         EXPECT_TRUE(fakes.messages.shown.empty()) << age;
         // The pre-run's own table decides: the first row of age 25 to 29, or 35 to 39.
         const YieldTableRead read = ParseYieldTable(ReadFile("_OUTPUT.TMP"));
@@ -214,7 +214,7 @@ TEST_F(MainWindowRunTest, AgesZeroAnd120StartNoModel) {
         EXPECT_TRUE(w.Step7_Age2->text().isEmpty()) << age;
         EXPECT_TRUE(w.Step7_BA2->text().isEmpty()) << age;
         EXPECT_EQ(w.tf_textbox->text(), " 1234") << age;
-        EXPECT_TRUE(w.TreatmentsChecked) << age;
+        EXPECT_TRUE(w.TreatmentsChecked()) << age;
     }
 }
 
@@ -346,7 +346,7 @@ TEST_F(MainWindowRunTest, AFailedPreRunLeavesTheTreatmentBoxesOpenToTyping) {
     EXPECT_TRUE(fakes.messages.shown.empty()) << "a typed age is judged once typing pauses";
     PauseTyping();
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
-    EXPECT_TRUE(w.TreatmentsChecked);
+    EXPECT_TRUE(w.TreatmentsChecked());
     w.Age1->end(false);  // a focus change may have selected the text
     QTest::keyClick(w.Age1, Qt::Key_5);
     PauseTyping();
@@ -384,7 +384,7 @@ TEST_F(MainWindowRunTest, RunFilesWithTreatmentsComeBackByteForByte) {
         w.LoadRunFile(Path("stand.kvn"));
         EXPECT_TRUE(fakes.messages.shown.empty())
             << c.what << ": " << (fakes.messages.shown.empty() ? "" : fakes.messages.shown[0].text.toStdString());
-        EXPECT_TRUE(w.TreatmentsChecked) << c.what;
+        EXPECT_TRUE(w.TreatmentsChecked()) << c.what;
         ASSERT_TRUE(w.SaveRunFile(Path("again.kvn"))) << c.what;
         EXPECT_EQ(ReadFile("again.kvn"), bytes) << c.what;
     }
@@ -588,7 +588,7 @@ TEST_F(MainWindowRunTest, ClearingAStandWithTreatmentsStartsNoModel) {
         EXPECT_EQ(w.Run_Definition.SpeciesName, "") << hardwood;
         EXPECT_EQ(w.Run_Definition.Stocking, 0) << hardwood;
         EXPECT_EQ(w.Run_Definition.RotAge, 0) << hardwood;
-        EXPECT_TRUE(w.TreatmentsChecked) << hardwood;
+        EXPECT_TRUE(w.TreatmentsChecked()) << hardwood;
     }
 }
 
@@ -648,7 +648,7 @@ TEST_F(MainWindowRunTest, KeysTypedDuringASlowPreRunCostOneModelRunAfterwards) {
     EXPECT_EQ(FakeModelStarts(), 2);
     EXPECT_NE(ReadFile("_INPUT.TMP").find("\t26.0\t0.0\t0.0\t0.0\t30.0\t"), std::string::npos)
         << ReadFile("_INPUT.TMP");
-    EXPECT_TRUE(w.TreatmentsChecked);
+    EXPECT_TRUE(w.TreatmentsChecked());
     EXPECT_TRUE(fakes.messages.shown.empty());
 }
 

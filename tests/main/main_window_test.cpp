@@ -114,7 +114,7 @@ TEST_F(MainWindow, StartScreenAfterTheReset) {
     EXPECT_TRUE(w.Step7_T1Age->value());
     EXPECT_EQ(w.StepReached, 0);
     EXPECT_FALSE(w.Dirty);
-    EXPECT_TRUE(w.TreatmentsChecked);
+    EXPECT_TRUE(w.TreatmentsChecked());
     EXPECT_EQ(w.HelpLabels[3]->text(), "");
     EXPECT_TRUE(w.HelpLabels[5]->text().endsWith("Rotation Age: Minimum = 20 years, Maximum = 120 years"));
     EXPECT_EQ(w.HighlightColor, 0x00FFFF00u);
@@ -388,7 +388,7 @@ TEST_F(MainWindow, KeyFiltersOnTheBoxes) {
 // While a pre-run is pending, the timing boxes take keys as every box does: only the filter
 // drops one (with a beep). The pre-run of a typed value runs once typing pauses.
 TEST_F(MainWindow, TimingBoxesTakeKeysWhileTheirPreRunIsPending) {
-    w.TreatmentsChecked = false;
+    MainWindowRun::Of(w).Editing().SetTreatmentsChecked(false);
     w.BA1->setEnabled(true);
     QTest::keyClicks(w.Age1, "12x");
     EXPECT_EQ(w.Age1->text(), "12");
@@ -398,13 +398,13 @@ TEST_F(MainWindow, TimingBoxesTakeKeysWhileTheirPreRunIsPending) {
     EXPECT_EQ(fakes.bell.rings, 2);
 
     w.Age1->setText(QString());
-    w.TreatmentsChecked = true;
+    MainWindowRun::Of(w).Editing().SetTreatmentsChecked(true);
     QTest::keyClicks(w.Age1, "3");
     EXPECT_EQ(w.Age1->text(), "3");
-    EXPECT_FALSE(w.TreatmentsChecked) << "the typed time waits for a pause";
+    EXPECT_FALSE(w.TreatmentsChecked()) << "the typed time waits for a pause";
     QTest::qWait(KvrnSwd::kTreatmentTypingPauseMs + 50);
     for (int i = 0; i < 300 && w.TreatmentTypingPending(); ++i) QTest::qWait(10);
-    EXPECT_TRUE(w.TreatmentsChecked) << "the pause ran the treatment options, which checked them";
+    EXPECT_TRUE(w.TreatmentsChecked()) << "the pause ran the treatment options, which checked them";
 }
 
 TEST_F(MainWindow, FocusHighlightsTheInputsLabels) {

@@ -196,7 +196,7 @@ TEST_F(SequenceEditing, EveryKindOfStandComesBackUnchangedThroughEditAndApply) {
         EXPECT_TRUE(w.Run->isEnabled());
         EXPECT_FALSE(BatchShown());
         EXPECT_EQ(w.Options->title(), "Step 1:");
-        EXPECT_TRUE(w.TreatmentsChecked);
+        EXPECT_TRUE(w.TreatmentsChecked());
 
         w.Run_Click();
         EXPECT_EQ(Messages(), "");

@@ -217,6 +217,57 @@ TEST_F(TreatmentTypingTest, ChangingTheFirstTimeKeepsTheOtherTreatmentValues) {
     }
 }
 
+// A spacing outside the steps' range, typed at any pace, stays in its open box, and every
+// other value stays too: no model judges it. Run names the range and runs nothing; step
+// button 7 keeps every value and leaves Append To Batch closed.
+TEST_F(TreatmentTypingTest, AValueOutOfRangeStaysWithEveryOtherValue) {
+    struct Case {
+        const char* what;
+        std::vector<Stroke> strokes;
+        int gapMs;
+        const char* typed;
+        bool run;  // Run, else step button 7
+    };
+    const Case cases[] = {
+        {"12 at 100 ms a key, then Run", Keys("\b\b\b12"), 100, "12", true},
+        {"12 typed fast, then Run", Keys("\b\b\b12"), 20, "12", true},
+        {"0.5 with a pause after it, then step button 7", Keys("\b\b\b0.5") + std::vector{Pause(900)}, 100, "0.5",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.ResetRunDefinition();
+        DefineSugarMaple();
+        EnterTwoTreatments();
+        const int starts = launcher.starts;
+        Type(w.Spacing, c.strokes, c.gapMs);
+        Settle();
+        EXPECT_EQ(launcher.starts, starts) << "no model judged it";
+        ExpectBox(w.Spacing, c.typed, true);
+        ExpectBox(w.Age2, "60", true);
+        ExpectBox(w.BA2, "30", true);
+        EXPECT_TRUE(fakes.messages.shown.empty());
+        EXPECT_FALSE(w.Append_Btn->isEnabled());
+
+        QTest::mouseClick(c.run ? w.Run : w.StepButtons[6], Qt::LeftButton);
+        Settle();
+        if (c.run) {
+            ASSERT_EQ(fakes.messages.shown.size(), 1u);
+            EXPECT_EQ(fakes.messages.shown[0].title, "Input Error");
+            EXPECT_EQ(fakes.messages.shown[0].text,
+                      "Spacing for precommercial thinning must be in the range of 1.8 to 3.0 meters.");
+            EXPECT_EQ(launcher.StartsIn(WindowMode::Normal), 0);
+        } else {
+            EXPECT_TRUE(fakes.messages.shown.empty());
+            EXPECT_FALSE(w.Append_Btn->isEnabled());
+        }
+        ExpectBox(w.Spacing, c.typed, true);
+        ExpectBox(w.Age2, "60", true);
+        ExpectBox(w.BA2, "30", true);
+        fakes.messages.shown.clear();
+    }
+}
+
 // Values emptied for one stand never come back into another: Clear Input and Open forget them.
 // A softwood stand, as after the reset, so that no switch of model type forgets them instead:
 // red spruce at 25 years allows a spacing, at 2 nothing.

@@ -47,7 +47,7 @@ PlotRecord PreRunRecord(PlotRecord record) {
 }  // namespace
 
 void EmptiedTreatmentValues::Remember(TreatmentBox box, const std::string& text) {
-    if (!text.empty()) values_[Index(box)] = text;
+    if (!text.empty() && !(refused_ && refused_(box, text))) values_[Index(box)] = text;
 }
 
 std::optional<std::string> EmptiedTreatmentValues::Remembered(TreatmentBox box) const {

@@ -6,6 +6,7 @@
 // through TreatmentStepsHost, the model through ModelRunner.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,14 +37,17 @@ inline constexpr std::array<TreatmentBox, 4> kTreatmentBoxes = {
 // switch of units or model type empties the boxes on purpose.
 class EmptiedTreatmentValues {
 public:
-    // An empty text leaves what is remembered as it is: a box emptied twice keeps its value.
+    // An empty text leaves what is remembered as it is: a box emptied twice keeps its value;
+    // so does a text that `refused` (RefuseWhen) turns down.
     void Remember(TreatmentBox box, const std::string& text);
+    void RefuseWhen(std::function<bool(TreatmentBox, const std::string&)> refused) { refused_ = std::move(refused); }
     std::optional<std::string> Remembered(TreatmentBox box) const;
     void Forget(TreatmentBox box);
     void ForgetAll();
 
 private:
     std::array<std::optional<std::string>, kTreatmentBoxes.size()> values_;
+    std::function<bool(TreatmentBox, const std::string&)> refused_;
 };
 
 // What the pre-run reads and sets in the main window. Each Set... call is one numbered
@@ -92,8 +96,10 @@ public:
 
 class TreatmentPreRun {
 public:
-    TreatmentPreRun(TreatmentStepsHost& host, ModelRunner& runner, ModelRunScheduler& scheduler)
-        : host_(host), runner_(runner), scheduler_(scheduler) {}
+    // The values it empties are remembered in `emptied` (TreatmentEditing's), or in its own.
+    TreatmentPreRun(TreatmentStepsHost& host, ModelRunner& runner, ModelRunScheduler& scheduler,
+                    EmptiedTreatmentValues* emptied = nullptr)
+        : host_(host), runner_(runner), scheduler_(scheduler), emptied_(emptied ? *emptied : ownEmptied_) {}
 
     // `UpdateTreatmentOptions`. While a model runs it only keeps one pre-run for later
     // (ModelRunScheduler). A box it has to close keeps its value in Emptied(); a box that it
@@ -136,7 +142,8 @@ private:
     std::string failureMessage_;
     // The stand and message of the last failure shown; empty after a successful model run.
     std::string shownFailure_;
-    EmptiedTreatmentValues emptied_;
+    EmptiedTreatmentValues ownEmptied_;
+    EmptiedTreatmentValues& emptied_;
     int depth_ = 0;  // calls in progress, nested ones included
 };
 

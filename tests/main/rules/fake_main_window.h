@@ -87,7 +87,10 @@ public:
         age2Open = open;
     }
     void SetTreatment2ReductionOpen(bool open) override { ba2Open = open; }
-    void SetTreatmentsChecked(bool checked) override { treatmentsChecked = checked; }
+    void SetTreatmentsChecked(bool checked) override {
+        treatmentsChecked = checked;
+        if (onChecked) onChecked(checked);
+    }
     void ReportModelFailure(const std::string& message) override { messages.push_back(message); }
     std::string TreatmentText(TreatmentBox box) const override { return texts[static_cast<std::size_t>(box)]; }
     bool TreatmentBoxOpen(TreatmentBox box) const override {
@@ -133,6 +136,7 @@ public:
     // Start state of the inputs: everything open, as advanced mode or a reset leaves them.
     bool ba1Open = true, spacingOpen = true, age2Open = true, ba2Open = true;
     bool treatmentsChecked = false;
+    std::function<void(bool)> onChecked;
     std::optional<std::string> stems;
     std::function<void(bool)> onCommercial;
     // The texts of BA1, Spacing, Age2 and BA2; the values put back, in order.
