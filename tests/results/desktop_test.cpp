@@ -33,6 +33,7 @@
 #include "chart_options_window.h"
 #include "chart_window.h"
 #include "definitions_window.h"
+#include "grid_cells.h"
 #include "results_window.h"
 #include "test_data.h"
 
@@ -166,6 +167,31 @@ protected:
         if (QGuiApplication::primaryScreen()->size() != QSize(1280, 1024)) GTEST_SKIP() << "the screen is not 1280 x 1024";
     }
 };
+
+// The results window framed by the window manager, at its own size, maximised and made small:
+// every figure and key of the grid shows whole.
+TEST_F(DesktopTest, EveryFigureOfTheGridShowsWholeAtEveryWindowSize) {
+    Output& out = ResultsWindow();
+    out.ShowSingleRun("Softwood: Red Spruce     Unit: Imperial", "7 Years from Stump to Breast Height", "7",
+                      "0\tS\t", test::WidestImperialRows(), Units::Imperial, "Red Spruce");
+    ASSERT_TRUE(Settled(&out));
+    const QSize design = out.size();
+    EXPECT_EQ(test::CellsCut(*out.Table), std::vector<std::string>{});
+    Screenshot("grid_design_size");
+    out.showMaximized();
+    WaitUntil([&] { return out.width() > design.width(); }, kPatience);
+    QTest::qWait(250);
+    EXPECT_EQ(test::CellsCut(*out.Table), std::vector<std::string>{}) << out.width();
+    Screenshot("grid_maximised");
+    out.showNormal();
+    out.resize(design.width() / 2, design.height() / 2);
+    WaitUntil([&] { return out.width() < design.width(); }, kPatience);
+    QTest::qWait(250);
+    EXPECT_EQ(test::CellsCut(*out.Table), std::vector<std::string>{}) << out.width();
+    Screenshot("grid_small");
+    out.resize(design);
+    out.hide();
+}
 
 TEST_F(DesktopTest, WhatOpensWhileTheChartShowsStandsAboveItAndTheGraphButtonsStayFree) {
     Output& out = ResultsWindow();

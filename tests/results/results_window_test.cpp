@@ -12,14 +12,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "definitions_window.h"
 #include "fake_services.h"
 #include "file_bytes.h"
 #include "full_disk.h"
+#include "grid_cells.h"
 #include "kvr_version.h"
 #include "main_window_link.h"
 #include "report_stamp.h"
@@ -424,59 +423,23 @@ TEST_F(ResultsWindowTest, ColumnHeaderDefinitionsListTheKeysInTheDefinitionsWind
     definitions.hide();
 }
 
-// Where a cell's text does not show whole: "235.499" drawn as "35.499" at a cut left edge, or a
-// bold key that fills its cell from edge to edge. Every text needs the width it is drawn with
-// in its own font and a pixel free at least on either side.
-std::vector<std::string> CellsCut(FlexGrid& grid) {
-    std::vector<std::string> cut;
-    for (int r = 1; r < grid.Rows(); ++r) {
-        for (int c = 1; c < grid.Cols(); ++c) {
-            QTableWidgetItem* cell = grid.item(r - 1, c - 1);
-            if (!cell || cell->text().isEmpty()) continue;
-            QStyleOptionViewItem option;
-            option.initFrom(&grid);
-            option.rect = grid.visualItemRect(cell);
-            option.font = cell->font();
-            option.text = cell->text();
-            option.features = QStyleOptionViewItem::HasDisplay;
-            option.displayAlignment = Qt::Alignment(cell->textAlignment());
-            const QRect room = grid.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &grid);
-            if (QFontMetrics(cell->font()).horizontalAdvance(cell->text()) + 2 > room.width())
-                cut.push_back(std::to_string(r) + "," + std::to_string(c) + " " + cell->text().toStdString());
-        }
-    }
-    return cut;
-}
-
-// The widest figures a run writes: seven characters in the board-foot columns of an imperial
-// table (red spruce, class 6, stocking 80, rotation 80, 30 % at 55), and five-digit volumes.
+// The widest figures a run writes, in both units, at several window sizes.
 TEST_F(ResultsWindowTest, EveryFigureAndKeyShowsWholeInItsCellAtEveryWindowSize) {
-    QList<QStringList> imperial = GridRows("grid_imperial.txt");
-    QStringList wide = imperial.back();
-    for (int c : {18, 24}) wide[c] = "235.499";     // SMAI, CSMAI
-    for (int c : {13, 14, 15, 19, 20, 21}) wide[c] = "12345.6";  // TVOL .. CSVOL
-    wide[7] = "10203.4";                             // TF
-    imperial.append(wide);
     const struct {
         const char* what;
-        QList<QStringList> rows;
+        std::vector<YieldRowTexts> rows;
         Units units;
-    } runs[] = {{"metric", GridRows("grid_metric.txt"), Units::Metric}, {"imperial", imperial, Units::Imperial}};
+    } runs[] = {{"metric", test::ReadGrid("grid_metric.txt"), Units::Metric},
+                {"imperial", test::WidestImperialRows(), Units::Imperial}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.what);
-        std::vector<YieldRowTexts> rows;
-        for (const QStringList& row : run.rows) {
-            YieldRowTexts cells;
-            for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = row.value(static_cast<int>(c)).toStdString();
-            rows.push_back(cells);
-        }
-        out.ShowSingleRun("Softwood: Red Spruce", "7 Years from Stump to Breast Height", "7", "0\tS\t", rows,
+        out.ShowSingleRun("Softwood: Red Spruce", "7 Years from Stump to Breast Height", "7", "0\tS\t", run.rows,
                           run.units, "Red Spruce");
         const QSize design = out.size();
         for (const QSize size : {design, design / 2, design * 3 / 2, QSize(design.width() / 3, design.height())}) {
             out.resize(size);
             QApplication::processEvents();
-            EXPECT_EQ(CellsCut(*out.Table), std::vector<std::string>{}) << size.width() << "x" << size.height();
+            EXPECT_EQ(test::CellsCut(*out.Table), std::vector<std::string>{}) << size.width() << "x" << size.height();
             if (const QByteArray folder = qgetenv("KVR_SCREENSHOTS"); !folder.isEmpty()) {
                 out.grab().save(QString("%1/grid-%2-%3.png").arg(QString::fromLocal8Bit(folder), run.what).arg(size.width()));
             }
