@@ -76,6 +76,10 @@ constexpr const char* kControlReadText =
 constexpr const char* kNoBatchFileText = "The batch file %1 does not exist.  Select a file or create one with New.";
 constexpr const char* kNoReportText = "The report %1 does not exist yet.  Start the batch run to write it.";
 
+constexpr const char* kListChangedDuringEditText =
+    "The sequence list was changed while %1 was open in the editor, and the file as saved does not hold "
+    "those changes.\n\nLoad the list from the file?  (Yes gives up the list's changes; No keeps the list as it "
+    "is, unsaved.)";
 constexpr const char* kBatchFileFilter = "All Files (*.kvb)|*.kvb";
 constexpr const char* kTextReportFilters = "Txt Files (*.txt)|*.txt|HTML documents (*.htm/html)|*.htm;*.html";
 constexpr const char* kHtmlReportFilters = "HTML documents (*.htm/html)|*.htm;*.html|Txt Files (*.txt)|*.txt";
@@ -556,10 +560,11 @@ void BatchPanel::editBatBtn_Click() {
     }
     // The list is loaded again from the edited file when the editor closes.
     if (!host_.BatchListMayBeReplaced()) return;
+    const std::vector<std::string> before = state.Sequences();
     QString error;
     switch (EditTextFileAndWait(path, &error)) {
         case EditResult::Closed:
-            LoadBatchFile(batch_in->text());
+            if (!KeepListChangedDuringEdit(before)) LoadBatchFile(batch_in->text());
             return;
         case EditResult::AlreadyOpen:
             return;  // the Edit that opened that editor reloads the file when it closes
@@ -567,6 +572,19 @@ void BatchPanel::editBatBtn_Click() {
             Tell(QLatin1String(kEditorMissingText));
             return;
     }
+}
+
+// The list was changed while its file was open in the editor (a sequence deleted or copied
+// meanwhile), and the file as saved does not hold those changes: loading it again would give
+// them up without a word, so the user decides.
+bool BatchPanel::KeepListChangedDuringEdit(const std::vector<std::string>& before) {
+    if (!state.BatchModified || state.Sequences() == before) return false;
+    const std::optional<std::string> bytes = ReadFileBytes(batch_in->text());
+    if (bytes && ReadBatchFile(*bytes).sequences == state.Sequences()) return false;
+    const MessageAnswer answer =
+        ShowMessage(this, {QString::fromLatin1(kListChangedDuringEditText).arg(QFileInfo(batch_in->text()).fileName()),
+                           QLatin1String(kBatchInputErrorTitle), MessageIcon::Exclamation, MessageButtons::YesNo});
+    return answer == MessageAnswer::No;
 }
 
 void BatchPanel::outFileBtn_Click() {

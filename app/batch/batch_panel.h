@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "batch_state.h"
 #include "controls.h"
@@ -156,6 +157,8 @@ private:
     void ShowPlotLabelEditor(bool shown);
     void ResetProgress();
     void Tell(const QString& text, const QString& title = {});
+    // After the batch file was edited: true when the list is to stay as it is, not loaded again.
+    bool KeepListChangedDuringEdit(const std::vector<std::string>& before);
 
     BatchPanelHost& host_;
     QString dialogFileName_;  // the batch file dialogs offer the last name chosen

@@ -312,6 +312,47 @@ TEST_F(MainWindowBatch, TheBatchFileEditorDoesNotSaveAStaleCopyOverAnAppliedSequ
     }
 }
 
+// A sequence deleted from the list while its file is open in the editor: when the editor
+// closes, the file as saved would bring it back. The user decides: Yes loads the file, No
+// keeps the list as it is, unsaved.
+TEST_F(MainWindowBatch, AListChangedWhileItsFileIsEditedIsNotLoadedOverWithoutAWord) {
+    QtTextEditorService realEditor;
+    ScopedServices editorService({.editor = &realEditor});
+    struct Case {
+        MessageAnswer answer;
+        int listed;
+        bool modified;
+    };
+    for (const Case& c : {Case{MessageAnswer::Yes, 2, false}, Case{MessageAnswer::No, 1, true}}) {
+        const QString path = TwoStands();
+        w.LoadBatchFile(path);
+        fakes.messages.shown.clear();
+        QObject context;
+        QTimer::singleShot(100, &context, [&] {
+            TextEditorWindow* editor = OpenEditor();
+            if (!editor) return;
+            w.Batch->Batch_Seq->setListIndex(1);
+            w.Batch->Batch_Seq->setFocus();
+            QTest::keyClick(w.Batch->Batch_Seq, Qt::Key_Delete, Qt::NoModifier, 100);
+            fakes.messages.answers = {c.answer};
+            QTest::mouseClick(EditorButton(editor, "&Close"), Qt::LeftButton);
+        });
+        QTimer::singleShot(0, &context, [this] {
+            QTest::mouseClick(w.Batch->editBatBtn, Qt::LeftButton);
+            QCoreApplication::exit(0);
+        });
+        QTimer::singleShot(20000, &context, [] { QCoreApplication::exit(3); });
+        ASSERT_EQ(QCoreApplication::exec(), 0);
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].text,
+                  "The sequence list was changed while two.kvb was open in the editor, and the file as saved does not "
+                  "hold those changes.\n\nLoad the list from the file?  (Yes gives up the list's changes; No keeps "
+                  "the list as it is, unsaved.)");
+        EXPECT_EQ(w.Batch->Batch_Seq->count(), c.listed);
+        EXPECT_EQ(w.Batch->state.BatchModified, c.modified);
+    }
+}
+
 // Edit of the batch file loads the list again from the file when the editor closes: list
 // changes not yet saved are offered for saving first. Yes saves them into the file before it
 // is edited, No gives them up, Cancel keeps them and edits nothing.
