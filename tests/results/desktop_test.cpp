@@ -176,6 +176,7 @@ TEST_F(DesktopTest, EveryFigureOfTheGridShowsWholeAtEveryWindowSize) {
                       "0\tS\t", test::WidestImperialRows(), Units::Imperial, "Red Spruce");
     ASSERT_TRUE(Settled(&out));
     const QSize design = out.size();
+    const QPoint place = out.pos();
     EXPECT_EQ(test::CellsCut(*out.Table), std::vector<std::string>{});
     Screenshot("grid_design_size");
     out.showMaximized();
@@ -189,7 +190,10 @@ TEST_F(DesktopTest, EveryFigureOfTheGridShowsWholeAtEveryWindowSize) {
     QTest::qWait(250);
     EXPECT_EQ(test::CellsCut(*out.Table), std::vector<std::string>{}) << out.width();
     Screenshot("grid_small");
+    // The window goes back where and as large as it was, for the tests after this one.
     out.resize(design);
+    out.move(place);
+    WaitUntil([&] { return out.size() == design && out.pos() == place; }, kPatience);
     out.hide();
 }
 
