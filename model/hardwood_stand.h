@@ -147,7 +147,8 @@ class StandGrowth {
 public:
     StandGrowth(const HardwoodSpecies& species, double siteIndex);
     // The year's self-thinning leaves at least `leastSurvivingShare` of the stems; where the
-    // line would take more, the stand stays above it.
+    // line would take more, the stand is crowded: those stems stay on the line, their qmd held
+    // there (see OnLine).
     HardwoodStand GrowOneYear(const HardwoodStand& stand, double leastSurvivingShare = 0) const;
     // The stand right after a commercial thinning, held from then on to its lowered line (see
     // kThinnedLineExponent) and released as after a removal of `releasedShare` of the basal
