@@ -4,7 +4,9 @@
 
 #include "batch_run_window.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include "report_lines.h"
 #include "results_window.h"
 #include "shell_and_wait.h"
+#include "text_editor_window.h"
 
 namespace kvr {
 namespace {
@@ -104,6 +107,64 @@ TEST_F(BatchRunWindowTest, StartRunsTheListAndOpensTheTextReportInTheEditor) {
     WaitForTheViewer();
     ASSERT_EQ(fakes.editor.edited.size(), 1u);
     EXPECT_EQ(fakes.editor.edited[0], Path("report.txt"));
+}
+
+// A report open through View, with a note typed into it, when a later run writes the report
+// again: the run's report is not saved over by the editor's older copy without the user's word.
+TEST_F(BatchRunWindowTest, AReportALaterRunWritesAgainIsNotSavedOverFromTheViewer) {
+    InstallRealModels();
+    Load({RedOak("A")});
+    panel.batch_out->setText(Path("report.txt"));
+    panel.StartBtn_Bat_Click();
+    WaitForTheViewer();
+    ASSERT_EQ(fakes.editor.edited.size(), 1u);
+    const std::string first = ReadFileBytes(Path("report.txt")).value_or("");
+    ASSERT_NE(first.find("A"), std::string::npos);
+
+    QtTextEditorService realEditor;
+    ScopedServices editorService({.editor = &realEditor});
+    Load({RedOak("A"), SprucePlantation("B")});
+    panel.batch_out->setText(Path("report.txt"));
+    struct Seen {
+        std::string second;
+        QString question;
+        bool showsSecond = false;
+    } seen;
+    QObject context;
+    QTimer::singleShot(100, &context, [&] {
+        TextEditorWindow* viewer = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* editor = qobject_cast<TextEditorWindow*>(window); editor && editor->isVisible()) viewer = editor;
+        }
+        if (!viewer) return;
+        auto* text = viewer->findChild<QPlainTextEdit*>();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, "checked", Qt::NoModifier, 100);
+
+        QTest::mouseClick(panel.StartBtn_Bat, Qt::LeftButton);
+        for (int i = 0; i < 100 && !viewer->isActiveWindow(); ++i) QTest::qWait(5);  // the run brings it forward
+        seen.second = ReadFileBytes(Path("report.txt")).value_or("");
+
+        fakes.messages.answers = {MessageAnswer::No};
+        QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+        seen.question = fakes.messages.shown.empty() ? QString() : fakes.messages.shown[0].text;
+        seen.showsSecond = viewer->text().contains("B");
+        viewer->close();
+    });
+    QTimer::singleShot(0, &context, [this] {
+        QTest::mouseClick(panel.viewBatBtn, Qt::LeftButton);  // returns when the viewer closes
+        QCoreApplication::exit(0);
+    });
+    QTimer::singleShot(60000, &context, [] { QCoreApplication::exit(3); });
+    ASSERT_EQ(QCoreApplication::exec(), 0);
+
+    EXPECT_NE(seen.second, first);
+    EXPECT_EQ(seen.question.toStdString(),
+              "\"report.txt\" was changed on disk after it was opened here.\n\nYes saves this window's text over "
+              "those changes.\nNo gives up the changes made here and shows the file as it is now.\nCancel saves "
+              "nothing.");
+    EXPECT_TRUE(seen.showsSecond);
+    EXPECT_EQ(ReadFileBytes(Path("report.txt")).value_or(""), seen.second);
 }
 
 TEST_F(BatchRunWindowTest, AnHtmlReportOpensInTheBrowserOrSaysWhyNot) {
