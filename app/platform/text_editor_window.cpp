@@ -64,15 +64,17 @@ TextEditorWindow::TextEditorWindow(QWidget* parent)
 
 bool TextEditorWindow::openFile(const QString& path, QString* error) {
     path_ = path;
-    onDisk_.reset();
+    std::optional<std::string> read;
     if (QFile::exists(path)) {
         QString why;
-        onDisk_ = ReadFileBytes(path, &why);
-        if (!onDisk_) {
+        read = ReadFileBytes(path, &why);
+        if (!read) {
             if (error) *error = "The file \"" + path + "\" could not be opened: " + why;
             return false;
         }
     }
+    // What the window shows and what it knows of the file change together.
+    onDisk_ = std::move(read);
     QString text = FromLatin1Text(onDisk_.value_or(std::string()));
     lineEnd_ = (text.contains(u'\n') && !text.contains("\r\n")) ? "\n" : "\r\n";
     text.replace("\r\n", "\n");
