@@ -6,7 +6,8 @@
 // leaves a field as it was in the previous record (zero before the first); a slash ends the
 // record early the same way. Text fields take unquoted or quoted text cut or padded to their
 // length. After the 19th value (or a slash) the rest of the line is skipped; a record whose
-// line has no line end is kept only when the file ends right after its 19th value.
+// line has no line end is kept only when the file ends right after its 19th value. Each value
+// is read by the rules of model_field_reading.h, which KVR's check of its records shares.
 
 #include "model_record.h"
 
@@ -33,9 +34,6 @@ public:
     int RecordNumber() const { return recordNumber_; }
 
 private:
-    enum class Token { Value, Null, Slash, End };
-
-    Token ReadToken(std::string& text, bool& quoted, long& repeat);
     bool Assign(std::size_t field, const std::string& text, bool quoted);
     void SkipSeparator();
     bool FinishLine(std::size_t valueEnd, bool endOfFileEndsLine);

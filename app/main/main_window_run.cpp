@@ -8,6 +8,8 @@
 #include "kvrn_swd.h"
 #include "model_run.h"
 #include "results_window.h"
+#include "run_record.h"
+#include "step_collection.h"
 #include "services.h"
 
 namespace kvr {
@@ -141,6 +143,15 @@ public:
         w_.ShowErrorStep();
         ShowMessage(&w_, {Text(w_.Validation.ErrMsg), QStringLiteral("Input Error"),
                           MessageIcon::Exclamation, MessageButtons::Ok});
+    }
+    PlotRecord CollectedRecord() const override {
+        RunDefinition definition = w_.Run_Definition;
+        std::optional<Units> unitSystem = w_.UnitSystem;
+        GetStep7(w_.CurrentInputs(), definition, unitSystem);
+        return BuildRunRecord(definition, unitSystem);
+    }
+    void ShowRecordError(const std::string& message) override {
+        ShowMessage(&w_, {Text(message), QStringLiteral("Input Error"), MessageIcon::Exclamation, MessageButtons::Ok});
     }
     void EnableAllStepsAndCollect() override {
         w_.EnableSteps(8);

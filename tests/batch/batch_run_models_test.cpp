@@ -368,5 +368,81 @@ TEST_F(BatchRunModelsTest, ASequenceRunsExactlyWhenItsStandAllowsItsThinningAtIt
     EXPECT_GE(refused, 10);
 }
 
+// Advanced mode runs values the steps refuse, but each stand with its own: three imperial
+// natural white spruce stands on site index 18.5 ft, rotation 60, of stockings 40, 100 and
+// 100. A treatment-2 removal of the second stand written in a form the model reads as one
+// number in its place leaves it its own stocking (its table is the third stand's, not the
+// first's); a field the model would misread (a slash ends its record, and the stand would run
+// with the first stand's stocking) is refused, named, before any model runs.
+TEST_F(BatchRunModelsTest, InAdvancedModeEachStandRunsWithItsOwnValues) {
+    InstallRealModels();
+    auto whiteSpruce = [](const std::string& siteIndex, const std::string& t2Removal, const std::string& stocking) {
+        return test::Sequence("", "S", "N|Y|WS|0|" + siteIndex + "|1|0.0|0.0|60|0.0|0.0|0.0|0.0|0.0|0.0|" + t2Removal +
+                                           "|0.0|" + stocking + "|");
+    };
+    auto basalAreaAt60 = [](const OutputTable& table) {
+        for (const OutputRowTexts& row : table.rows) {
+            if (row[1] == "60.") return row[1 + kTba];
+        }
+        return std::string("no row at 60");
+    };
+    const BatchRunRequest plain = [&] {
+        BatchRunRequest request;
+        request.reportPath = PathBytes("report.txt");
+        request.stamp = {"1.0.0", "March 05, 2026"};
+        request.advancedMode = true;
+        return request;
+    }();
+    for (const char* t2Removal : {"0.0", "0.", "+0", "0E0", " 0 "}) {
+        SCOPED_TRACE(t2Removal);
+        BatchRunRequest request = plain;
+        request.sequences = {whiteSpruce("18.5", "0.0", "40"), whiteSpruce("18.5", t2Removal, "100"),
+                             whiteSpruce("18.5", "0.0", "100")};
+        const BatchRunResult result = Run(request);
+        ASSERT_EQ(result.end, BatchRunEnd::Completed) << result.message;
+        const OutputTablesRead read = ReadOutputTables(Read(kSoftOutputName));
+        ASSERT_TRUE(read.complete);
+        ASSERT_EQ(read.tables.size(), 3u);
+        EXPECT_EQ(basalAreaAt60(read.tables[0]), "68.9");
+        EXPECT_EQ(basalAreaAt60(read.tables[1]), "172.4");
+        EXPECT_EQ(basalAreaAt60(read.tables[2]), "172.4");
+        ASSERT_EQ(read.tables[1].rows.size(), read.tables[2].rows.size());
+        for (std::size_t r = 0; r < read.tables[1].rows.size(); ++r) {
+            EXPECT_TRUE(std::equal(read.tables[1].rows[r].begin() + 1, read.tables[1].rows[r].end(),
+                                   read.tables[2].rows[r].begin() + 1))
+                << "row " << r;
+        }
+    }
+
+    const struct {
+        std::string sequence;
+        const char* message;
+    } misread[] = {
+        {whiteSpruce("18.5", "0./0", "100"),
+         "its field IBA2 \"0./0\" holds a slash, which ends the model's record: the fields from there on would keep "
+         "the previous stand's values."},
+        {whiteSpruce("18 5", "0.0", "100"),
+         "its field SI \"18 5\" would be read by the model as more than one value, which moves every later field."},
+        {whiteSpruce("2*18.5", "0.0", "100"),
+         "its field SI \"2*18.5\" begins with a repeat count, which the model reads as that many fields."},
+        {whiteSpruce("18.5", "0.0", "40 100"),
+         "its field STK% \"40 100\" would be read by the model as more than one value, which moves every later "
+         "field."},
+    };
+    for (const auto& c : misread) {
+        SCOPED_TRACE(c.sequence);
+        QFile::remove(Path("report.txt"));
+        QFile::remove(Path(kSoftOutputName));
+        BatchRunRequest request = plain;
+        request.sequences = {whiteSpruce("18.5", "0.0", "40"), c.sequence, whiteSpruce("18.5", "0.0", "100")};
+        const BatchRunResult result = Run(request);
+        EXPECT_EQ(result.end, BatchRunEnd::InputError);
+        EXPECT_EQ(result.message, std::string("Sequence 2 (no plot label) cannot be run: ") + c.message);
+        EXPECT_EQ(modelStarts_, 0);
+        EXPECT_FALSE(QFile::exists(Path("report.txt")));
+        EXPECT_FALSE(QFile::exists(Path(kSoftOutputName)));
+    }
+}
+
 }  // namespace
 }  // namespace kvr

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -13,10 +14,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "batch_run_window.h"
 #include "fake_services.h"
 #include "file_bytes.h"
 #include "kvrn_swd.h"
 #include "main_window_link.h"
+#include "menu_keys.h"
 #include "results_window.h"
 #include "text_editor_window.h"
 #include "run_file.h"
@@ -456,6 +461,86 @@ TEST_F(MainWindowBatch, AppendToBatchRefusesAStandRunWouldRefuse) {
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_FALSE(w.Append_Btn->isHidden());
     w.CancelAppend_Click();
+}
+
+// Advanced mode runs a hand-edited batch file's values that the steps refuse, but never a stand
+// with another stand's values. Of three imperial white spruce stands on site index 18.5 ft
+// (stockings 40, 100 and 100), the second ends its treatment-2 removal with "/0", where the
+// model's record would end: it would run with the first stand's stocking. Through the keys
+// (Mode > Advanced User, File > Open) and a click on Start: the load and Start name the
+// sequence and the field, and no model runs. Written as one number, the same removal lets
+// every stand run with its own values.
+TEST_F(MainWindowBatch, InAdvancedModeAStandTheModelWouldReadWithAnotherStandsValuesIsNamedAndNotRun) {
+    for (const char* model : {"SWKVR", "HWKVR"}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/") + model, dir.filePath(model)));
+    }
+    CountingProgramLauncher launcher;  // the models really start, counted
+    ScopedServices realPrograms{{.launcher = &launcher}};
+    const std::function<void(BatchPanel&)> runner = w.Batch->RunBatch;
+    w.Batch->RunBatch = [this](BatchPanel& panel) { RunBatchOnPanel(panel, dir.path()); };
+    auto whiteSpruce = [](const char* t2Removal, const char* stocking) {
+        return std::string(" \tS\tN\tY\tWS\t0\t18.5\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t") + t2Removal +
+               "\t0.0\t" + stocking + "\t";
+    };
+    const QString path =
+        Write("stands.kvb", BatchFileText("output default txt",
+                                          {whiteSpruce("0.0", "40"), whiteSpruce("0./0", "100"), whiteSpruce("0.0", "100")}));
+    const std::string why =
+        "Sequence 2 (no plot label) cannot be run: its field IBA2 \"0./0\" holds a slash, which ends the model's "
+        "record: the fields from there on would keep the previous stand's values.";
+
+    fakes.messages.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(test::ChooseAdvancedUserByKeys(w));
+    ASSERT_TRUE(w.AdvancedMode());
+    fakes.messages.shown.clear();
+    fakes.files.results = {{path, 0}};
+    ASSERT_TRUE(test::ChooseOpenByKeys(w));
+    ASSERT_TRUE(BatchShown());
+    ASSERT_EQ(w.Batch->Batch_Seq->count(), 3);
+    EXPECT_EQ(fakes.messages.shown.size(), 1u);
+    for (const MessageRequest& loaded : fakes.messages.shown) {
+        EXPECT_NE(loaded.text.toStdString().find(why.substr(why.find(" cannot be run: "))), std::string::npos)
+            << loaded.text.toStdString();
+    }
+
+    fakes.messages.shown.clear();
+    QTest::mouseClick(w.Batch->StartBtn_Bat, Qt::LeftButton);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Batch Input Error");
+    EXPECT_EQ(fakes.messages.shown[0].text.toStdString(), why);
+    EXPECT_EQ(launcher.starts, 0);
+    for (const char* name : {"stands.txt", "_SOFT.TMP", "_SOFTOUT.TMP"}) {
+        EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name;
+    }
+    EXPECT_TRUE(fakes.editor.edited.empty());
+
+    // With the removal written as one number, each stand runs with its own stocking: the second
+    // stand's basal area at 60 years is the third's, not the first's.
+    ASSERT_TRUE(SaveFileBytes(path, BatchFileText("output default txt", {whiteSpruce("0.0", "40"),
+                                                                         whiteSpruce("0.", "100"),
+                                                                         whiteSpruce("0.0", "100")})));
+    fakes.files.results = {{path, 0}};
+    ASSERT_TRUE(test::ChooseOpenByKeys(w));
+    fakes.messages.shown.clear();
+    QTest::mouseClick(w.Batch->StartBtn_Bat, Qt::LeftButton);
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+    EXPECT_EQ(launcher.starts, 1);
+    // The report's TBA column (the fifth after the plot) in the rows of age 60, plot by plot.
+    std::vector<std::string> basalAreasAt60;
+    std::istringstream report(ReadFileBytes(dir.filePath("stands.txt")).value_or(""));
+    for (std::string line; std::getline(report, line);) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');) {
+            cell.erase(0, cell.find_first_not_of(' '));
+            cells.push_back(cell);
+        }
+        if (cells.size() > 5 && cells[1] == "60") basalAreasAt60.push_back(cells[5]);
+    }
+    EXPECT_EQ(basalAreasAt60, (std::vector<std::string>{"68.9", "172.4", "172.4"}));
+
+    w.Batch->RunBatch = runner;
+    w.Adv_Mode->setChecked(false);
 }
 
 TEST_F(MainWindowBatch, FileNewInBatchModeStartsAnEmptyBatchFile) {

@@ -21,6 +21,7 @@
 #include "file_bytes.h"
 #include "kvrn_swd.h"
 #include "main_window_run.h"
+#include "menu_keys.h"
 #include "model_run.h"
 #include "number_text.h"
 #include "results_window.h"
@@ -334,6 +335,73 @@ TEST_F(MainWindowRunTest, AStandTheModelRefusesIsSaidAndNoTableOfZerosIsShown) {
     EXPECT_TRUE(fakes.messages.shown.empty());
     EXPECT_TRUE(ResultsWindow().isVisible());
     EXPECT_EQ(ResultsWindow().Title->text(), "Softwood: Red Spruce     Land Capability: 6(SI=17.06m)     Unit: Metric");
+}
+
+// Advanced mode lets a stand through the steps that the model would misread: without a
+// species its record has no species code, and the model would read every later field one place
+// early (the site index as the class, the stems as the site index, ...). Run names the field in
+// an "Input Error" and starts no model. Advanced mode is switched on from the Mode menu by the
+// keyboard, and the stand is typed at a typist's pace.
+TEST_F(MainWindowRunTest, InAdvancedModeRunRefusesARecordTheModelWouldMisread) {
+    InstallSwkvr();
+    const int typist = 100;  // ms a key
+    fakes.messages.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(test::ChooseAdvancedUserByKeys(w));
+    ASSERT_TRUE(w.AdvancedMode());
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].title, "Confirm selection");
+
+    struct Case {
+        const char* what;
+        int species;  // its place in the list; -1: none chosen
+        const char* siteIndex;
+        const char* message;  // nullptr: the stand runs
+    };
+    const Case cases[] = {
+        {"no species", -1, "18", "This stand cannot be run: its field SPEC is empty."},
+        {"white spruce on 18 ft", 4, "18", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.ResetRunDefinition();
+        launcher.starts = 0;
+        fakes.messages.shown.clear();
+        ResultsWindow().hide();
+        QTest::mouseClick(w.StepButtons[0], Qt::LeftButton);
+        // An option takes a click on its round box, at its left.
+        QTest::mouseClick(w.choose_Imperial, Qt::LeftButton, {}, QPoint(6, w.choose_Imperial->height() / 2));
+        QTest::mouseClick(w.StepButtons[2], Qt::LeftButton);
+        if (c.species >= 0) {
+            w.lstSpecies->setFocus();
+            for (int i = 0; i <= c.species; ++i) QTest::keyClick(w.lstSpecies, Qt::Key_Down, Qt::NoModifier, typist);
+        }
+        QTest::mouseClick(w.StepButtons[3], Qt::LeftButton);
+        QTest::mouseClick(w.choose_Site, Qt::LeftButton, {}, QPoint(6, w.choose_Site->height() / 2));
+        ASSERT_TRUE(w.choose_Imperial->value() && w.choose_Site->value());
+        QTest::keyClicks(w.Site, c.siteIndex, Qt::NoModifier, typist);
+        QTest::mouseClick(w.StepButtons[4], Qt::LeftButton);
+        QTest::keyClicks(w.Stocking_Index, "100", Qt::NoModifier, typist);
+        QTest::mouseClick(w.StepButtons[5], Qt::LeftButton);
+        QTest::keyClicks(w.txtRotAge, "60", Qt::NoModifier, typist);
+        QTest::mouseClick(w.Run, Qt::LeftButton);
+        WaitUntilSettled();
+        if (!c.message) {
+            EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
+            EXPECT_EQ(launcher.starts, 1);
+            EXPECT_TRUE(ResultsWindow().isVisible());
+            EXPECT_EQ(ResultsWindow().Title->text().toStdString(),
+                      "Softwood: White Spruce     Site Index: 18     Unit: Imperial");
+            continue;
+        }
+        ASSERT_EQ(fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(fakes.messages.shown[0].title, "Input Error");
+        EXPECT_EQ(fakes.messages.shown[0].text.toStdString(), c.message);
+        EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(launcher.starts, 0) << "no model ran";
+        EXPECT_FALSE(ResultsWindow().isVisible());
+    }
+    w.Adv_Mode->setChecked(false);
+    w.ResetRunDefinition();
 }
 
 TEST_F(MainWindowRunTest, AFailedPreRunLeavesTheTreatmentBoxesOpenToTyping) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "model_field_reading.h"
 
 namespace kvr {
 namespace {
@@ -149,6 +153,102 @@ TEST(RecordReader, TheEndOfTheFileDecidesWhetherTheLastRecordCounts) {
     auto records = ReadAll("1 N Y WS 5 0 1 0 0 60 0 0 0 0 0 0 0 0 100 extra 7 8\n2 N Y WS 6 0 1 0 0 60 0 0 0 0 0 0 0 0 100\n");
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].LC, 6);
+}
+
+// ---- KVR's check of a field against what the reader makes of it -------------------------------
+
+// A field's value as read, comparable across records.
+std::string ValueOf(const ModelRecord& r, PlotField field) {
+    switch (field) {
+        case PlotField::MET: return std::string(1, r.MET);
+        case PlotField::NAT: return std::string(1, r.NAT);
+        case PlotField::SPEC: return std::string(r.Species());
+        case PlotField::LC: return std::to_string(r.LC);
+        default: break;
+    }
+    const float reals[] = {r.SIB,   r.FREQ,  r.SPX,   r.SPY,   r.RAGE,  r.RDBH, r.T1Age,
+                           r.T2Age, r.T1DBH, r.T2DBH, r.T1IBA, r.T2IBA, r.ISD,  r.STK};
+    return std::to_string(reals[static_cast<std::size_t>(field) - 4]);
+}
+
+// Whether the reader takes `text`, written as field `field` of a stand's line as KVR writes it,
+// as that field's own value: every other field of the stand reads its own value, the field
+// does not keep the value of the stand before, and no value spills into another stand. Neither
+// the stand before nor this stand's other fields have values that a text of these tests reads
+// as.
+bool ReadInItsOwnPlace(PlotField field, const std::string& text) {
+    static const std::array<const char*, kPlotFieldCount> before = {
+        "Q", "Q", "QQ", "99", "77.25", "77.25", "77.25", "77.25", "77.25",
+        "77.25", "77.25", "77.25", "77.25", "77.25", "77.25", "77.25", "77.25", "77.25"};
+    static const std::array<const char*, kPlotFieldCount> own = {
+        "Y", "N", "WS", "8", "18.5", "81", "82", "83", "60", "84", "85", "86", "87", "88", "89", "98", "9.5", "89.5"};
+    auto line = [&](const char* recid, bool withText) {
+        std::string l = std::string(recid) + "\t";
+        for (std::size_t i = 0; i < kPlotFieldCount; ++i)
+            l += (withText && i == static_cast<std::size_t>(field) ? text : std::string(own[i])) + "\t";
+        return l + "\r\n";
+    };
+    std::string first = "1\t";
+    for (const char* value : before) first += std::string(value) + "\t";
+    first += "\r\n";
+
+    ModelRecordReader plain(line("2", false));
+    if (plain.Next() != ModelRecordReader::Result::Record) return false;
+    const ModelRecord expected = plain.Values();
+
+    ModelRecordReader reader(first + line("2", true) + line("3", false));
+    if (reader.Next() != ModelRecordReader::Result::Record) return false;
+    const ModelRecord previous = reader.Values();
+    if (reader.Next() != ModelRecordReader::Result::Record || reader.Values().RECID != 2) return false;
+    const ModelRecord read = reader.Values();
+    for (std::size_t i = 0; i < kPlotFieldCount; ++i) {
+        const PlotField f = static_cast<PlotField>(i);
+        if (f == field ? ValueOf(read, f) == ValueOf(previous, f) : ValueOf(read, f) != ValueOf(expected, f))
+            return false;
+    }
+    // The stand after is untouched.
+    return reader.Next() == ModelRecordReader::Result::Record && reader.Values().RECID == 3 &&
+           ValueOf(reader.Values(), PlotField::STK) == ValueOf(expected, PlotField::STK);
+}
+
+// Whatever KVR's check lets through as one value, the reader takes in its own place; what the
+// check refuses for moving fields, ending the record, spilling a quotation or not being a
+// number, the reader does misread or stop at. Only a repeat count of 1 and a comma right before
+// or after the value, which the reader would survive, are refused beyond that. Random texts of
+// the characters that matter to the reader, in every field.
+TEST(RecordReader, KvrsCheckOfAFieldAgreesWithTheReader) {
+    const std::string alphabet = " ,/*'\"0123456.eEdD+-aY";
+    std::mt19937 random(20261215);
+    std::vector<std::string> texts = {"0./0", "18 5", "2*18.5", "40 100", ",", "/", "12,5", "'5'", "1*5", "5,"};
+    for (int i = 0; i < 4000; ++i) {
+        std::string text(1 + random() % 6, ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    int lettedThrough = 0, refused = 0;
+    for (std::size_t f = 0; f < kPlotFieldCount; ++f) {
+        const PlotField field = static_cast<PlotField>(f);
+        for (const std::string& text : texts) {
+            const FieldReading reading = ReadFieldAsModel(text, PlotFieldKind(field));
+            const bool inPlace = ReadInItsOwnPlace(field, text);
+            if (reading == FieldReading::OneValue) {
+                ++lettedThrough;
+                EXPECT_TRUE(inPlace) << PlotFieldName(field) << " \"" << text << "\"";
+            } else if (reading != FieldReading::RepeatCount && reading != FieldReading::Comma &&
+                       field != PlotField::STK) {
+                // In the last field the reader skips whatever follows its value with the rest
+                // of the line: it reads "40 100" as 40, not as what the field says.
+                ++refused;
+                EXPECT_FALSE(inPlace) << PlotFieldName(field) << " \"" << text << "\"";
+            }
+        }
+    }
+    EXPECT_GT(lettedThrough, 5000);
+    EXPECT_GT(refused, 5000);
+    // The forms that KVR refuses beyond the reader's misreadings: a comma that the reader
+    // takes as the separator after the value before or after this one.
+    for (const char* text : {"1*5", "5,", ",5", " , 5"}) EXPECT_TRUE(ReadInItsOwnPlace(PlotField::SIB, text)) << text;
+    for (const char* text : {"2*5", ",", "5,6", "2*"}) EXPECT_FALSE(ReadInItsOwnPlace(PlotField::SIB, text)) << text;
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ struct BatchRunRequest {
     bool html = false;
     ModelKind loadedSpeciesTable = ModelKind::Softwood;  // the model type whose species table the window holds
     ReportStamp stamp;
-    bool advancedMode = false;  // the steps check nothing, and neither does the run
+    bool advancedMode = false;  // the steps check nothing; the run only what the model would misread
 };
 
 enum class BatchRunEnd {
@@ -117,9 +117,8 @@ bool IsLabelledPlot(std::string_view plot);
 // What keeps the list from running, naming the first sequence that cannot be run
 // (SequenceRunProblem: a line the steps cannot read, a stand they would refuse before step 7,
 // with the step's own message, or a value neither model simulates; in advanced mode only a
-// line that would shift the model's records), or
-// a numeric label too large to number the unlabelled plots after. Nothing when every sequence
-// can run.
+// line with a field the model would not read as one value in its own place), or a numeric
+// label too large to number the unlabelled plots after. Nothing when every sequence can run.
 std::optional<std::string> BatchListProblem(const std::vector<std::string>& sequences,
                                             bool advancedMode = false);
 

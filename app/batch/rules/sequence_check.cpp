@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "model_field_reading.h"
 #include "model_range.h"
 #include "number_text.h"
 #include "plot_record.h"
@@ -155,6 +156,19 @@ std::optional<std::string> ModelRangeProblem(const std::vector<std::string_view>
     return message;
 }
 
+// A field that the model would not read as one value in its own place: with the fields after
+// it moved, or left at the previous stand's values. Checked mode refuses these as the steps
+// cannot read them either.
+std::optional<std::string> ModelReadingProblem(const std::vector<std::string_view>& f) {
+    for (std::size_t i = 0; i < kPlotFieldCount; ++i) {
+        const PlotField p = static_cast<PlotField>(i);
+        const std::string_view text = f[SequenceFieldIndex(p)];
+        if (std::optional<std::string> problem = FieldReadingProblem(NameOf(p), text, PlotFieldKind(p)))
+            return problem;
+    }
+    return std::nullopt;
+}
+
 ReadStand ReadChecked(std::string_view line) {
     return ReadForCheck(SplitSequenceFields(line));
 }
@@ -180,7 +194,7 @@ std::optional<std::string> SequenceRunProblem(std::string_view line, bool advanc
     const std::string_view wood = fields[kSequenceWoodTypeField];
     if (!IsSoftwoodType(wood) && !IsHardwoodType(wood))
         return "its wood type " + Quoted(wood) + " is neither S (softwood) nor H (hardwood).";
-    if (advancedMode) return std::nullopt;
+    if (advancedMode) return ModelReadingProblem(fields);
 
     const ReadStand read = ReadForCheck(fields);
     if (!read.refusal.empty()) return read.refusal;

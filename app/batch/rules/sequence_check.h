@@ -8,8 +8,10 @@
 // another form than digits and a point, a site index beside a class, a rotation age beside a
 // rotation DBH) is refused like a bad value. A hardwood stand run to a rotation DBH or thinned
 // at a DBH, which the hardwood steps do not offer, runs once its values pass the same bounds.
-// In advanced mode the steps check nothing, and only what would shift the records of a model
-// input file is refused. Texts are ISO 8859-1 bytes.
+// In advanced mode the steps check nothing, and only a line that the model would misread is
+// refused: a field it would not read as one value in its own place (model_field_reading.h),
+// so that no stand runs with another field's or another stand's value. Texts are ISO 8859-1
+// bytes.
 
 #include <cstddef>
 #include <optional>

@@ -1,5 +1,6 @@
 #include "run_record.h"
 
+#include "model_field_reading.h"
 #include "number_text.h"
 #include "sequence_line.h"
 
@@ -39,6 +40,17 @@ PlotRecord BuildRunRecord(const RunDefinition& d, std::optional<Units> unitSyste
     r[PlotField::ISD] = PatternOneToThreeDecimals(d.T1Spacing);
     r[PlotField::STK] = std::to_string(d.Stocking);
     return r;
+}
+
+std::optional<std::string> RunRecordReadingProblem(const PlotRecord& record) {
+    for (std::size_t i = 0; i < kPlotFieldCount; ++i) {
+        const PlotField field = static_cast<PlotField>(i);
+        if (std::optional<std::string> problem =
+                FieldReadingProblem(PlotFieldName(field), record[field], PlotFieldKind(field))) {
+            return "This stand cannot be run: " + *problem;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string RunParamLine(std::optional<ModelKind> modelType, const PlotRecord& record) {

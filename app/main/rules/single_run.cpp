@@ -79,6 +79,12 @@ bool SingleRun::JudgeStand(bool modelNeeded) {
         host_.ShowInputError();
         return false;
     }
+    if (modelNeeded) {
+        if (std::optional<std::string> problem = RunRecordReadingProblem(host_.CollectedRecord())) {
+            host_.ShowRecordError(*problem);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "model_run_scheduler.h"
 #include "model_runner.h"
+#include "plot_record.h"
 #include "run_definition.h"
 #include "treatment_prerun.h"
 #include "yield_table_reader.h"
@@ -29,6 +30,10 @@ public:
     virtual bool ValidateSteps() = 0;
     // ShowErrorStep, then ErrMsg in the "Input Error" box.
     virtual void ShowInputError() = 0;
+    // The plot record of the stand as GetStep7 would collect it from the steps now.
+    virtual PlotRecord CollectedRecord() const = 0;
+    // `message` in the "Input Error" box, with no step to show.
+    virtual void ShowRecordError(const std::string& message) = 0;
     // EnableSteps(8), GetStep7.
     virtual void EnableAllStepsAndCollect() = 0;
     // The Run button reads "Apply": an edited batch sequence goes back to its list.
@@ -82,7 +87,9 @@ public:
     // typed, the pre-run brought up to date on it, then steps 1 to 7 checked on the options it
     // left; a refusal is shown with its step. When the pre-run's model run failed, a stand
     // that needs a model (to run, or to run in a batch) is refused and the failure told once;
-    // a stand to be saved is judged on the options as they are. True when the stand passes.
+    // a stand to be saved is judged on the options as they are. A stand that needs a model is
+    // also refused when the model would misread its record (advanced mode checks nothing
+    // else). True when the stand passes.
     bool JudgeStand(bool modelNeeded);
 
     // Carries out what was kept while a model ran; call once no model runs.

@@ -294,6 +294,8 @@ TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageAndNoReportIsWrit
         const char* what;
         std::string sequence;
         const char* message;  // behind "Sequence 2 (plot S1) cannot be run: "
+        // In advanced mode: nullptr when the stand runs, else why the model would misread it.
+        const char* advancedMessage = nullptr;
     };
     auto soft = [](const char* record) { return Sequence("S1", "S", record); };
     auto hard = [](const char* record) { return Sequence("S1", "H", record); };
@@ -318,17 +320,23 @@ TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageAndNoReportIsWrit
         {"SI 60 m beside class 6", soft("Y|Y|RS|6|60|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
          "it gives both a site index (SI 60) and a Land Capability class (LC 6)."},
         {"a class with a decimal point", soft("Y|Y|RS|6.0|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
-         "its field LC \"6.0\" is not a whole number written in digits."},
+         "its field LC \"6.0\" is not a whole number written in digits.",
+         "its field LC \"6.0\" is not a whole number the model can read."},
         {"a site index with an exponent", soft("Y|Y|RS|0|1e308|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
-         "its field SI \"1e308\" is not a number written in digits and a decimal point."},
+         "its field SI \"1e308\" is not a number written in digits and a decimal point.",
+         "its field SI \"1e308\" is not a number the model can read."},
         {"a negative site index (a class to the model)", soft("Y|Y|RS|0|-6|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
          "its field SI \"-6\" is not a number written in digits and a decimal point."},
         {"a blank inside a number", soft("Y|Y|RS|6|0.0|1|0.0|0.0|7 0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
-         "its field RAGE \"7 0\" is not a number written in digits and a decimal point."},
+         "its field RAGE \"7 0\" is not a number written in digits and a decimal point.",
+         "its field RAGE \"7 0\" would be read by the model as more than one value, which moves every later field."},
         {"a slash, which ends the model's record", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|0.0|0.0|0.0|0.0|0.0|0.0|/|80|"),
-         "its field ISD \"/\" is not a number written in digits and a decimal point."},
+         "its field ISD \"/\" is not a number written in digits and a decimal point.",
+         "its field ISD \"/\" holds a slash, which ends the model's record: the fields from there on would keep the "
+         "previous stand's values."},
         {"a repeat count", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|0.0|2*0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
-         "its field T1AGE \"2*0\" is not a number written in digits and a decimal point."},
+         "its field T1AGE \"2*0\" is not a number written in digits and a decimal point.",
+         "its field T1AGE \"2*0\" begins with a repeat count, which the model reads as that many fields."},
         {"a rotation age beside a rotation DBH", soft("Y|Y|RS|6|0.0|1|0.0|0.0|70|30|0.0|0.0|0.0|0.0|0.0|0.0|0.0|80|"),
          "it gives both a rotation age (RAGE 70) and a rotation DBH (RDBH 30)."},
         {"treatment 1 by age and by DBH", soft("Y|Y|RS|0|15|1|0.0|0.0|0|40|25|0.0|20|0.0|30|0.0|0.0|80|"),
@@ -457,11 +465,20 @@ TEST(RunBatch, AStandTheStepsWouldRefuseIsNamedWithTheirMessageAndNoReportIsWrit
             EXPECT_TRUE(host.report.empty()) << c.what;
             EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "save /reports/batch.txt"), 0) << c.what;
 
-            // In advanced mode the steps check nothing, and the run does not either.
+            // In advanced mode the steps check nothing, and the run refuses only what the model
+            // would misread.
             BatchRunRequest advanced = Request({ThinnedRedSpruce(""), c.sequence, RedOak("")});
             advanced.advancedMode = true;
             RecordingHost advancedHost;
-            EXPECT_EQ(RunBatch(advanced, advancedHost).end, BatchRunEnd::Completed) << c.what;
+            const BatchRunResult advancedResult = RunBatch(advanced, advancedHost);
+            if (c.advancedMessage) {
+                EXPECT_EQ(advancedResult.end, BatchRunEnd::InputError) << c.what;
+                EXPECT_EQ(advancedResult.message, std::string("Sequence 2 (plot S1) cannot be run: ") + c.advancedMessage)
+                    << c.what;
+                EXPECT_FALSE(advancedHost.ModelRan()) << c.what;
+            } else {
+                EXPECT_EQ(advancedResult.end, BatchRunEnd::Completed) << c.what;
+            }
         }
     }
     // The stands of the tests' lists pass, and so do the stands the hardwood steps cannot show

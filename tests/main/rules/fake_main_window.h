@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model_runner.h"
+#include "run_record.h"
 #include "single_run.h"
 #include "treatment_prerun.h"
 
@@ -117,6 +118,8 @@ public:
         return stepsValid;
     }
     void ShowInputError() override { log.push_back("Input Error"); }
+    PlotRecord CollectedRecord() const override { return BuildRunRecord(definition, unit); }
+    void ShowRecordError(const std::string& message) override { log.push_back("Input Error: " + message); }
     void EnableAllStepsAndCollect() override { log.push_back("GetStep7"); }
     bool ApplyMode() const override { return apply; }
     void ApplyToBatch() override { log.push_back("Apply"); }

@@ -116,5 +116,46 @@ TEST(RunParamLine, IsAPlotZeroSequenceLineOfTheRun) {
     EXPECT_EQ(RunParamLine(ModelKind::Hardwood, record), "0\tH\t" + record.Text());
 }
 
+// What advanced mode lets through the steps and the model would misread or not read: no species
+// (or one of the other model type's list) leaves the species code empty, and a value beyond a
+// model's single precision is no number to it. Every record the steps accept reads whole.
+TEST(RunRecordReadingProblem, NamesTheFieldTheModelWouldNotReadInItsPlace) {
+    struct Case {
+        const char* what;
+        RunDefinition definition;
+        std::optional<std::string> problem;
+    };
+    RunDefinition noSpecies = RedSpruceClass6();
+    noSpecies.SpeciesName.clear();
+    RunDefinition otherList = RedSpruceClass6();
+    otherList.SpeciesName = "Red Oak";
+    RunDefinition noModel = RedSpruceClass6();
+    noModel.ModelType.reset();
+    RunDefinition hugeSite = RedSpruceClass6();
+    hugeSite.UseLandCap = false;
+    hugeSite.SiteIndex = 1e40;
+    RunDefinition hugeAge = RedSpruceClass6();
+    hugeAge.T1Age = 5e38;
+    RunDefinition thinned = Plantation(2.5, 2.5, 1600);
+    thinned.T1Age = 25;
+    thinned.T1Spacing = 1.75;
+    const Case cases[] = {
+        {"no species", noSpecies, "This stand cannot be run: its field SPEC is empty."},
+        {"a species of the other model type", otherList, "This stand cannot be run: its field SPEC is empty."},
+        {"no model type", noModel, "This stand cannot be run: its field SPEC is empty."},
+        {"a site index of 1e40", hugeSite,
+         "This stand cannot be run: its field SIB \"10000000000000000000000000000000000000000\" is not a number the "
+         "model can read."},
+        {"a treatment age of 5e38", hugeAge,
+         "This stand cannot be run: its field T1Age \"500000000000000000000000000000000000000.0\" is not a number the "
+         "model can read."},
+        {"a class-6 stand", RedSpruceClass6(), std::nullopt},
+        {"a thinned plantation", thinned, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunRecordReadingProblem(BuildRunRecord(c.definition, Units::Metric)), c.problem) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kvr

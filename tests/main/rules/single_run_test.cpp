@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_main_window.h"
 #include "yield_output_fixture.h"
 
@@ -72,6 +74,24 @@ TEST_F(RunFixture, ApplyModeGoesBackToTheBatchWithoutAModel) {
     EXPECT_TRUE(runner.calls.empty());
     EXPECT_EQ(steps.log.back(), "Apply");
     EXPECT_TRUE(results.shown.empty());
+}
+
+// A record the model would misread (advanced mode lets a stand without a species through the
+// steps) is refused with the field named, before a run and before an edited sequence goes back
+// to its batch file.
+TEST_F(RunFixture, ARecordTheModelWouldMisreadIsRefusedBeforeRunAndApply) {
+    steps.advanced = true;
+    steps.definition.SpeciesName.clear();
+    for (const bool apply : {false, true}) {
+        steps.apply = apply;
+        steps.log.clear();
+        run.RunClick();
+        EXPECT_TRUE(runner.calls.empty());
+        EXPECT_TRUE(results.shown.empty());
+        ASSERT_FALSE(steps.log.empty());
+        EXPECT_EQ(steps.log.back(), "Input Error: This stand cannot be run: its field SPEC is empty.");
+        EXPECT_EQ(std::count(steps.log.begin(), steps.log.end(), "Apply"), 0);
+    }
 }
 
 // A model that fails or leaves an unusable table is reported and the results window keeps
