@@ -538,9 +538,16 @@ TEST_F(MainWindowBatch, InAdvancedModeAStandTheModelWouldReadWithAnotherStandsVa
         if (cells.size() > 5 && cells[1] == "60") basalAreasAt60.push_back(cells[5]);
     }
     EXPECT_EQ(basalAreasAt60, (std::vector<std::string>{"68.9", "172.4", "172.4"}));
+    // The report opens in the editor once Start has returned.
+    for (int i = 0; i < 100 && fakes.editor.edited.empty(); ++i) QTest::qWait(5);
+    EXPECT_EQ(fakes.editor.edited, std::vector<QString>{dir.filePath("stands.txt")});
 
+    // Back to the single run, with the File menu's items as they open there (opened in batch
+    // mode, it left Append To Batch disabled).
     w.Batch->RunBatch = runner;
     w.Adv_Mode->setChecked(false);
+    w.Single_Mnu_Click();
+    w.File_Mnu_Click();
 }
 
 TEST_F(MainWindowBatch, FileNewInBatchModeStartsAnEmptyBatchFile) {
