@@ -151,8 +151,9 @@ FieldReading ReadFieldAsModel(std::string_view text, ModelValueKind kind) {
     };
     skipBlanks();
     if (pos == field.size()) return FieldReading::Empty;
-    // After the value of the field before, a comma is its separator, and this field vanishes;
-    // after an unread one, it leaves this field unread. Never this field's value.
+    // After the value of the field before, a comma belongs to that value; after an unread field
+    // it leaves this one unread. Which of the two depends on the field before, so a comma is
+    // refused wherever it stands.
     if (field[pos] == ',') return FieldReading::Comma;
     const ModelToken token = ReadModelToken(field, pos);
     switch (token.kind) {
