@@ -476,7 +476,12 @@ TEST_F(MainWindowBatch, InAdvancedModeAStandTheModelWouldReadWithAnotherStandsVa
     }
     CountingProgramLauncher launcher;  // the models really start, counted
     ScopedServices realPrograms{{.launcher = &launcher}};
-    const std::function<void(BatchPanel&)> runner = w.Batch->RunBatch;
+    // The batch runs in the test's folder; the window's own runner comes back however the test ends.
+    struct RunnerBack {
+        BatchPanel& panel;
+        std::function<void(BatchPanel&)> runner;
+        ~RunnerBack() { panel.RunBatch = runner; }
+    } runnerBack{*w.Batch, w.Batch->RunBatch};
     w.Batch->RunBatch = [this](BatchPanel& panel) { RunBatchOnPanel(panel, dir.path()); };
     auto whiteSpruce = [](const char* t2Removal, const char* stocking) {
         return std::string(" \tS\tN\tY\tWS\t0\t18.5\t1\t0.0\t0.0\t60\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t") + t2Removal +
@@ -541,13 +546,6 @@ TEST_F(MainWindowBatch, InAdvancedModeAStandTheModelWouldReadWithAnotherStandsVa
     // The report opens in the editor once Start has returned.
     for (int i = 0; i < 100 && fakes.editor.edited.empty(); ++i) QTest::qWait(5);
     EXPECT_EQ(fakes.editor.edited, std::vector<QString>{dir.filePath("stands.txt")});
-
-    // Back to the single run, with the File menu's items as they open there (opened in batch
-    // mode, it left Append To Batch disabled).
-    w.Batch->RunBatch = runner;
-    w.Adv_Mode->setChecked(false);
-    w.Single_Mnu_Click();
-    w.File_Mnu_Click();
 }
 
 TEST_F(MainWindowBatch, FileNewInBatchModeStartsAnEmptyBatchFile) {

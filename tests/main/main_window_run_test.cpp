@@ -373,7 +373,8 @@ TEST_F(MainWindowRunTest, InAdvancedModeRunRefusesARecordTheModelWouldMisread) {
         QTest::mouseClick(w.StepButtons[2], Qt::LeftButton);
         if (c.species >= 0) {
             w.lstSpecies->setFocus();
-            for (int i = 0; i <= c.species; ++i) QTest::keyClick(w.lstSpecies, Qt::Key_Down, Qt::NoModifier, typist);
+            QTest::keyClick(w.lstSpecies, Qt::Key_Home, Qt::NoModifier, typist);
+            for (int i = 0; i < c.species; ++i) QTest::keyClick(w.lstSpecies, Qt::Key_Down, Qt::NoModifier, typist);
         }
         QTest::mouseClick(w.StepButtons[3], Qt::LeftButton);
         QTest::mouseClick(w.choose_Site, Qt::LeftButton, {}, QPoint(6, w.choose_Site->height() / 2));

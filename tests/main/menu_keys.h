@@ -9,12 +9,18 @@
 
 namespace kvr::test {
 
+// The main window takes the keys: the window the person types in. (Offscreen, a menu chosen
+// from earlier stays the application's active window after it closed.)
+inline void TypeIntoMainWindow(KvrnSwd& w) {
+    QApplication::setActiveWindow(&w);
+    if (!QApplication::focusWidget()) w.setFocus();
+}
+
 // Mode > Advanced User: Alt+M opens the menu, Up goes round from its first item to its last,
 // Enter chooses it. The confirmation is the caller's to answer. False when the menu did not
 // open.
 inline bool ChooseAdvancedUserByKeys(KvrnSwd& w) {
-    w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w)) return false;
+    TypeIntoMainWindow(w);
     QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
     QWidget* menu = QApplication::activePopupWidget();
     if (!menu) return false;
@@ -26,6 +32,7 @@ inline bool ChooseAdvancedUserByKeys(KvrnSwd& w) {
 // File > Open: Alt+F opens the menu, O chooses the item. The file dialog is the caller's to
 // answer. False when the menu did not open.
 inline bool ChooseOpenByKeys(KvrnSwd& w) {
+    TypeIntoMainWindow(w);
     QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
     QWidget* menu = QApplication::activePopupWidget();
     if (!menu) return false;
