@@ -141,7 +141,10 @@ ModelToken ReadModelToken(std::string_view text, std::size_t& pos) {
     return token;
 }
 
-FieldReading ReadFieldAsModel(std::string_view text, ModelValueKind kind) {
+namespace {
+
+// ReadFieldAsModel, with the token that the field's value was read from.
+FieldReading ReadField(std::string_view text, ModelValueKind kind, ModelToken& token) {
     // The TAB that follows every field of a record.
     std::string field(text);
     field += '\t';
@@ -155,7 +158,7 @@ FieldReading ReadFieldAsModel(std::string_view text, ModelValueKind kind) {
     // it leaves this one unread. Which of the two depends on the field before, so a comma is
     // refused wherever it stands.
     if (field[pos] == ',') return FieldReading::Comma;
-    const ModelToken token = ReadModelToken(field, pos);
+    token = ReadModelToken(field, pos);
     switch (token.kind) {
         case ModelToken::Kind::Unclosed:
             return FieldReading::OpenQuote;
@@ -179,6 +182,29 @@ FieldReading ReadFieldAsModel(std::string_view text, ModelValueKind kind) {
     if (field[pos] == '/') return FieldReading::EndsRecord;
     if (field[pos] == ',') return FieldReading::Comma;
     return FieldReading::SeveralValues;
+}
+
+}  // namespace
+
+FieldReading ReadFieldAsModel(std::string_view text, ModelValueKind kind) {
+    ModelToken token;
+    return ReadField(text, kind, token);
+}
+
+std::optional<float> ModelRealOf(std::string_view text) {
+    ModelToken token;
+    float value = 0.0f;
+    if (ReadField(text, ModelValueKind::Real, token) != FieldReading::OneValue) return std::nullopt;
+    ParseModelReal(token.text, value);
+    return value;
+}
+
+std::optional<std::int32_t> ModelIntegerOf(std::string_view text) {
+    ModelToken token;
+    std::int32_t value = 0;
+    if (ReadField(text, ModelValueKind::Integer, token) != FieldReading::OneValue) return std::nullopt;
+    ParseModelInteger(token.text, value);
+    return value;
 }
 
 std::optional<std::string> FieldReadingProblem(std::string_view name, std::string_view text, ModelValueKind kind) {

@@ -64,6 +64,11 @@ enum class FieldReading {
 };
 FieldReading ReadFieldAsModel(std::string_view text, ModelValueKind kind);
 
+// The number that the model reads a field as, when it reads it as one number of its kind in its
+// own place; nothing otherwise.
+std::optional<float> ModelRealOf(std::string_view text);
+std::optional<std::int32_t> ModelIntegerOf(std::string_view text);
+
 // Why the model would not read a field as one value in its own place, as a sentence that
 // names the field ("its field SI \"18 5\" would be read by the model as more than one value,
 // which moves every later field."), or nothing when it would.

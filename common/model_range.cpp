@@ -1,7 +1,6 @@
 #include "model_range.h"
 
-#include <charconv>
-#include <system_error>
+#include "model_field_reading.h"
 
 namespace kvr {
 namespace {
@@ -91,12 +90,9 @@ std::string RefusalSentence(const ModelRefusal& refusal) {
 }
 
 bool ReadFloat(const std::string& text, double& value) {
-    float f = 0.0f;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto [end, ec] = std::from_chars(first, last, f);
-    if (ec != std::errc() || end != last) return false;
-    value = static_cast<double>(f);
+    const std::optional<float> read = ModelRealOf(text);
+    if (!read) return false;
+    value = static_cast<double>(*read);
     return true;
 }
 
@@ -128,11 +124,9 @@ std::optional<ModelRangeValues> ModelRangeValuesOf(const PlotRecord& r) {
     ModelRangeValues v;
     v.metric = r[PlotField::MET].starts_with('Y') || r[PlotField::MET].starts_with('y');
     v.natural = r[PlotField::NAT].starts_with('Y') || r[PlotField::NAT].starts_with('y');
-    const std::string& lc = r[PlotField::LC];
-    std::int32_t landCapClass = 0;
-    auto [end, ec] = std::from_chars(lc.data(), lc.data() + lc.size(), landCapClass);
-    if (ec != std::errc() || end != lc.data() + lc.size()) return std::nullopt;
-    v.landCapClass = landCapClass;
+    const std::optional<std::int32_t> landCapClass = ModelIntegerOf(r[PlotField::LC]);
+    if (!landCapClass) return std::nullopt;
+    v.landCapClass = *landCapClass;
     const std::pair<PlotField, double*> reals[] = {
         {PlotField::FREQ, &v.stems},         {PlotField::SPX, &v.spacingX},
         {PlotField::SPY, &v.spacingY},       {PlotField::RAGE, &v.rotationAge},

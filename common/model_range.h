@@ -70,8 +70,8 @@ struct ModelRangeValues {
 // every value lies within. The site index (SIB) is each model's own matter.
 std::optional<PlotField> FieldOutsideModelRange(const ModelRangeValues& values);
 
-// The values of a record of texts as the models read them; nothing when a field is not one
-// number (the models would not read the record as it stands).
+// The values of a record of texts as the models read them; nothing when the models would not
+// read a field as one number in its own place (model_field_reading.h).
 std::optional<ModelRangeValues> ModelRangeValuesOf(const PlotRecord& record);
 
 // A model's refusal of a stand.

@@ -176,7 +176,7 @@ std::string ValueOf(const ModelRecord& r, PlotField field) {
 // does not keep the value of the stand before, and no value spills into another stand. Neither
 // the stand before nor this stand's other fields have values that a text of these tests reads
 // as.
-bool ReadInItsOwnPlace(PlotField field, const std::string& text) {
+bool ReadInItsOwnPlace(PlotField field, const std::string& text, std::string* valueRead = nullptr) {
     static const std::array<const char*, kPlotFieldCount> before = {
         "Q", "Q", "QQ", "99", "77.25", "77.25", "77.25", "77.25", "77.25",
         "77.25", "77.25", "77.25", "77.25", "77.25", "77.25", "77.25", "77.25", "77.25"};
@@ -201,6 +201,7 @@ bool ReadInItsOwnPlace(PlotField field, const std::string& text) {
     const ModelRecord previous = reader.Values();
     if (reader.Next() != ModelRecordReader::Result::Record || reader.Values().RECID != 2) return false;
     const ModelRecord read = reader.Values();
+    if (valueRead) *valueRead = ValueOf(read, field);
     for (std::size_t i = 0; i < kPlotFieldCount; ++i) {
         const PlotField f = static_cast<PlotField>(i);
         if (f == field ? ValueOf(read, f) == ValueOf(previous, f) : ValueOf(read, f) != ValueOf(expected, f))
@@ -214,8 +215,9 @@ bool ReadInItsOwnPlace(PlotField field, const std::string& text) {
 // Whatever KVR's check lets through as one value, the reader takes in its own place; what the
 // check refuses for moving fields, ending the record, spilling a quotation or not being a
 // number, the reader does misread or stop at. Only a repeat count of 1 and a comma right before
-// or after the value, which the reader would survive, are refused beyond that. Random texts of
-// the characters that matter to the reader, in every field.
+// or after the value, which the reader would survive, are refused beyond that. A number KVR
+// takes from a field is the one the reader reads. Random texts of the characters that matter
+// to the reader, in every field.
 TEST(RecordReader, KvrsCheckOfAFieldAgreesWithTheReader) {
     const std::string alphabet = " ,/*'\"0123456.eEdD+-aY";
     std::mt19937 random(20261215);
@@ -230,14 +232,24 @@ TEST(RecordReader, KvrsCheckOfAFieldAgreesWithTheReader) {
         const PlotField field = static_cast<PlotField>(f);
         for (const std::string& text : texts) {
             const FieldReading reading = ReadFieldAsModel(text, PlotFieldKind(field));
-            const bool inPlace = ReadInItsOwnPlace(field, text);
+            std::string valueRead;
+            const bool inPlace = ReadInItsOwnPlace(field, text, &valueRead);
             if (reading == FieldReading::OneValue) {
                 ++lettedThrough;
                 EXPECT_TRUE(inPlace) << PlotFieldName(field) << " \"" << text << "\"";
-            } else if (reading != FieldReading::RepeatCount && reading != FieldReading::Comma &&
-                       field != PlotField::STK) {
-                // In the last field the reader skips whatever follows its value with the rest
-                // of the line: it reads "40 100" as 40, not as what the field says.
+                // KVR reads the number the reader reads.
+                if (PlotFieldKind(field) == ModelValueKind::Real) {
+                    EXPECT_EQ(valueRead, std::to_string(ModelRealOf(text).value_or(-1.0f))) << text;
+                } else if (PlotFieldKind(field) == ModelValueKind::Integer) {
+                    EXPECT_EQ(valueRead, std::to_string(ModelIntegerOf(text).value_or(-1))) << text;
+                }
+                continue;
+            }
+            EXPECT_FALSE(PlotFieldKind(field) == ModelValueKind::Real && ModelRealOf(text)) << text;
+            EXPECT_FALSE(PlotFieldKind(field) == ModelValueKind::Integer && ModelIntegerOf(text)) << text;
+            // In the last field the reader skips whatever follows its value with the rest of the
+            // line: it reads "40 100" as 40, not as what the field says.
+            if (reading != FieldReading::RepeatCount && reading != FieldReading::Comma && field != PlotField::STK) {
                 ++refused;
                 EXPECT_FALSE(inPlace) << PlotFieldName(field) << " \"" << text << "\"";
             }
