@@ -5,39 +5,30 @@
 #include <QApplication>
 #include <QTest>
 
+#include <initializer_list>
+
 #include "kvrn_swd.h"
 
 namespace kvr::test {
 
-// The main window takes the keys: the window the person types in. (Offscreen, a menu chosen
-// from earlier stays the application's active window after it closed.)
-inline void TypeIntoMainWindow(KvrnSwd& w) {
+// Alt and the menu's letter open a menu of the main window, then the keys choose in it. The
+// main window takes the keys: offscreen, a menu chosen from earlier stays the application's
+// active window after it closed. False when the menu did not open.
+inline bool ChooseFromMenuByKeys(KvrnSwd& w, Qt::Key menuLetter, std::initializer_list<Qt::Key> keys) {
     QApplication::setActiveWindow(&w);
     if (!QApplication::focusWidget()) w.setFocus();
-}
-
-// Mode > Advanced User: Alt+M opens the menu, Up goes round from its first item to its last,
-// Enter chooses it. The confirmation is the caller's to answer. False when the menu did not
-// open.
-inline bool ChooseAdvancedUserByKeys(KvrnSwd& w) {
-    TypeIntoMainWindow(w);
-    QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(&w, menuLetter, Qt::AltModifier);
     QWidget* menu = QApplication::activePopupWidget();
     if (!menu) return false;
-    QTest::keyClick(menu, Qt::Key_Up);
-    QTest::keyClick(menu, Qt::Key_Return);
+    for (Qt::Key key : keys) QTest::keyClick(menu, key);
     return true;
 }
 
-// File > Open: Alt+F opens the menu, O chooses the item. The file dialog is the caller's to
-// answer. False when the menu did not open.
-inline bool ChooseOpenByKeys(KvrnSwd& w) {
-    TypeIntoMainWindow(w);
-    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
-    QWidget* menu = QApplication::activePopupWidget();
-    if (!menu) return false;
-    QTest::keyClick(menu, Qt::Key_O);
-    return true;
-}
+// Mode > Advanced User: Up goes round from the menu's first item to its last. The confirmation
+// is the caller's to answer.
+inline bool ChooseAdvancedUserByKeys(KvrnSwd& w) { return ChooseFromMenuByKeys(w, Qt::Key_M, {Qt::Key_Up, Qt::Key_Return}); }
+
+// File > Open. The file dialog is the caller's to answer.
+inline bool ChooseOpenByKeys(KvrnSwd& w) { return ChooseFromMenuByKeys(w, Qt::Key_F, {Qt::Key_O}); }
 
 }  // namespace kvr::test
