@@ -32,9 +32,14 @@ ServiceBatchHost::ServiceBatchHost(ModelRunService& service, const ModelRunHold&
 bool ServiceBatchHost::WriteInputFile(std::string_view name, std::string_view bytes,
                                       std::string* error) {
     const std::string folder = QFile::encodeName(service_.programFolder()).toStdString();
+    const QString path = Path(ExchangePath(folder, name));
+    if (const QString problem = ExchangeFileProblem(service_.programFolder(), name); !problem.isEmpty()) {
+        Tell(error, "The batch cannot be run: " + problem);
+        return false;
+    }
     QString why;
-    const bool saved = SaveFileBytes(Path(ExchangePath(folder, name)), bytes, &why);
-    if (!saved) Tell(error, why);
+    const bool saved = SaveFileBytes(path, bytes, &why);
+    if (!saved) Tell(error, "The model input file \"" + path + "\" could not be written: " + why);
     return saved;
 }
 

@@ -145,6 +145,7 @@ void RunWhenIdle(BatchPanel& panel, const QString& programFolder, const QString&
             Qt::SingleShotConnection);
         panel.CancelWaitingRun = [&panel, waiting] {
             QObject::disconnect(waiting);
+            ModelRunGate::Instance().GiveUpWait();
             SetControlsEnabled(panel, true);
         };
         return;

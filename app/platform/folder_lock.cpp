@@ -1,13 +1,14 @@
 #include "folder_lock.h"
 
+#include "plain_file.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace kvr {
@@ -20,19 +21,23 @@ std::string Problem(const std::string& folder, const std::string& what) {
            "\" " + what + ". Remove it, or ask whoever runs the program there to, and try again.";
 }
 
-std::string KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "is a folder, not a file";
-    if (S_ISFIFO(mode)) return "is a named pipe, not a file";
-    if (S_ISLNK(mode)) return "is a symbolic link, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
-    if (S_ISSOCK(mode)) return "is a socket, not a file";
-    return "is not a plain file";
+// The lock cannot be had where the folder is: removing a file would not help.
+std::string FolderProblem(const std::string& folder, int error) {
+    if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) {
+        return "the program folder \"" + folder + "\" is on a file system that cannot lock files (" +
+               std::strerror(error) +
+               "), so KVR cannot keep two programs there from running models at once. Copy the "
+               "programs to a folder on a local disk and start KVR from there.";
+    }
+    return "the program folder \"" + folder + "\" cannot be locked (" + std::strerror(error) + ").";
 }
 
 // Why the lock name cannot be opened, as a user can act on it.
 std::string OpenProblem(const std::string& folder, const std::string& path, int error) {
     struct stat entry {};
-    if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) return Problem(folder, KindOf(entry.st_mode));
+    if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+        return Problem(folder, NotPlainFileText(entry.st_mode));
+    }
     return Problem(folder, std::string("cannot be opened (") + std::strerror(error) + ")");
 }
 
@@ -44,125 +49,118 @@ int OpenLockName(const std::string& path, int flags) {
     return fd;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-struct flock WholeFile(short type) {
-    struct flock range {};
-    range.l_type = type;
-    range.l_whence = SEEK_SET;
-    range.l_start = 0;
-    range.l_len = 0;
-    return range;
+int OpenFolder(const std::string& folder) {
+    int fd;
+    do {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
-// Whether the system's lock table lists a flock on the file `opened`. A program that holds
-// the flock without the record lock (an older KVR, or a lock taken by hand with flock(1)) is
-// seen so. Where the table names the file otherwise (some layered file systems), the record
-// lock alone tells.
-bool FlockListed(const struct stat& opened) {
-    std::FILE* table = std::fopen("/proc/locks", "re");
-    if (!table) return false;
-    bool listed = false;
-    char line[512];
-    while (!listed && std::fgets(line, sizeof line, table)) {
-        char kind[16] = {};
-        unsigned major = 0;
-        unsigned minor = 0;
-        unsigned long inode = 0;
-        // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; a waiting lock reads "1: -> FLOCK ...".
-        if (std::sscanf(line, "%*d: %15s %*s %*s %*d %x:%x:%lu", kind, &major, &minor, &inode) == 4 &&
-            std::strcmp(kind, "FLOCK") == 0) {
-            listed = inode == opened.st_ino && major == ::major(opened.st_dev) && minor == ::minor(opened.st_dev);
-        }
+// flock without waiting; errno tells why not.
+bool Flock(int fd, int operation) {
+    int locked;
+    do {
+        locked = ::flock(fd, operation | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    return locked == 0;
+}
+
+void Close(int& fd) {
+    if (fd >= 0) ::close(std::exchange(fd, -1));
+}
+
+// Whether a lock that conflicts with a shared one is held on `fd` now. The shared lock that
+// tells goes with the descriptor.
+bool LockedElsewhere(int fd) { return fd >= 0 && !Flock(fd, LOCK_SH) && errno == EWOULDBLOCK; }
+
+// Opens the lock file for a hold: made when missing, read-only when it cannot be written.
+// -1 without `problem` where no lock file can be had (the folder cannot be written or its
+// disk is full), -1 with `problem` where the name is not a usable file.
+int OpenLockFile(const std::string& folder, bool& writable, std::string& problem) {
+    const std::string path = LockPath(folder);
+    writable = true;
+    int fd = OpenLockName(path, O_RDWR | O_CREAT);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        writable = false;
+        fd = OpenLockName(path, O_RDONLY);
+        if (fd < 0 && errno == ENOENT) return -1;
     }
-    std::fclose(table);
-    return listed;
+    if (fd < 0 && (errno == ENOSPC || errno == EDQUOT)) return -1;
+    if (fd < 0) {
+        problem = OpenProblem(folder, path, errno);
+        return -1;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        problem = Problem(folder, NotPlainFileText(opened.st_mode));
+        Close(fd);
+    }
+    return fd;
 }
 
 }  // namespace
 
 FolderLockAttempt LockFolder(const std::string& folder, std::string_view programName) {
-    const std::string path = LockPath(folder);
     FolderLockAttempt attempt;
-    // A lock file replaced by hand between opening and locking is opened again; the program
-    // never removes or replaces it itself.
-    for (int tries = 0; tries < 5; ++tries) {
-        bool writable = true;
-        int fd = OpenLockName(path, O_RDWR | O_CREAT);
-        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-            writable = false;
-            fd = OpenLockName(path, O_RDONLY);
-            // Neither there nor makeable: the folder cannot be written, so neither can the
-            // exchange files, and the run reports that.
-            if (fd < 0 && errno == ENOENT) {
-                attempt.outcome = FolderLockAttempt::Outcome::NotWritable;
-                return attempt;
-            }
-        }
-        if (fd < 0 && (errno == ENOSPC || errno == EDQUOT)) {
-            // No room for the lock file, nor for any exchange file: the run reports it.
-            attempt.outcome = FolderLockAttempt::Outcome::NotWritable;
-            return attempt;
-        }
-        if (fd < 0) {
-            attempt.problem = OpenProblem(folder, path, errno);
-            return attempt;
-        }
-        struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            attempt.problem = Problem(folder, KindOf(opened.st_mode));
-            ::close(fd);
-            return attempt;
-        }
-        int locked;
-        do {
-            locked = ::flock(fd, LOCK_EX | LOCK_NB);
-        } while (locked != 0 && errno == EINTR);
-        if (locked != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error == EWOULDBLOCK) {
-                attempt.outcome = FolderLockAttempt::Outcome::HeldElsewhere;
-            } else {
-                attempt.problem = Problem(folder, std::string("cannot be locked (") + std::strerror(error) + ")");
-            }
-            return attempt;
-        }
-        struct stat named {};
-        if (::lstat(path.c_str(), &named) != 0 || !SameFile(named, opened)) {
-            ::close(fd);
-            continue;
-        }
-        // For looks from other programs (see FolderLockedElsewhere); the flock alone decides.
-        struct flock shared = WholeFile(F_RDLCK);
-        (void)::fcntl(fd, F_OFD_SETLK, &shared);
-        if (writable) {
-            const std::string holder = std::string(programName) + " " + std::to_string(::getpid()) + "\n";
-            if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, holder.data(), holder.size(), 0);
-        }
-        attempt.outcome = FolderLockAttempt::Outcome::Held;
-        attempt.fd = fd;
+    HeldFolder& held = attempt.held;
+    held.folder = OpenFolder(folder);
+    if (held.folder < 0) {
+        attempt.problem = "the program folder \"" + folder + "\" cannot be opened (" + std::strerror(errno) + ").";
         return attempt;
     }
-    attempt.problem = Problem(folder, "keeps being replaced");
+    if (!Flock(held.folder, LOCK_EX)) {
+        const int error = errno;
+        Close(held.folder);
+        if (error == EWOULDBLOCK) {
+            attempt.outcome = FolderLockAttempt::Outcome::HeldElsewhere;
+        } else {
+            attempt.problem = FolderProblem(folder, error);
+        }
+        return attempt;
+    }
+    bool writable = true;
+    held.file = OpenLockFile(folder, writable, attempt.problem);
+    if (!attempt.problem.empty()) {
+        Close(held.folder);
+        return attempt;
+    }
+    if (held.file >= 0 && !Flock(held.file, LOCK_EX)) {
+        const int error = errno;
+        // Its text is the holder's, who keeps it.
+        Close(held.file);
+        Close(held.folder);
+        if (error == EWOULDBLOCK) {
+            attempt.outcome = FolderLockAttempt::Outcome::HeldElsewhere;
+        } else {
+            attempt.problem = FolderProblem(folder, error);
+        }
+        return attempt;
+    }
+    if (held.file >= 0 && writable) {
+        const std::string holder = std::string(programName) + " " + std::to_string(::getpid()) + "\n";
+        if (::ftruncate(held.file, 0) == 0) (void)!::pwrite(held.file, holder.data(), holder.size(), 0);
+    }
+    attempt.outcome = FolderLockAttempt::Outcome::Held;
     return attempt;
 }
 
-void UnlockFolder(int fd) {
-    if (fd < 0) return;
+void UnlockFolder(HeldFolder& held) {
     // Emptied while still held, so that it never names a program that no longer holds it.
-    (void)!::ftruncate(fd, 0);
-    ::close(fd);
+    if (held.file >= 0) (void)!::ftruncate(held.file, 0);
+    Close(held.file);
+    Close(held.folder);
 }
 
 bool FolderLockedElsewhere(const std::string& folder) {
-    const int fd = OpenLockName(LockPath(folder), O_RDONLY);
-    if (fd < 0) return false;
+    int fd = OpenFolder(folder);
+    bool locked = LockedElsewhere(fd);
+    Close(fd);
+    if (locked) return true;
+    fd = OpenLockName(LockPath(folder), O_RDONLY);
     struct stat opened {};
-    struct flock probe = WholeFile(F_WRLCK);
-    const bool locked = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                        ((::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) || FlockListed(opened));
-    ::close(fd);
+    locked = fd >= 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && LockedElsewhere(fd);
+    Close(fd);
     return locked;
 }
 

@@ -2,6 +2,7 @@
 
 #include "exchange_files.h"
 #include "file_bytes.h"
+#include "plain_file.h"
 #include "program_folder.h"
 #include "shell_and_wait.h"
 
@@ -10,6 +11,10 @@
 #include <QFileInfo>
 
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvr {
 
@@ -75,9 +80,8 @@ ModelRunGate::TakeResult ModelRunGate::Take(const QString& programFolder, QStrin
     const FolderLockAttempt lock = LockFolder(FolderBytes(programFolder), QFile::encodeName(program).toStdString());
     switch (lock.outcome) {
         case FolderLockAttempt::Outcome::Held:
-        case FolderLockAttempt::Outcome::NotWritable:
             held_ = true;
-            folderLock_ = lock.fd;
+            folderLock_ = lock.held;
             return TakeResult::Granted;
         case FolderLockAttempt::Outcome::HeldElsewhere:
             Watch(programFolder);
@@ -91,7 +95,7 @@ ModelRunGate::TakeResult ModelRunGate::Take(const QString& programFolder, QStrin
 
 void ModelRunGate::Release() {
     held_ = false;
-    UnlockFolder(std::exchange(folderLock_, -1));
+    UnlockFolder(folderLock_);
     QMetaObject::invokeMethod(
         this, [this] { if (!held_) emit idle(); }, Qt::QueuedConnection);
 }
@@ -102,6 +106,14 @@ void ModelRunGate::Watch(const QString& folder) {
         watch_->start();
         emit otherProgramRuns(true);
     }
+}
+
+void ModelRunGate::GiveUpWait() {
+    if (!watch_->isActive()) return;
+    watch_->stop();
+    emit otherProgramRuns(false);
+    QMetaObject::invokeMethod(
+        this, [this] { if (!held_) emit idle(); }, Qt::QueuedConnection);
 }
 
 void ModelRunGate::WatchFolder() {
@@ -130,6 +142,14 @@ ModelRunHold::ModelRunHold(const QString& programFolder) {
 
 ModelRunHold::~ModelRunHold() {
     if (granted_) ModelRunGate::Instance().Release();
+}
+
+QString ExchangeFileProblem(const QString& programFolder, std::string_view name) {
+    const std::string path = ExchangePath(QFile::encodeName(programFolder).toStdString(), name);
+    struct stat entry {};
+    if (::stat(path.c_str(), &entry) != 0 || S_ISREG(entry.st_mode)) return {};
+    return "the exchange file " + Quoted(path) + " " + QString::fromStdString(NotPlainFileText(entry.st_mode)) +
+           ". Remove it and try again.";
 }
 
 QString ModelTitle(std::string_view modelName) {
@@ -175,6 +195,12 @@ std::optional<ModelRunResult> ModelRunService::Refusal(const ModelRunRequest& re
                            "a shorter path.");
         }
     }
+    for (std::string_view name : {kPathsFileName, std::string_view(request.inputFileName),
+                                  std::string_view(request.outputFileName), kRunScriptName}) {
+        if (const QString problem = ExchangeFileProblem(programFolder_, name); !problem.isEmpty()) {
+            return Failure(title + " could not be started: " + problem);
+        }
+    }
     const std::string modelPath = ExchangePath(folder, request.modelName);
     const QFileInfo model(QFile::decodeName(modelPath.c_str()));
     if (!model.isFile() || !model.isExecutable()) {
@@ -208,13 +234,15 @@ ModelRunResult ModelRunService::Run(const ModelRunRequest& request, const ModelR
         !WriteFile(scriptPath, RunScriptText(folder, request.modelName), &error)) {
         return Failure(title + " could not be started. " + error);
     }
-    // An output left by an earlier run must never pass for this run's.
-    QFile output(QFile::decodeName(outputPath.c_str()));
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // An output left by an earlier run must never pass for this run's. Only a plain file is
+    // emptied, without waiting: a pipe put there would hold the program for ever.
+    int output = -1;
+    std::string why;
+    if (OpenPlainFile(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0666, output, why) != PlainFileOpen::Opened) {
         return Failure(title + " could not be started: the output file " + Quoted(outputPath) +
-                       " could not be emptied (" + output.errorString() + ").");
+                       " could not be emptied (" + QString::fromStdString(why) + ").");
     }
-    output.close();
+    ::close(output);
 
     ProgramCommand command;
     command.program = "/bin/sh";
@@ -229,15 +257,12 @@ ModelRunResult ModelRunService::Run(const ModelRunRequest& request, const ModelR
                        "). No results were produced.");
     }
 
-    QString why;
-    std::optional<std::string> bytes = ReadFileBytes(output.fileName(), &why);
-    if (!bytes) {
-        return Failure(title + " ended, but its output file " + Quoted(outputPath) +
-                       " could not be read (" + why + ").");
-    }
     ModelRunResult result;
+    if (!ReadPlainFile(outputPath, result.output, why)) {
+        return Failure(title + " ended, but its output file " + Quoted(outputPath) +
+                       " could not be read (" + QString::fromStdString(why) + ").");
+    }
     result.status = ModelRunStatus::Completed;
-    result.output = std::move(*bytes);
     result.console = wait.console;
     return result;
 }

@@ -61,11 +61,18 @@ public:
     // wait. When another program in the folder holds it, the folder is watched until it is
     // free, and `idle` is sent then.
     bool MustWait(const QString& programFolder);
-    // Another program in the folder was found running a model and has not yet freed it.
+    // Another program in the folder was found running a model and has not yet freed it, and
+    // something in this program waits for it.
     bool OtherProgramRuns() const;
+    // A caller that waited for `idle` no longer does (the user gave a waiting batch up). The
+    // watch of the folder ends and `otherProgramRuns(false)` is sent; `idle` follows from the
+    // event loop, so that whatever else waited asks again, and is watched for again while the
+    // folder stays held.
+    void GiveUpWait();
 
 signals:
-    // The gate has been released, or the folder that another program held is free. Delivered
+    // The gate has been released, or the folder that another program held is free (or a wait
+    // was given up: see GiveUpWait). Delivered
     // from the event loop after the handler that released it has returned, so work started
     // from here never nests in the run that ended; it is not sent when the gate has been taken
     // again meanwhile.
@@ -85,7 +92,7 @@ private:
     void WatchFolder();
 
     bool held_ = false;
-    int folderLock_ = -1;  // the open lock file, while held
+    HeldFolder folderLock_;  // while held
     QString watchedFolder_;
     QTimer* watch_ = nullptr;
 };
@@ -142,6 +149,10 @@ private:
 
     QString programFolder_;
 };
+
+// Why the exchange file `name` of `programFolder` can be neither written nor read: what stands
+// at its name is not a plain file. Empty when nothing stands there, or a plain file.
+QString ExchangeFileProblem(const QString& programFolder, std::string_view name);
 
 // "The softwood model SWKVR", "The hardwood model HWKVR": how messages name a model.
 QString ModelTitle(std::string_view modelName);

@@ -1,6 +1,6 @@
 // The program folder's lock with real second and third programs: at no instant do two
-// programs hold the folder, whether one gives it back while others wait for it or one dies
-// holding it. Every step of taking and giving back the lock is slowed by a preloaded library,
+// programs hold the folder, whether one gives it back while others wait for it, one dies
+// holding it, or the lock file is removed or replaced meanwhile. Every step of taking and giving back the lock is slowed by a preloaded library,
 // so that a gap between two steps lets a program in every time rather than now and then.
 #include "exchange_files.h"
 #include "fake_services.h"
@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -81,29 +84,73 @@ int Count(const std::string& text, const std::string& word) {
 // One folder's programs: the first takes the folder; once it holds it the others start and
 // wait for it.
 struct Scenario {
+    enum class LockFile { Left, Removed, Replaced };
     const char* what;
     QStringList first;        // its use of model_run_peer
     bool killFirst;           // it dies holding the folder, while the others wait
     std::vector<QStringList> others;
     int heldRounds;           // rounds held by the programs that end by themselves
     QStringList gaps;         // milliseconds before each step of a take, and after a release
+    LockFile lockFile = LockFile::Left;  // what happens to the lock file over and over meanwhile
+};
+
+// Removes the lock file, or puts another file in its place, every 150 milliseconds, as a
+// clean-up script or a copy over the folder would, until it is told to stop.
+class LockFileVandal {
+public:
+    LockFileVandal(const QString& folder, Scenario::LockFile what)
+        : lock_(QFile::encodeName(folder + "/" + kModelRunLockName).toStdString()),
+          other_(QFile::encodeName(folder + "/other").toStdString()),
+          thread_([this, what] {
+              while (!stop_) {
+                  if (what == Scenario::LockFile::Removed) {
+                      ::unlink(lock_.c_str());
+                  } else {
+                      const int fd = ::open(other_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                      if (fd >= 0) ::close(fd);
+                      ::rename(other_.c_str(), lock_.c_str());
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+              }
+          }) {}
+    ~LockFileVandal() {
+        stop_ = true;
+        thread_.join();
+    }
+    LockFileVandal(const LockFileVandal&) = delete;
+    LockFileVandal& operator=(const LockFileVandal&) = delete;
+
+private:
+    const std::string lock_;
+    const std::string other_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 TEST(FolderLock, NoTwoProgramsEverHoldTheFolderAtOnce) {
-    // A lock file is taken over only when no program keeps it, so a program that holds the
-    // folder across its own release (a batch of more than five seconds, then its next run)
-    // is covered, as are two programs that both wait for the lock of a program that died.
+    // Programs that give the folder back while others wait for it, or die holding it, and
+    // a lock file that is removed or replaced while the folder is held: the folder itself
+    // stays locked, so no second program gets in.
+    using LockFile = Scenario::LockFile;
     const std::vector<Scenario> scenarios = {
-        {"two programs, the first taking the folder again after a long hold",
-         {"hold", "5300", "2"}, false, {{"hold", "300", "2"}}, 4, {"50", "800"}},
         {"three programs, one giving the folder back while two wait",
-         {"hold", "5300", "1"}, false, {{"hold", "300", "2"}, {"hold", "300", "2"}}, 5, {"50", "800"}},
+         {"hold", "600", "1"}, false, {{"hold", "300", "2"}, {"hold", "300", "2"}}, 5, {"50", "300"}},
         {"two programs waiting for one that dies holding the folder (1)",
          {"keep"}, true, {{"hold", "300", "1"}, {"hold", "300", "1"}}, 2, {"300", "300"}},
         {"two programs waiting for one that dies holding the folder (2)",
          {"keep"}, true, {{"hold", "300", "1"}, {"hold", "300", "1"}}, 2, {"300", "300"}},
         {"two programs waiting for one that dies holding the folder (3)",
          {"keep"}, true, {{"hold", "300", "1"}, {"hold", "300", "1"}}, 2, {"300", "300"}},
+        {"three programs, the lock file removed over and over (1)",
+         {"hold", "600", "2"}, false, {{"hold", "300", "2"}, {"hold", "300", "2"}}, 6, {"50", "50"}, LockFile::Removed},
+        {"three programs, the lock file removed over and over (2)",
+         {"hold", "600", "2"}, false, {{"hold", "300", "2"}, {"hold", "300", "2"}}, 6, {"50", "50"}, LockFile::Removed},
+        {"three programs, the lock file replaced over and over (1)",
+         {"hold", "600", "2"}, false, {{"hold", "300", "2"}, {"hold", "300", "2"}}, 6, {"50", "50"}, LockFile::Replaced},
+        {"three programs, the lock file replaced over and over (2)",
+         {"hold", "600", "2"}, false, {{"hold", "300", "2"}, {"hold", "300", "2"}}, 6, {"50", "50"}, LockFile::Replaced},
+        {"a program dying holding the folder, its lock file removed over and over",
+         {"keep"}, true, {{"hold", "300", "2"}, {"hold", "300", "2"}}, 4, {"50", "50"}, LockFile::Removed},
     };
     // The scenarios run side by side, each in a folder of its own, so that the slow ones
     // take no longer together than alone.
@@ -114,15 +161,18 @@ TEST(FolderLock, NoTwoProgramsEverHoldTheFolderAtOnce) {
         const QString folder = folders.back()->path();
         peers[folders.size() - 1].push_back(std::make_unique<Peer>(folder, scenario.first, scenario.gaps));
     }
+    std::vector<std::unique_ptr<LockFileVandal>> vandals;
     for (std::size_t i = 0; i < scenarios.size(); ++i) {
         const QString folder = folders[i]->path();
         ASSERT_TRUE(AwaitFile(folder + (scenarios[i].killFirst ? "/keeping" : "/holder")))
             << scenarios[i].what;
+        if (scenarios[i].lockFile != LockFile::Left) {
+            vandals.push_back(std::make_unique<LockFileVandal>(folder, scenarios[i].lockFile));
+        }
         for (const QStringList& use : scenarios[i].others) peers[i].push_back(std::make_unique<Peer>(folder, use, scenarios[i].gaps));
     }
-    // The others wait meanwhile; the lock of the one that dies is some seconds old by then, as
-    // a batch's is.
-    QThread::msleep(5500);
+    // The others wait meanwhile.
+    QThread::msleep(800);
     for (std::size_t i = 0; i < scenarios.size(); ++i) {
         if (scenarios[i].killFirst) peers[i].front()->Kill();
     }
@@ -137,8 +187,10 @@ TEST(FolderLock, NoTwoProgramsEverHoldTheFolderAtOnce) {
     }
 }
 
-// A look sees a holder by its lock, whichever lock it is: this program's own kind, or a flock
-// alone, as an older KVR or flock(1) holds it. The file reads nothing that decides.
+// A look sees a holder by its lock, whichever program holds it: a program of this kind, which
+// locks the folder and the lock file, or one that locks the lock file alone, as a program on
+// another machine sharing the folder may. The file reads nothing that decides. Broken on
+// purpose (a look that never sees a holder, or always does), this fails.
 TEST(FolderLock, ALookSeesEveryHolderAndOnlyHolders) {
     QTemporaryDir dir;
     const std::string folder = QFile::encodeName(dir.path()).toStdString();
@@ -147,11 +199,18 @@ TEST(FolderLock, ALookSeesEveryHolderAndOnlyHolders) {
     ASSERT_TRUE(SaveFileBytes(dir.filePath(kModelRunLockName), "KVR 1\n"));  // a holder that is gone
     EXPECT_FALSE(FolderLockedElsewhere(folder));
 
-    const FolderLockAttempt held = LockFolder(folder, "KVR");
+    FolderLockAttempt held = LockFolder(folder, "KVR");
     ASSERT_EQ(held.outcome, FolderLockAttempt::Outcome::Held);
     EXPECT_TRUE(FolderLockedElsewhere(folder));
     EXPECT_EQ(LockFolder(folder, "KVR").outcome, FolderLockAttempt::Outcome::HeldElsewhere);
-    UnlockFolder(held.fd);
+    // The lock file gone or replaced: the folder is held all the same.
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+    EXPECT_TRUE(FolderLockedElsewhere(folder));
+    EXPECT_EQ(LockFolder(folder, "KVR").outcome, FolderLockAttempt::Outcome::HeldElsewhere);
+    ASSERT_TRUE(SaveFileBytes(dir.filePath(kModelRunLockName), ""));
+    EXPECT_TRUE(FolderLockedElsewhere(folder));
+    EXPECT_EQ(LockFolder(folder, "KVR").outcome, FolderLockAttempt::Outcome::HeldElsewhere);
+    UnlockFolder(held.held);
     EXPECT_FALSE(FolderLockedElsewhere(folder));
 
     const int flocked = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
@@ -161,9 +220,9 @@ TEST(FolderLock, ALookSeesEveryHolderAndOnlyHolders) {
     EXPECT_EQ(LockFolder(folder, "KVR").outcome, FolderLockAttempt::Outcome::HeldElsewhere);
     ::close(flocked);
     EXPECT_FALSE(FolderLockedElsewhere(folder));
-    const FolderLockAttempt again = LockFolder(folder, "KVR");
+    FolderLockAttempt again = LockFolder(folder, "KVR");
     EXPECT_EQ(again.outcome, FolderLockAttempt::Outcome::Held);
-    UnlockFolder(again.fd);
+    UnlockFolder(again.held);
 }
 
 // ---- Lock names that cannot serve ---------------------------------------------------------

@@ -1,13 +1,17 @@
 // A library preloaded (LD_PRELOAD) into the programs of the tests that share a program folder:
-// it slows every step of taking and giving back the folder's lock file, so that a fault that
+// it slows every step of taking and giving back the folder's locks, so that a fault that
 // lets a second program in between two steps shows at once instead of once in a blue moon.
-// Before each flock or close of a descriptor open on a file whose name ends in the lock file's
-// name it sleeps KVR_LOCK_TAKE_GAP_MS milliseconds, and before an unlink or rename of such a
-// name by a program that has no such file open (one that has just given its lock back)
-// KVR_LOCK_RELEASE_GAP_MS milliseconds (each 300 when not set).
+// Before each flock or close of a descriptor open on a folder or on a file whose name ends in
+// the lock file's name it sleeps KVR_LOCK_TAKE_GAP_MS milliseconds, and before an unlink or
+// rename of such a name by a program that has no such file open (one that has just given its
+// lock back) KVR_LOCK_RELEASE_GAP_MS milliseconds (each 300 when not set).
+//
+// With KVR_LOCK_REFUSE_ERRNO set to an error number, every flock of such a descriptor fails
+// with it instead, as on a file system that cannot lock.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +42,15 @@ bool OpenOnLock(int fd) {
     if (n <= 0) return false;
     target[n] = '\0';
     return NamesLock(target);
+}
+
+// Whether `fd` is open on a folder or on a lock file: on what the folder's lock is taken.
+bool LockTarget(int fd) {
+    struct stat opened {};
+    const int saved = errno;
+    const bool folder = ::fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode);
+    errno = saved;
+    return folder || OpenOnLock(fd);
 }
 
 // Whether this program has a lock file open.
@@ -85,13 +98,18 @@ int rename(const char* from, const char* to) {
 
 int flock(int fd, int operation) {
     static auto next = Next<int (*)(int, int)>("flock");
-    if (OpenOnLock(fd)) Gap("KVR_LOCK_TAKE_GAP_MS");
+    if (!LockTarget(fd)) return next(fd, operation);
+    if (const char* refused = std::getenv("KVR_LOCK_REFUSE_ERRNO")) {
+        errno = std::atoi(refused);
+        return -1;
+    }
+    Gap("KVR_LOCK_TAKE_GAP_MS");
     return next(fd, operation);
 }
 
 int close(int fd) {
     static auto next = Next<int (*)(int)>("close");
-    if (OpenOnLock(fd)) Gap("KVR_LOCK_TAKE_GAP_MS");
+    if (LockTarget(fd)) Gap("KVR_LOCK_TAKE_GAP_MS");
     return next(fd);
 }
 

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace kvr {
 namespace {
 
@@ -363,6 +366,60 @@ TEST_F(SharedFolderTest, ALookAtTheFolderChangesNothing) {
     EXPECT_FALSE(ModelRunGate::Instance().OtherProgramRuns());
     AwaitPeerEnd();
     EXPECT_FALSE(service.Busy());
+}
+
+// Something other than a plain file at an exchange file's name (a named pipe, a folder, a
+// device) once froze the program for ever in opening it, holding the folder, so that every
+// other program in the folder waited too. Now the run fails at once with a message naming
+// the file and what it is, no model starts, and the folder is free: a second program is told
+// the same, and runs once the name is cleared. The run is made by a second program, so that a
+// freeze shows as a program that does not end.
+TEST_F(SharedFolderTest, SomethingNotAPlainFileAtAnExchangeFileNameFailsTheRunAtOnce) {
+    struct Kind {
+        const char* what;
+        const char* text;
+    };
+    const Kind kinds[] = {{"pipe", "is a named pipe, not a file"},
+                          {"folder", "is a folder, not a file"},
+                          {"device", "is a device, not a file"}};
+    InstallModel(folder(), "SWKVR", ": > started");
+    for (std::string_view name : {kPathsFileName, kSingleInputName, kSingleOutputName, kRunScriptName}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(name) + ": " + kind.what);
+            const QString path = file(name);
+            const QByteArray bytes = QFile::encodeName(path);
+            QFile::remove(path);
+            QFile::remove(file("started"));
+            if (std::string_view(kind.what) == "pipe") {
+                ASSERT_EQ(::mkfifo(bytes.constData(), 0644), 0);
+            }
+            if (std::string_view(kind.what) == "folder") {
+                ASSERT_TRUE(QDir().mkdir(path));
+            }
+            if (std::string_view(kind.what) == "device" && ::mknod(bytes.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                continue;  // making a device (a copy of /dev/null) takes the right to; this user has not
+            }
+            const std::string expected = "failed\nThe softwood model SWKVR could not be started: the exchange file \"" +
+                                         path.toStdString() + "\" " + kind.text + ". Remove it and try again.\n";
+            for (int program = 0; program < 2; ++program) {
+                QElapsedTimer clock;
+                clock.start();
+                StartPeer();
+                EXPECT_TRUE(peer_.waitForFinished(5000)) << "the run froze";
+                peer_.kill();
+                AwaitPeerEnd();
+                EXPECT_LT(clock.elapsed(), 5000);
+                EXPECT_EQ(peer_.readAllStandardOutput().toStdString(), expected);
+            }
+            EXPECT_FALSE(QFile::exists(file("started")));
+            EXPECT_FALSE(FolderLockedElsewhere(QFile::encodeName(folder()).toStdString()));
+
+            ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+            StartPeer();
+            AwaitPeerEnd();
+            EXPECT_EQ(peer_.readAllStandardOutput().toStdString(), "completed\n\n");
+        }
+    }
 }
 
 // A program that ends during a model run, killed or closed, ends its model with it: the model

@@ -258,8 +258,11 @@ BatchRunResult Runner::Run() {
             input += "\r\n";
             (soft ? softSent : hardSent).insert(i);
         }
+        why.clear();
         if (!host_.WriteInputFile(kSoftInputName, softInput, &why) ||
             !host_.WriteInputFile(kHardInputName, hardInput, &why)) {
+            // A model's file, not the report: the message names it where the host can.
+            if (!why.empty()) throw RunStop{BatchRunEnd::ModelError, why};
             throw RunStop{BatchRunEnd::FileError, BatchFileErrorMessage(request_.reportPath)};
         }
 

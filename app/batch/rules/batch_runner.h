@@ -38,7 +38,8 @@ class BatchRunHost {
 public:
     virtual ~BatchRunHost() = default;
 
-    // Writes (creates or empties) a model input file of the program folder.
+    // Writes (creates or empties) a model input file of the program folder. On failure,
+    // `error` may tell the user which file failed and why (UTF-8).
     virtual bool WriteInputFile(std::string_view name, std::string_view bytes, std::string* error) = 0;
     // Runs a model hidden on the text of its input file and returns what it wrote to its
     // output file, which is emptied first. Window events keep running meanwhile.
@@ -72,7 +73,7 @@ enum class BatchRunEnd {
     Completed,   // the report is saved
     InputError,  // a sequence cannot be run; no report was written (the models ran when step 7 refused it)
     FileError,   // the report or a model input file could not be written
-    ModelError,  // a model is missing, failed or wrote no complete output
+    ModelError,  // a model is missing, failed or wrote no complete output, or its files cannot be written
     OtherError,  // a failure while the report was built
 };
 

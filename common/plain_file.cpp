@@ -10,15 +10,18 @@
 namespace kvr {
 namespace {
 
-std::string NotPlain(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a folder, not a file";
-    if (S_ISFIFO(mode)) return "it is a named pipe, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-    if (S_ISSOCK(mode)) return "it is a socket, not a file";
-    return "it is not a plain file";
-}
+std::string NotPlain(mode_t mode) { return "it " + NotPlainFileText(mode); }
 
 }  // namespace
+
+std::string NotPlainFileText(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (S_ISFIFO(mode)) return "is a named pipe, not a file";
+    if (S_ISLNK(mode)) return "is a symbolic link, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+    if (S_ISSOCK(mode)) return "is a socket, not a file";
+    return "is not a plain file";
+}
 
 PlainFileOpen OpenPlainFile(const std::string& path, int flags, int mode, int& fd, std::string& why) {
     do {
@@ -52,6 +55,26 @@ PlainFileOpen OpenPlainFile(const std::string& path, int flags, int mode, int& f
         return PlainFileOpen::Failed;
     }
     return PlainFileOpen::Opened;
+}
+
+bool ReadPlainFile(const std::string& path, std::string& bytes, std::string& why) {
+    int fd = -1;
+    if (OpenPlainFile(path, O_RDONLY, 0, fd, why) != PlainFileOpen::Opened) return false;
+    bytes.clear();
+    char block[1 << 16];
+    while (true) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return true;
 }
 
 }  // namespace kvr
