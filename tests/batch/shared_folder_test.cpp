@@ -1,8 +1,12 @@
 // Two KVRs started from one program folder, each running a batch file by autorun at the same
 // moment: the exchange files have fixed names, so each program must wait for the other's model
 // runs, and each report must hold its own stands' tables.
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -15,7 +19,12 @@
 #include "batch_file.h"
 #include "batch_sequences.h"
 #include "file_bytes.h"
+#include "exchange_files.h"
 #include "folder_lock.h"
+#include "lock_file_vandal.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace kvr {
 namespace {
@@ -54,12 +63,24 @@ protected:
     }
 
     // Runs the batch files in programs of their own, all started together; returns the reports.
-    std::vector<std::string> RunTogether(const std::vector<const char*>& batchFiles) {
+    // With `gaps`, each step of taking and giving back the folder's lock in those programs is
+    // slowed by that many milliseconds.
+    std::vector<std::string> RunTogether(const std::vector<const char*>& batchFiles, const QString& gaps = {}) {
         QFile::remove(Path("go"));
         std::vector<std::unique_ptr<QProcess>> peers;
         for (const char* batch : batchFiles) {
             QFile::remove(Path(batch) + ".ready");
             peers.push_back(std::make_unique<QProcess>());
+            if (!gaps.isEmpty()) {
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert("LD_PRELOAD", QStringLiteral(KVR_LOCK_GAP_SHIM));
+                env.insert("KVR_LOCK_TAKE_GAP_MS", gaps);
+                env.insert("KVR_LOCK_RELEASE_GAP_MS", gaps);
+                // A sanitized build wants its own runtime first; the library takes nothing from it.
+                const QString asan = env.value("ASAN_OPTIONS");
+                env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
+                peers.back()->setProcessEnvironment(env);
+            }
             peers.back()->start(QStringLiteral(KVR_BATCH_PEER), {dir.path(), Path(batch), Path("go")});
             EXPECT_TRUE(peers.back()->waitForStarted());
         }
@@ -105,6 +126,74 @@ TEST_F(SharedProgramFolder, FiveProgramsRunningBatchesAtOnceEachGetTheirOwnTable
     }
     const std::vector<std::string> together = RunTogether(batches);
     for (std::size_t i = 0; i < batches.size(); ++i) EXPECT_EQ(together.at(i), alone.at(i)) << batches[i];
+}
+
+// A clean-up script that removes the lock file while programs run batches, or a copy that puts
+// another file in its place, once let a second program run its models while the first still
+// ran hers: reports held the other batch's tables, or batches were lost. The folder stays
+// locked whatever becomes of the file, so every report is as alone.
+TEST_F(SharedProgramFolder, BatchesAtOnceKeepTheirOwnTablesWhileTheLockFileIsRemovedOrReplaced) {
+    const std::vector<const char*> batches = {"a.kvb", "b.kvb", "e.kvb"};
+    std::vector<std::string> alone;
+    for (const char* batch : batches) alone.push_back(RunTogether({batch}).at(0));
+    for (const test::LockFileVandal::Act act : {test::LockFileVandal::Act::Remove, test::LockFileVandal::Act::Replace,
+                                                test::LockFileVandal::Act::Remove}) {
+        SCOPED_TRACE(act == test::LockFileVandal::Act::Remove ? "removed" : "replaced");
+        const test::LockFileVandal vandal(dir.path(), act);
+        const std::vector<std::string> together = RunTogether(batches, "50");
+        for (std::size_t i = 0; i < batches.size(); ++i) EXPECT_EQ(together.at(i), alone.at(i)) << batches[i];
+    }
+}
+
+// Something other than a plain file at the name of a file the batch exchanges with the models
+// once froze the program for ever (a named pipe at an output's name), holding the folder, or
+// was silently replaced. Now the batch fails within seconds with a message that names the file
+// and what it is, and the folder is free: once the name is cleared, a batch runs as alone.
+TEST_F(SharedProgramFolder, SomethingNotAPlainFileAtAnExchangeFileNameFailsTheBatchAtOnce) {
+    struct Kind {
+        const char* what;
+        const char* text;
+    };
+    const Kind kinds[] = {{"pipe", "is a named pipe, not a file"},
+                          {"folder", "is a folder, not a file"},
+                          {"device", "is a device, not a file"}};
+    const std::string alone = RunTogether({"a.kvb"}).at(0);
+    ASSERT_TRUE(SaveFileBytes(Path("go"), ""));
+    for (std::string_view name : {kSoftInputName, kHardInputName, kSoftOutputName, kHardOutputName,
+                                  kPathsFileName, kRunScriptName}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(name) + ": " + kind.what);
+            const QString path = dir.filePath(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+            const QByteArray bytes = QFile::encodeName(path);
+            QFile::remove(path);
+            if (std::string_view(kind.what) == "pipe") {
+                ASSERT_EQ(::mkfifo(bytes.constData(), 0644), 0);
+            }
+            if (std::string_view(kind.what) == "folder") {
+                ASSERT_TRUE(QDir().mkdir(path));
+            }
+            if (std::string_view(kind.what) == "device" && ::mknod(bytes.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                continue;  // making a device (a copy of /dev/null) takes the right to; this user has not
+            }
+            QElapsedTimer clock;
+            clock.start();
+            QProcess peer;
+            peer.start(QStringLiteral(KVR_BATCH_PEER), {dir.path(), Path("a.kvb"), Path("go")});
+            EXPECT_TRUE(peer.waitForFinished(8000)) << "the batch froze";
+            EXPECT_LT(clock.elapsed(), 8000);
+            peer.kill();
+            peer.waitForFinished();
+            const std::string told = peer.readAllStandardOutput().toStdString();
+            EXPECT_NE(told.find("the exchange file \"" + path.toStdString() + "\" " + kind.text +
+                                ". Remove it and try again."),
+                      std::string::npos)
+                << told;
+            EXPECT_FALSE(QFile::exists(Path("a.txt")));
+            EXPECT_FALSE(FolderLockedElsewhere(QFile::encodeName(dir.path()).toStdString()));
+            ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+        }
+    }
+    EXPECT_EQ(RunTogether({"a.kvb"}).at(0), alone);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "exchange_files.h"
 #include "fake_services.h"
 #include "file_bytes.h"
+#include "lock_file_vandal.h"
 #include "model_run.h"
 
 #include <QDir>
@@ -17,11 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -94,39 +92,6 @@ struct Scenario {
     LockFile lockFile = LockFile::Left;  // what happens to the lock file over and over meanwhile
 };
 
-// Removes the lock file, or puts another file in its place, every 150 milliseconds, as a
-// clean-up script or a copy over the folder would, until it is told to stop.
-class LockFileVandal {
-public:
-    LockFileVandal(const QString& folder, Scenario::LockFile what)
-        : lock_(QFile::encodeName(folder + "/" + kModelRunLockName).toStdString()),
-          other_(QFile::encodeName(folder + "/other").toStdString()),
-          thread_([this, what] {
-              while (!stop_) {
-                  if (what == Scenario::LockFile::Removed) {
-                      ::unlink(lock_.c_str());
-                  } else {
-                      const int fd = ::open(other_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-                      if (fd >= 0) ::close(fd);
-                      ::rename(other_.c_str(), lock_.c_str());
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-              }
-          }) {}
-    ~LockFileVandal() {
-        stop_ = true;
-        thread_.join();
-    }
-    LockFileVandal(const LockFileVandal&) = delete;
-    LockFileVandal& operator=(const LockFileVandal&) = delete;
-
-private:
-    const std::string lock_;
-    const std::string other_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 TEST(FolderLock, NoTwoProgramsEverHoldTheFolderAtOnce) {
     // Programs that give the folder back while others wait for it, or die holding it, and
     // a lock file that is removed or replaced while the folder is held: the folder itself
@@ -161,13 +126,15 @@ TEST(FolderLock, NoTwoProgramsEverHoldTheFolderAtOnce) {
         const QString folder = folders.back()->path();
         peers[folders.size() - 1].push_back(std::make_unique<Peer>(folder, scenario.first, scenario.gaps));
     }
-    std::vector<std::unique_ptr<LockFileVandal>> vandals;
+    std::vector<std::unique_ptr<test::LockFileVandal>> vandals;
     for (std::size_t i = 0; i < scenarios.size(); ++i) {
         const QString folder = folders[i]->path();
         ASSERT_TRUE(AwaitFile(folder + (scenarios[i].killFirst ? "/keeping" : "/holder")))
             << scenarios[i].what;
         if (scenarios[i].lockFile != LockFile::Left) {
-            vandals.push_back(std::make_unique<LockFileVandal>(folder, scenarios[i].lockFile));
+            vandals.push_back(std::make_unique<test::LockFileVandal>(
+                folder, scenarios[i].lockFile == LockFile::Removed ? test::LockFileVandal::Act::Remove
+                                                                   : test::LockFileVandal::Act::Replace));
         }
         for (const QStringList& use : scenarios[i].others) peers[i].push_back(std::make_unique<Peer>(folder, use, scenarios[i].gaps));
     }
