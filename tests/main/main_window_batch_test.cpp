@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "file_bytes.h"
 #include "kvrn_swd.h"
 #include "main_window_link.h"
+#include "main_window_run.h"
 #include "menu_keys.h"
 #include "results_window.h"
 #include "text_editor_window.h"
@@ -97,6 +99,44 @@ TEST_F(MainWindowBatch, TheModeMenuSwitchesBetweenTheTwoFrames) {
     w.Batch->Cancel_Btn_Bat->click();
     EXPECT_FALSE(BatchShown());
     EXPECT_TRUE(w.Batch_Mnu->isChecked());
+}
+
+// A batch that waits for another program in the folder says so in the caption; given up
+// with Cancel, nothing in this program waits any more, and the caption is the plain one at
+// once, though the other program still runs its model.
+TEST_F(MainWindowBatch, TheCaptionStopsSayingWaitingWhenAWaitingBatchIsGivenUp) {
+    const QString caption = w.windowTitle();
+    ASSERT_FALSE(caption.contains("waiting"));
+    QProcess other;  // another KVR in the folder, in the middle of a model run
+    other.start(QStringLiteral(KVR_MODEL_RUN_PEER), {dir.path(), "keep"});
+    ASSERT_TRUE(other.waitForStarted());
+    for (int i = 0; i < 2000 && !QFile::exists(dir.filePath("keeping")); ++i) QTest::qWait(5);
+    ASSERT_TRUE(QFile::exists(dir.filePath("keeping")));
+    // The batch and the steps run their models in the one program folder, as in the program.
+    MainWindowRun::Of(w).SetProgramFolder(dir.path());
+    const auto runBatch = w.Batch->RunBatch;
+    w.Batch->RunBatch = [this](BatchPanel& p) { RunBatchOnPanel(p, dir.path()); };
+    w.LoadBatchFile(TwoStands());
+    w.Batch_Mnu->trigger();
+
+    QTest::mouseClick(w.Batch->StartBtn_Bat, Qt::LeftButton);
+    QTest::qWait(250);
+    EXPECT_EQ(w.windowTitle().toStdString(),
+              caption.toStdString() + " - waiting: another KVR in this folder is running a model");
+    QTest::mouseClick(w.Batch->Cancel_Btn_Bat, Qt::LeftButton);
+    EXPECT_EQ(w.windowTitle(), caption);
+    QTest::qWait(400);  // the folder is looked at every tenth of a second
+    EXPECT_EQ(w.windowTitle(), caption);
+    EXPECT_EQ(other.state(), QProcess::Running);
+    EXPECT_FALSE(QFile::exists(dir.filePath("two.txt")));
+    other.kill();
+    other.waitForFinished();
+    QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(dir.filePath("two.txt")));
+    EXPECT_EQ(w.windowTitle(), caption);
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    w.Batch->RunBatch = runBatch;
+    MainWindowRun::Of(w).SetProgramFolder(QString());
 }
 
 TEST_F(MainWindowBatch, ABatchFileOpensIntoThePanelFromTheMenuAndTheCommandLine) {

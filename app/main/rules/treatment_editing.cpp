@@ -99,6 +99,9 @@ bool TreatmentEditing::ReadyFor(WaitingCommand command, Need need) {
 }
 
 void TreatmentEditing::ModelEnded() {
+    // Nothing waits: asking whether a model runs would have the folder watched, and the
+    // caption say that the program waits for another.
+    if (!scheduler_.PreRunKept() && !scheduler_.RunKept() && waiting_.empty()) return;
     if (host_.ModelRunning()) return;
     // What is due reads every treatment box as it is now, typing that has not paused included.
     if (scheduler_.PreRunKept() || scheduler_.RunKept()) PreRunStarts();
