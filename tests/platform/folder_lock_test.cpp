@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +35,14 @@ namespace {
 
 class Peer {
 public:
-    Peer(const QString& folder, const QStringList& use, const QStringList& gaps) {
+    // `refused`: the error number with which every lock fails, as on a file system that
+    // cannot lock (0: locks work).
+    Peer(const QString& folder, const QStringList& use, const QStringList& gaps, int refused = 0) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LD_PRELOAD", QStringLiteral(KVR_LOCK_GAP_SHIM));
         env.insert("KVR_LOCK_TAKE_GAP_MS", gaps.at(0));
         env.insert("KVR_LOCK_RELEASE_GAP_MS", gaps.at(1));
+        if (refused != 0) env.insert("KVR_LOCK_REFUSE_ERRNO", QString::number(refused));
         // A sanitized build wants its own runtime first; the library takes nothing from it.
         const QString asan = env.value("ASAN_OPTIONS");
         env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
@@ -268,6 +273,29 @@ TEST(FolderLock, ALockNameThatIsNotAPlainFileIsReportedAtOnce) {
         EXPECT_EQ(launcher.starts, 0);
         EXPECT_FALSE(QFile::exists(dir.filePath("_INPUT.TMP")));
         EXPECT_FALSE(ModelRunGate::Instance().OtherProgramRuns());
+    }
+}
+
+// On a file system that cannot lock (a network folder without file locks, say), no lock can
+// keep two programs apart: the run is refused, and the message says why and what helps (a
+// local copy of the programs), not to remove the lock file, which would change nothing.
+TEST(FolderLock, AFolderWhoseFileSystemCannotLockIsReportedAsSuch) {
+    for (const int error : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(std::strerror(error));
+        QTemporaryDir dir;
+        InstallModel(dir.path());
+        QElapsedTimer clock;
+        clock.start();
+        Peer peer(dir.path(), {}, {"0", "0"}, error);
+        const std::string told = peer.Finish();
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(told, "failed\nThe softwood model SWKVR could not be started: the program folder \"" +
+                            dir.path().toStdString() + "\" is on a file system that cannot lock files (" +
+                            std::strerror(error) +
+                            "), so KVR cannot keep two programs there from running models at once. Copy the "
+                            "programs to a folder on a local disk and start KVR from there.\n");
+        EXPECT_FALSE(QFile::exists(dir.filePath("_INPUT.TMP")));
+        EXPECT_TRUE(ModelRunService(dir.path()).Run(SoftwoodRun()).completed());
     }
 }
 
