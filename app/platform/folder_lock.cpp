@@ -99,6 +99,18 @@ int OpenLockFile(const std::string& folder, bool& writable, std::string& problem
     return fd;
 }
 
+// A lock of the folder that could not be taken with `error`: another program holds it, or
+// the folder cannot have it. Whatever the attempt opened is closed.
+void NotTaken(FolderLockAttempt& attempt, const std::string& folder, int error) {
+    Close(attempt.held.file);
+    Close(attempt.held.folder);
+    if (error == EWOULDBLOCK) {
+        attempt.outcome = FolderLockAttempt::Outcome::HeldElsewhere;
+    } else {
+        attempt.problem = FolderProblem(folder, error);
+    }
+}
+
 }  // namespace
 
 FolderLockAttempt LockFolder(const std::string& folder, std::string_view programName) {
@@ -110,13 +122,7 @@ FolderLockAttempt LockFolder(const std::string& folder, std::string_view program
         return attempt;
     }
     if (!Flock(held.folder, LOCK_EX)) {
-        const int error = errno;
-        Close(held.folder);
-        if (error == EWOULDBLOCK) {
-            attempt.outcome = FolderLockAttempt::Outcome::HeldElsewhere;
-        } else {
-            attempt.problem = FolderProblem(folder, error);
-        }
+        NotTaken(attempt, folder, errno);
         return attempt;
     }
     bool writable = true;
@@ -126,15 +132,7 @@ FolderLockAttempt LockFolder(const std::string& folder, std::string_view program
         return attempt;
     }
     if (held.file >= 0 && !Flock(held.file, LOCK_EX)) {
-        const int error = errno;
-        // Its text is the holder's, who keeps it.
-        Close(held.file);
-        Close(held.folder);
-        if (error == EWOULDBLOCK) {
-            attempt.outcome = FolderLockAttempt::Outcome::HeldElsewhere;
-        } else {
-            attempt.problem = FolderProblem(folder, error);
-        }
+        NotTaken(attempt, folder, errno);  // the file's text is its holder's, who keeps it
         return attempt;
     }
     if (held.file >= 0 && writable) {

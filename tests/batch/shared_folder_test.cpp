@@ -1,10 +1,8 @@
 // Two KVRs started from one program folder, each running a batch file by autorun at the same
 // moment: the exchange files have fixed names, so each program must wait for the other's model
 // runs, and each report must hold its own stands' tables.
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -22,9 +20,7 @@
 #include "exchange_files.h"
 #include "folder_lock.h"
 #include "lock_file_vandal.h"
-
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include "not_plain_file.h"
 
 namespace kvr {
 namespace {
@@ -150,31 +146,15 @@ TEST_F(SharedProgramFolder, BatchesAtOnceKeepTheirOwnTablesWhileTheLockFileIsRem
 // was silently replaced. Now the batch fails within seconds with a message that names the file
 // and what it is, and the folder is free: once the name is cleared, a batch runs as alone.
 TEST_F(SharedProgramFolder, SomethingNotAPlainFileAtAnExchangeFileNameFailsTheBatchAtOnce) {
-    struct Kind {
-        const char* what;
-        const char* text;
-    };
-    const Kind kinds[] = {{"pipe", "is a named pipe, not a file"},
-                          {"folder", "is a folder, not a file"},
-                          {"device", "is a device, not a file"}};
     const std::string alone = RunTogether({"a.kvb"}).at(0);
     ASSERT_TRUE(SaveFileBytes(Path("go"), ""));
     for (std::string_view name : {kSoftInputName, kHardInputName, kSoftOutputName, kHardOutputName,
                                   kPathsFileName, kRunScriptName}) {
-        for (const Kind& kind : kinds) {
+        for (const test::NotPlainFile& kind : test::kNotPlainFiles) {
             SCOPED_TRACE(std::string(name) + ": " + kind.what);
             const QString path = dir.filePath(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-            const QByteArray bytes = QFile::encodeName(path);
             QFile::remove(path);
-            if (std::string_view(kind.what) == "pipe") {
-                ASSERT_EQ(::mkfifo(bytes.constData(), 0644), 0);
-            }
-            if (std::string_view(kind.what) == "folder") {
-                ASSERT_TRUE(QDir().mkdir(path));
-            }
-            if (std::string_view(kind.what) == "device" && ::mknod(bytes.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-                continue;  // making a device (a copy of /dev/null) takes the right to; this user has not
-            }
+            if (!MakeNotPlainFile(path, kind)) continue;
             QElapsedTimer clock;
             clock.start();
             QProcess peer;
@@ -190,7 +170,7 @@ TEST_F(SharedProgramFolder, SomethingNotAPlainFileAtAnExchangeFileNameFailsTheBa
                 << told;
             EXPECT_FALSE(QFile::exists(Path("a.txt")));
             EXPECT_FALSE(FolderLockedElsewhere(QFile::encodeName(dir.path()).toStdString()));
-            ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+            ASSERT_TRUE(test::RemoveNotPlainFile(path));
         }
     }
     EXPECT_EQ(RunTogether({"a.kvb"}).at(0), alone);

@@ -6,6 +6,7 @@
 #include "file_bytes.h"
 #include "model_run.h"
 #include "full_disk.h"
+#include "not_plain_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace kvr {
 namespace {
@@ -375,30 +373,14 @@ TEST_F(SharedFolderTest, ALookAtTheFolderChangesNothing) {
 // the same, and runs once the name is cleared. The run is made by a second program, so that a
 // freeze shows as a program that does not end.
 TEST_F(SharedFolderTest, SomethingNotAPlainFileAtAnExchangeFileNameFailsTheRunAtOnce) {
-    struct Kind {
-        const char* what;
-        const char* text;
-    };
-    const Kind kinds[] = {{"pipe", "is a named pipe, not a file"},
-                          {"folder", "is a folder, not a file"},
-                          {"device", "is a device, not a file"}};
     InstallModel(folder(), "SWKVR", ": > started");
     for (std::string_view name : {kPathsFileName, kSingleInputName, kSingleOutputName, kRunScriptName}) {
-        for (const Kind& kind : kinds) {
+        for (const test::NotPlainFile& kind : test::kNotPlainFiles) {
             SCOPED_TRACE(std::string(name) + ": " + kind.what);
             const QString path = file(name);
-            const QByteArray bytes = QFile::encodeName(path);
             QFile::remove(path);
             QFile::remove(file("started"));
-            if (std::string_view(kind.what) == "pipe") {
-                ASSERT_EQ(::mkfifo(bytes.constData(), 0644), 0);
-            }
-            if (std::string_view(kind.what) == "folder") {
-                ASSERT_TRUE(QDir().mkdir(path));
-            }
-            if (std::string_view(kind.what) == "device" && ::mknod(bytes.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-                continue;  // making a device (a copy of /dev/null) takes the right to; this user has not
-            }
+            if (!MakeNotPlainFile(path, kind)) continue;
             const std::string expected = "failed\nThe softwood model SWKVR could not be started: the exchange file \"" +
                                          path.toStdString() + "\" " + kind.text + ". Remove it and try again.\n";
             for (int program = 0; program < 2; ++program) {
@@ -414,7 +396,7 @@ TEST_F(SharedFolderTest, SomethingNotAPlainFileAtAnExchangeFileNameFailsTheRunAt
             EXPECT_FALSE(QFile::exists(file("started")));
             EXPECT_FALSE(FolderLockedElsewhere(QFile::encodeName(folder()).toStdString()));
 
-            ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+            ASSERT_TRUE(test::RemoveNotPlainFile(path));
             StartPeer();
             AwaitPeerEnd();
             EXPECT_EQ(peer_.readAllStandardOutput().toStdString(), "completed\n\n");
