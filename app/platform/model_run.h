@@ -72,10 +72,9 @@ public:
 
 signals:
     // The gate has been released, or the folder that another program held is free (or a wait
-    // was given up: see GiveUpWait). Delivered
-    // from the event loop after the handler that released it has returned, so work started
-    // from here never nests in the run that ended; it is not sent when the gate has been taken
-    // again meanwhile.
+    // was given up: see GiveUpWait). Delivered from the event loop after the handler that
+    // released it has returned, so work started from here never nests in the run that ended;
+    // it is not sent when the gate has been taken again meanwhile.
     void idle();
     // Another program in the folder runs a model and this one waits for it (true), or the folder
     // is free again (false): a window can say why nothing happens meanwhile.
