@@ -33,9 +33,14 @@ bool ServiceBatchHost::WriteInputFile(std::string_view name, std::string_view by
                                       std::string* error) {
     const std::string folder = QFile::encodeName(service_.programFolder()).toStdString();
     const QString path = Path(ExchangePath(folder, name));
-    if (const QString problem = ExchangeFileProblem(service_.programFolder(), name); !problem.isEmpty()) {
-        Tell(error, "The batch cannot be run: " + problem);
-        return false;
+    // Every file the batch exchanges with the models is looked at before the first is written,
+    // so that one that cannot serve ends the run before any model has run.
+    for (std::string_view exchanged : {kSoftInputName, kHardInputName, kSoftOutputName, kHardOutputName,
+                                       kPathsFileName, kRunScriptName}) {
+        if (const QString problem = ExchangeFileProblem(service_.programFolder(), exchanged); !problem.isEmpty()) {
+            Tell(error, "The batch cannot be run: " + problem);
+            return false;
+        }
     }
     QString why;
     const bool saved = SaveFileBytes(path, bytes, &why);

@@ -1,8 +1,10 @@
 // Two KVRs started from one program folder, each running a batch file by autorun at the same
 // moment: the exchange files have fixed names, so each program must wait for the other's model
 // runs, and each report must hold its own stands' tables.
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -144,17 +146,30 @@ TEST_F(SharedProgramFolder, BatchesAtOnceKeepTheirOwnTablesWhileTheLockFileIsRem
 // Something other than a plain file at the name of a file the batch exchanges with the models
 // once froze the program for ever (a named pipe at an output's name), holding the folder, or
 // was silently replaced. Now the batch fails within seconds with a message that names the file
-// and what it is, and the folder is free: once the name is cleared, a batch runs as alone.
+// and what it is, before it has written any file or run any model, and the folder is free:
+// once the name is cleared, a batch runs as alone.
 TEST_F(SharedProgramFolder, SomethingNotAPlainFileAtAnExchangeFileNameFailsTheBatchAtOnce) {
     const std::string alone = RunTogether({"a.kvb"}).at(0);
     ASSERT_TRUE(SaveFileBytes(Path("go"), ""));
-    for (std::string_view name : {kSoftInputName, kHardInputName, kSoftOutputName, kHardOutputName,
-                                  kPathsFileName, kRunScriptName}) {
+    const std::string_view exchanged[] = {kSoftInputName, kHardInputName, kSoftOutputName, kHardOutputName,
+                                          kPathsFileName, kRunScriptName};
+    auto pathOf = [&](std::string_view name) {
+        return dir.filePath(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    };
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
+    for (std::string_view name : exchanged) {
         for (const test::NotPlainFile& kind : test::kNotPlainFiles) {
             SCOPED_TRACE(std::string(name) + ": " + kind.what);
-            const QString path = dir.filePath(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+            const QString path = pathOf(name);
             QFile::remove(path);
             if (!MakeNotPlainFile(path, kind)) continue;
+            // The other exchange files, as the run before left them, an hour old.
+            for (std::string_view other : exchanged) {
+                QFile file(pathOf(other));
+                if (other != name && file.open(QIODevice::ReadWrite)) {
+                    ASSERT_TRUE(file.setFileTime(earlier, QFileDevice::FileModificationTime));
+                }
+            }
             QElapsedTimer clock;
             clock.start();
             QProcess peer;
@@ -169,6 +184,12 @@ TEST_F(SharedProgramFolder, SomethingNotAPlainFileAtAnExchangeFileNameFailsTheBa
                       std::string::npos)
                 << told;
             EXPECT_FALSE(QFile::exists(Path("a.txt")));
+            for (std::string_view other : exchanged) {
+                const QFileInfo file(pathOf(other));
+                if (other != name) {
+                    EXPECT_EQ(file.lastModified(), earlier) << other << " was written";
+                }
+            }
             EXPECT_FALSE(FolderLockedElsewhere(QFile::encodeName(dir.path()).toStdString()));
             ASSERT_TRUE(test::RemoveNotPlainFile(path));
         }
