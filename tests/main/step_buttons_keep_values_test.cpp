@@ -32,20 +32,27 @@ namespace {
 // summary beside the step buttons.
 using Snapshot = std::map<std::string, std::string>;
 
+struct StandCase {
+    const char* what;
+    bool hardwood;
+    bool imperial;
+    const char* species;
+    int landCap;
+    const char* stocking;
+    const char* rotationAge;
+    // Treatment 1 by age with a reduction, and treatment 2; empty for none.
+    const char* age1;
+    const char* ba1;
+    const char* age2;
+    const char* ba2;
+    // What Run's parameter line holds of the treatments.
+    const char* runTreatments;
+};
+
 class StepButtonsKeepValues : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        w.Adv_Mode->setChecked(false);
-        w.Batch->hide();
-        w.Kvrn->show();
-        w.show();
-        w.activateWindow();
-        MainWindowRun::Of(w).SetProgramFolder(folder.path());
-        for (const char* model : {"SWKVR", "HWKVR"}) {
-            ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/") + model, Path(model)));
-        }
-        w.ResetRunDefinition();
+        test::ShowWindowWithModels(w, folder);
         fakes.messages.shown.clear();
     }
 
@@ -90,17 +97,7 @@ protected:
     }
 
     // Waits for the typing pause and every model run it starts.
-    void Settle() {
-        const MainWindowRun& run = MainWindowRun::Of(w);
-        for (int i = 0; i < 3000; ++i) {
-            if (!w.TreatmentTypingPending() && !ModelRunService::IsBusy() && !run.Scheduler().PreRunKept() &&
-                !run.Scheduler().RunKept()) {
-                return;
-            }
-            QTest::qWait(10);
-        }
-        ADD_FAILURE() << "model runs did not settle";
-    }
+    void Settle() { test::WaitForModelRuns(w); }
 
     void ClickStep(int n) {
         Click(w.StepButtons[static_cast<std::size_t>(n - 1)]);
@@ -154,6 +151,15 @@ protected:
         return s;
     }
 
+    // Types the stand's treatments, each judged before the next.
+    void EnterTreatments(const StandCase& stand) {
+        for (const auto& [box, value] : {std::pair{w.Age1, stand.age1}, {w.BA1, stand.ba1}, {w.Age2, stand.age2},
+                                         {w.BA2, stand.ba2}}) {
+            TypeInto(box, value);
+            Settle();
+        }
+    }
+
     std::vector<bool> EnabledStepButtons() const {
         std::vector<bool> enabled;
         for (CommandButton* button : w.StepButtons) enabled.push_back(button->isEnabled());
@@ -165,23 +171,6 @@ protected:
     ScopedServices realLauncher{{.launcher = &launcher}};
     QTemporaryDir folder;
     KvrnSwd& w = KvrnSwd::Instance();
-};
-
-struct StandCase {
-    const char* what;
-    bool hardwood;
-    bool imperial;
-    const char* species;
-    int landCap;
-    const char* stocking;
-    const char* rotationAge;
-    // Treatment 1 by age with a reduction, and treatment 2; empty for none.
-    const char* age1;
-    const char* ba1;
-    const char* age2;
-    const char* ba2;
-    // What Run's parameter line holds of the treatments.
-    const char* runTreatments;
 };
 
 const StandCase kStands[] = {
@@ -200,16 +189,7 @@ TEST_F(StepButtonsKeepValues, AStepButtonPressedWithoutAChangeKeepsEveryValue) {
             DefineStand(stand.hardwood, stand.imperial, stand.species, stand.landCap, stand.stocking,
                         stand.rotationAge);
             ClickStep(7);
-            if (*stand.age1) {
-                TypeInto(w.Age1, stand.age1);
-                Settle();
-                TypeInto(w.BA1, stand.ba1);
-                Settle();
-                TypeInto(w.Age2, stand.age2);
-                Settle();
-                TypeInto(w.BA2, stand.ba2);
-                Settle();
-            }
+            if (*stand.age1) EnterTreatments(stand);
             ASSERT_TRUE(fakes.messages.shown.empty()) << fakes.messages.shown.front().text.toStdString();
             const Snapshot before = Values();
             ASSERT_EQ(before.at("class"), " " + std::to_string(stand.landCap));
@@ -266,14 +246,7 @@ TEST_F(StepButtonsKeepValues, AUnitSwitchThereAndBackLeavesNoTreatmentBoxHalfOpe
     const StandCase& stand = kStands[1];
     DefineStand(stand.hardwood, /*imperial=*/false, stand.species, stand.landCap, stand.stocking, stand.rotationAge);
     ClickStep(7);
-    TypeInto(w.Age1, stand.age1);
-    Settle();
-    TypeInto(w.BA1, stand.ba1);
-    Settle();
-    TypeInto(w.Age2, stand.age2);
-    Settle();
-    TypeInto(w.BA2, stand.ba2);
-    Settle();
+    EnterTreatments(stand);
     ASSERT_TRUE(w.BA2->isEnabled());
 
     for (QWidget* units : {static_cast<QWidget*>(w.choose_Imperial), static_cast<QWidget*>(w.choose_Metric)}) {

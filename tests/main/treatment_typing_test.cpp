@@ -56,17 +56,7 @@ std::vector<Stroke> operator+(std::vector<Stroke> a, const std::vector<Stroke>& 
 class TreatmentTypingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        w.Adv_Mode->setChecked(false);
-        w.Batch->hide();
-        w.Kvrn->show();
-        w.show();
-        w.activateWindow();
-        MainWindowRun::Of(w).SetProgramFolder(folder.path());
-        for (const char* model : {"SWKVR", "HWKVR"}) {
-            ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/") + model, Path(model)));
-        }
-        w.ResetRunDefinition();
+        test::ShowWindowWithModels(w, folder);
         fakes.messages.shown.clear();
     }
 
@@ -126,15 +116,7 @@ protected:
     // Waits for the pause after typing to pass and every pre-run it starts to end.
     void Settle() {
         QTest::qWait(KvrnSwd::kTreatmentTypingPauseMs + 50);
-        const MainWindowRun& run = MainWindowRun::Of(w);
-        for (int i = 0; i < 3000; ++i) {
-            if (!w.TreatmentTypingPending() && !ModelRunService::IsBusy() && !run.Scheduler().PreRunKept() &&
-                !run.Scheduler().RunKept()) {
-                return;
-            }
-            QTest::qWait(10);
-        }
-        ADD_FAILURE() << "model runs did not settle";
+        test::WaitForModelRuns(w);
     }
 
     // A new sugar maple with a 2.5 m spacing at 30 years, then the first age typed anew as

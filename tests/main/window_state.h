@@ -6,10 +6,14 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "batch_state.h"
 #include "kvrn_swd.h"
+#include "main_window_run.h"
 #include "model_run.h"
 #include "results_window.h"
 
@@ -34,6 +38,35 @@ inline void PutMainWindowBack(KvrnSwd& w) {
     w.Batch->batch_out->setText(QStringLiteral("<< No Output File Selected >>"));
     // The File menu's items as the single-run panel has them.
     w.File_Mnu_Click();
+}
+
+// Waits until typing has paused and no model runs or waits to run for the window.
+inline void WaitForModelRuns(KvrnSwd& w) {
+    const MainWindowRun& run = MainWindowRun::Of(w);
+    for (int i = 0; i < 3000; ++i) {
+        if (!w.TreatmentTypingPending() && !ModelRunService::IsBusy() && !run.Scheduler().PreRunKept() &&
+            !run.Scheduler().RunKept()) {
+            return;
+        }
+        QTest::qWait(10);
+    }
+    ADD_FAILURE() << "model runs did not settle";
+}
+
+// The window shown in its start state, single-run panel up, with both real models in
+// `folder`, where every model run of the test writes its exchange files.
+inline void ShowWindowWithModels(KvrnSwd& w, const QTemporaryDir& folder) {
+    ASSERT_TRUE(folder.isValid());
+    w.Adv_Mode->setChecked(false);
+    w.Batch->hide();
+    w.Kvrn->show();
+    w.show();
+    w.activateWindow();
+    MainWindowRun::Of(w).SetProgramFolder(folder.path());
+    for (const char* model : {"SWKVR", "HWKVR"}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/") + model, folder.filePath(model)));
+    }
+    w.ResetRunDefinition();
 }
 
 }  // namespace kvr::test
