@@ -798,5 +798,32 @@ TEST_F(MainWindowRunTest, AppendToBatchWaitsForAnotherProgramsModelRun) {
                             {"\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t"}));
 }
 
+// Append To Batch chosen twice while another program's model runs: once that model has
+// ended, the stand joins the batch file once.
+TEST_F(MainWindowRunTest, AppendToBatchChosenTwiceDuringAModelRunAppendsOnce) {
+    InstallSwkvr();
+    DefineRedSpruce();
+    const QString batch = Path("stands.kvb");
+    ASSERT_TRUE(SaveFileBytes(batch, BatchFileText("output default txt", {})));
+    fakes.files.results = {{batch, 0}, {batch, 0}};
+    auto other = std::make_unique<QLockFile>(Path(kModelRunLockName));
+    ASSERT_TRUE(other->tryLock(0));
+    w.AppendToBatch_Mnu->trigger();
+    w.AppendToBatch_Mnu->trigger();
+    QTest::qWait(300);
+    EXPECT_TRUE(fakes.files.calls.empty());
+
+    other.reset();
+    for (int i = 0; i < 300 && fakes.messages.shown.empty(); ++i) QTest::qWait(10);
+    WaitUntilSettled();
+    QTest::qWait(300);
+    EXPECT_EQ(fakes.files.calls.size(), 1u);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].text, "Run was appended to batch file: " + batch);
+    EXPECT_EQ(ReadFileBytes(batch),
+              BatchFileText("output default txt",
+                            {"\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t"}));
+}
+
 }  // namespace
 }  // namespace kvr
