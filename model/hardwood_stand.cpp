@@ -282,8 +282,15 @@ HardwoodStand GrowOneYear(const HardwoodSpecies& species, double siteIndex, cons
 
 HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand, double leastSurvivingShare) const {
     if (stand.stems <= 0 || stand.qmd <= 0) return stand;
-    const double larger = stand.BasalArea() * ShapeTable().basalAreaShareAboveQmd;
-    const double growth = AnnualBasalAreaGrowth(*species_, siteIndex_, stand.qmd, larger);
+    const double aboveQmd = ShapeTable().basalAreaShareAboveQmd;
+    double growth = AnnualBasalAreaGrowth(*species_, siteIndex_, stand.qmd, stand.BasalArea() * aboveQmd);
+    if (stand.lineShare < kFullOccupancyShare) {
+        // Below full occupancy: no more than its share of a fully stocked stand of its size.
+        const double fullStems = SelfThinningStems(*species_, stand.qmd);
+        const double fullBasalArea = kBasalAreaFactor * stand.qmd * stand.qmd * fullStems;
+        const double full = fullStems * AnnualBasalAreaGrowth(*species_, siteIndex_, stand.qmd, fullBasalArea * aboveQmd);
+        growth = std::min(growth, stand.lineShare / kFullOccupancyShare * full / stand.stems);
+    }
     // Released trees take over the space of the trees they overtop: the stand's basal-area
     // growth stays the growth equation's, laid on fewer stems, each growing 1 + release times
     // as fast.
@@ -352,8 +359,8 @@ HardwoodStand StandGrowth::AfterThinning(const HardwoodStand& thinned, double re
     HardwoodStand out = thinned;
     if (thinned.stems <= 0 || thinned.qmd <= 0) return out;
     out.release = std::max(out.release, kReleasePerRemovedShare * releasedShare);
-    const double relative = thinned.stems / SelfThinningStems(*species_, thinned.qmd);
-    out.lineShare = std::clamp(std::pow(relative, kThinnedLineExponent), kLowestLineShare, out.lineShare);
+    const double relative = thinned.stems / (out.lineShare * SelfThinningStems(*species_, thinned.qmd));
+    out.lineShare = std::clamp(out.lineShare * std::pow(relative, kThinnedLineExponent), kLowestLineShare, out.lineShare);
     return out;
 }
 

@@ -115,12 +115,25 @@ HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double top
 // twice and 60 %, so that the cubic production stays on the plateau of the published trials
 // while the sawlog production grows, see docs/hardwood-model.md):
 // - the crowns and roots take years to close the gaps: the stand's self-thinning line is
-//   lowered to a share R^kThinnedLineExponent of the untreated line, R the residual stand's
-//   stems over the untreated line's at its quadratic mean DBH, never below kLowestLineShare,
-//   and recovers kLineRecoveryPerYear of the rest each year;
+//   lowered to a share s R^kThinnedLineExponent of the untreated line, s the share its line
+//   lay at before the thinning and R the residual stand's stems over that line's at its
+//   quadratic mean DBH, never below kLowestLineShare, and recovers kLineRecoveryPerYear of the
+//   rest each year. A second thinning lowers the line in the same proportion as the first
+//   (before, to R^kThinnedLineExponent of the untreated line: a second thinning of 30 %
+//   killed about twice the share of the residual trees the first had, and beech on class 4
+//   ended with less sawlog production than untreated);
 inline constexpr double kThinnedLineExponent = 1.15;
 inline constexpr double kLowestLineShare = 0.2;
 inline constexpr double kLineRecoveryPerYear = 0.009;
+// - a stand whose line lies below kFullOccupancyShare of the untreated line does not occupy its
+//   site: it grows at most its line's share over kFullOccupancyShare of the basal area a fully
+//   stocked stand of its quadratic mean DBH grows (Langsaeter's plateau: growth is about the
+//   same over a middle range of density and lower below it), however much the growth
+//   equation's response to the lower competition would give it. Before, a stand thinned twice
+//   or heavily grew more than a fully stocked one (paper birch thinned by 60 % up to twice its
+//   basal area), and two thinnings of 30 % produced up to 1.12 times the untreated stand's
+//   wood;
+inline constexpr double kFullOccupancyShare = 0.55;
 // - the residual trees are released: their basal-area growth is raised by
 //   kReleasePerRemovedShare times the share of the basal area removed (+30 % after a light
 //   thinning of 10 %, +90 % after 30 %; released crop trees grow 53 to 108 % more in the
@@ -151,8 +164,9 @@ public:
     // there (see OnLine).
     HardwoodStand GrowOneYear(const HardwoodStand& stand, double leastSurvivingShare = 0) const;
     // The stand right after a commercial thinning, held from then on to its lowered line (see
-    // kThinnedLineExponent) and released as after a removal of `releasedShare` of the basal
-    // area (see kReleasePerRemovedShare).
+    // kThinnedLineExponent; the stand's own line share is the one it lay at before) and
+    // released as after a removal of `releasedShare` of the basal area (see
+    // kReleasePerRemovedShare).
     HardwoodStand AfterThinning(const HardwoodStand& thinned, double releasedShare) const;
 
     // The stand with `stems` stems on its (lowered) line: a stand growing faster than its line

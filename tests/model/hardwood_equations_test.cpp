@@ -399,6 +399,71 @@ TEST(HardwoodStandParts, ReleasedTreesGrowFasterOnTheStandsOwnBasalAreaGrowth) {
     EXPECT_NEAR(faster.release, released.release * kReleaseKeptPerYear, 1e-12);
 }
 
+// The share of a stand's basal area in trees larger than its quadratic mean DBH.
+double BasalAreaShareAboveQmd(const HardwoodStand& stand) {
+    return DbhDistribution(stand.stems, stand.qmd).BasalAreaAbove(stand.qmd) / stand.BasalArea();
+}
+
+TEST(HardwoodStandParts, EachThinningLowersTheLineInTheSameProportion) {
+    // A thinning lowers the stand's line to s R^1.15 of the untreated line, s the share the
+    // line lay at before it and R the residual stems over that line's at the residual qmd: the
+    // same thinning of a stand on the untreated line and of one on a line lowered to a half
+    // lowers each line in the same proportion (before, the second went to (R/2)^1.15 of the
+    // untreated line, a fall of 0.9 times the first's, and its residual trees died the
+    // faster), never below a fifth of the untreated line.
+    for (const char* code : {"AB", "WB"}) {
+        const HardwoodSpecies& s = *FindHardwoodSpecies(code);
+        const StandGrowth growth(s, 60);
+        for (double percent : {10.0, 30.0, 60.0}) {
+            SCOPED_TRACE(std::string(code) + " " + std::to_string(percent) + " %");
+            const HardwoodStand full{SelfThinningStems(s, 10), 10};
+            const HardwoodStand half{0.5 * SelfThinningStems(s, 10), 10, 0.5};
+            const HardwoodStand first = growth.AfterThinning(CommercialThinning(full, percent), 0);
+            const HardwoodStand second = growth.AfterThinning(CommercialThinning(half, percent), 0);
+            const HardwoodStand cut = CommercialThinning(full, percent);
+            const double relative = cut.stems / SelfThinningStems(s, cut.qmd);
+            EXPECT_NEAR(first.lineShare, std::max(0.2, std::pow(relative, 1.15)), 1e-12);
+            EXPECT_NEAR(second.lineShare, std::max(0.2, 0.5 * std::pow(relative, 1.15)), 1e-12);
+            EXPECT_LT(first.lineShare, relative);  // just under the residual stand
+        }
+    }
+}
+
+TEST(HardwoodStandParts, AStandBelowFullOccupancyGrowsNoMoreThanItsShareOfAFullyStockedStand) {
+    // A stand whose line lies below 0.55 of the untreated line grows at most its line's share
+    // over 0.55 of the basal area a fully stocked stand of its quadratic mean DBH grows,
+    // however much the growth equation's response to the lower competition would give it:
+    // thinned by 60 %, paper birch would grow 1.9 times and trembling aspen 1.4 times the
+    // basal area of a fully stocked stand of their size (and did before), beech 0.58 times,
+    // each more than the bound of half of it. After a light thinning the bound does not hold
+    // the stand back (paper birch there grows 1.26 times a fully stocked stand's basal area).
+    // Unreleased and a little below its line, so that the bound shows in the basal area.
+    struct Case {
+        const char* code;
+        double percent;
+        bool held;  // the growth equation alone would grow more than the bound
+    };
+    for (const Case& c : {Case{"WB", 60, true}, Case{"TA", 60, true}, Case{"AB", 60, true}, Case{"AB", 10, false},
+                          Case{"WB", 10, false}}) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.percent) + " %");
+        const HardwoodSpecies& s = *FindHardwoodSpecies(c.code);
+        const StandGrowth growth(s, 60);
+        const HardwoodStand before{SelfThinningStems(s, 10), 10};
+        HardwoodStand thinned = growth.AfterThinning(CommercialThinning(before, c.percent), 0);
+        const double fullStems = SelfThinningStems(s, thinned.qmd);
+        thinned.stems = 0.9 * thinned.lineShare * fullStems;
+        const HardwoodStand grown = growth.GrowOneYear(thinned);
+        ASSERT_NEAR(grown.stems, thinned.stems, 1e-12 * thinned.stems);  // below its line: no tree dies
+        const HardwoodStand full{fullStems, thinned.qmd};
+        const double fullGrowth = fullStems * AnnualBasalAreaGrowth(s, 60, full.qmd, full.BasalArea() * BasalAreaShareAboveQmd(full));
+        const double byEquation =
+            thinned.stems * AnnualBasalAreaGrowth(s, 60, thinned.qmd, thinned.BasalArea() * BasalAreaShareAboveQmd(thinned));
+        const double bound = thinned.lineShare < 0.55 ? thinned.lineShare / 0.55 * fullGrowth : byEquation;
+        EXPECT_EQ(byEquation > bound, c.held);
+        EXPECT_NEAR(grown.BasalArea() - thinned.BasalArea(), std::min(byEquation, bound), 1e-9 * fullGrowth);
+    }
+}
+
 TEST(HardwoodEquations, TabulatedFunctionsReadTheirExactFunctionOutsideTheirRange) {
     // A table of x^3 - x on [-1, 1) in 64 steps: inside, the cubics are the function itself;
     // outside, at its ends, beyond them, at infinities and for a NaN, the reading is the

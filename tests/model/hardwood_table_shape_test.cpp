@@ -229,13 +229,13 @@ TEST(HardwoodTableShapes, ThinningFromBelowGrowsSawlogsOnTheCubicPlateau) {
     // Every species and class, both units, thinned from below at the first commercial row by
     // 10, 20 or 30 % once, or by 30 % twice 20 years apart: the residual trees grow as released
     // trees, so the total sawlog production (standing plus removed) is at least the untreated
-    // stand's (to 0.5 %) after one thinning on the classes the steps offer outside advanced
-    // mode, and higher on average; on advanced mode's best class, and after two thinnings, it
-    // may fall short by up to 2 % (5 % after two on advanced mode's class: beech and white ash,
-    // whose growth responds least to competition, see docs/hardwood-model.md). The total cubic
-    // production stays on the plateau, 0.9 to 1.1 times the untreated stand's after one
-    // thinning and 0.9 to 1.15 after two; after 60 % it is lower. Both at the table's end (120 years, or 115 where two
-    // thinnings' rows fill the 25 rows), where the first commercial row comes by 100 years;
+    // stand's on the classes the steps offer outside advanced mode, once or twice thinned, and
+    // higher on average; on advanced mode's best class it may fall short by up to 1.5 % after
+    // one thinning and 2.5 % after two (beech and white ash, whose growth responds least to
+    // competition, see docs/hardwood-model.md). The total cubic production stays on the
+    // plateau, 0.9 to 1.1 times the untreated stand's after one thinning or two; after 60 % it
+    // is lower. Both at the table's end (120 years, or 115 where two thinnings' rows fill the
+    // 25 rows), where the first commercial row comes by 100 years;
     // except the aspens' sawlogs: an aspen stand matures at 60 to 80 years and breaks up, so
     // its sawlog production is compared at the age at which the untreated stand's standing
     // volume peaks.
@@ -272,11 +272,11 @@ TEST(HardwoodTableShapes, ThinningFromBelowGrowsSawlogsOnTheCubicPlateau) {
                 continue;
             }
             EXPECT_GE(cubic, 0.9);
-            EXPECT_LE(cubic, thinning.twice ? 1.15 : 1.1);
+            EXPECT_LE(cubic, 1.1);
             const double sawlogAge = IsAspen(code) ? test::PeakRow(plain, kTvol)[kSage] : last;
             const double sawlog = At(t, sawlogAge)[kCsvol] / At(plain, sawlogAge)[kCsvol];
             const bool advanced = r.landCapability > FindHardwoodSite(code)->landCapClasses;
-            EXPECT_GE(sawlog, thinning.twice ? (advanced ? 0.95 : 0.98) : (advanced ? 0.98 : 0.995));
+            EXPECT_GE(sawlog, advanced ? (thinning.twice ? 0.975 : 0.985) : 1.0);
             sawlogRatios.push_back(sawlog);
         }
     }
