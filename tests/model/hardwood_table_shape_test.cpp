@@ -235,7 +235,8 @@ TEST(HardwoodTableShapes, ThinningFromBelowGrowsSawlogsOnTheCubicPlateau) {
     // competition, see docs/hardwood-model.md). The total cubic production stays on the
     // plateau, 0.9 to 1.1 times the untreated stand's after one thinning or two; after 60 % it
     // is lower. Both at the table's end (120 years, or 115 where two thinnings' rows fill the
-    // 25 rows), where the first commercial row comes by 100 years;
+    // 25 rows), where the first commercial row comes by 100 years (and the second thinning's
+    // losses of stems are held, below);
     // except the aspens' sawlogs: an aspen stand matures at 60 to 80 years and breaks up, so
     // its sawlog production is compared at the age at which the untreated stand's standing
     // volume peaks.
@@ -278,6 +279,15 @@ TEST(HardwoodTableShapes, ThinningFromBelowGrowsSawlogsOnTheCubicPlateau) {
             const bool advanced = r.landCapability > FindHardwoodSite(code)->landCapClasses;
             EXPECT_GE(sawlog, advanced ? (thinning.twice ? 0.975 : 0.985) : 1.0);
             sawlogRatios.push_back(sawlog);
+            const double second = at + 20;
+            if (thinning.twice && second + 10 <= last) {
+                // The second thinning lowers the line no deeper than the first: over the ten
+                // years after it the stand loses at most twice the share of its stems the
+                // untreated stand loses (before, up to 2.3 times).
+                const double lost = 1 - At(t, second + 10)[kTf] / At(t, second)[kTf];
+                const double untreatedLost = 1 - At(plain, second + 10)[kTf] / At(plain, second)[kTf];
+                EXPECT_LE(lost, 2 * untreatedLost) << "stems lost after the second thinning";
+            }
         }
     }
     double sum = 0;
