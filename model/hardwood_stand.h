@@ -130,9 +130,9 @@ inline constexpr double kLineRecoveryPerYear = 0.009;
 //   stocked stand of its quadratic mean DBH grows (Langsaeter's plateau: growth is about the
 //   same over a middle range of density and lower below it), however much the growth
 //   equation's response to the lower competition would give it. Before, a stand thinned twice
-//   or heavily grew more than a fully stocked one (paper birch thinned by 60 % up to twice its
-//   basal area), and two thinnings of 30 % produced up to 1.12 times the untreated stand's
-//   wood;
+//   or heavily grew more than a fully stocked one (paper birch thinned by 60 % at a quadratic
+//   mean DBH of 10 in grew 1.9 times the basal area a fully stocked stand of its size grew),
+//   and two thinnings of 30 % produced up to 1.12 times the untreated stand's wood;
 inline constexpr double kFullOccupancyShare = 0.55;
 // - the residual trees are released: their basal-area growth is raised by
 //   kReleasePerRemovedShare times the share of the basal area removed (+30 % after a light
