@@ -127,6 +127,17 @@ void KeepWindowOrder() {
 // other window unanswering, with nothing on the screen to answer. Only the dialog and the
 // windows it belongs to (its owner, the owner's owner, ...) come back, as they stand when the
 // dialog is minimised: a window the user minimised on their own stays minimised.
+// Keeps a maximised or full-screen window so; maps it anew when the widget has already learnt
+// it is no longer minimised but the window system has not.
+void Unminimise(QWidget* window) {
+    const Qt::WindowStates normal = window->windowState() & ~Qt::WindowMinimized;
+    window->setWindowState(normal);
+    if (QWindow* handle = window->windowHandle(); handle && handle->windowStates().testFlag(Qt::WindowMinimized)) {
+        handle->setWindowStates(normal);
+    }
+    window->show();
+}
+
 class MinimisedDialogMender : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -187,17 +198,6 @@ private:
                 target->activateWindow();
             },
             Qt::QueuedConnection);
-    }
-
-    // Keeps a maximised or full-screen window so; maps it anew when the widget has already
-    // learnt it is no longer minimised but the window system has not.
-    static void Unminimise(QWidget* window) {
-        const Qt::WindowStates normal = window->windowState() & ~Qt::WindowMinimized;
-        window->setWindowState(normal);
-        if (QWindow* handle = window->windowHandle(); handle && handle->windowStates().testFlag(Qt::WindowMinimized)) {
-            handle->setWindowStates(normal);
-        }
-        window->show();
     }
 
     static constexpr const char* kMending = "kvrMendingMinimised";
@@ -281,10 +281,15 @@ void SetDialogFrame(QWidget* window) {
     if (!SetShownWindowFlags(window, flags)) window->setWindowFlags(flags);
 }
 
+void ShowUnminimised(QWidget* window) {
+    if (!window) return;
+    Unminimise(window);
+}
+
 void BringToTop(QWidget* window) {
     if (!window) return;
     KeepAboveTopmost(window);
-    window->show();
+    Unminimise(window);
     window->raise();
     window->activateWindow();
 }

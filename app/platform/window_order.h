@@ -10,9 +10,13 @@ namespace kvr {
 void MakeTopmost(QWidget* window);
 // Lets other windows cover `window` again.
 void MakeNotTopmost(QWidget* window);
-// Shows `window`, raises it above the program's other windows and activates it; while another
-// window of the program is topmost and shown, `window` stands above it too (see
-// KeepAboveTopmost).
+// Shows `window`, brought back first when it is minimised: what a command asked to show
+// (a graph, a run's results, a help or editor window) is seen, even where the user had minimised
+// its window before.
+void ShowUnminimised(QWidget* window);
+// Shows `window` as ShowUnminimised does, raises it above the program's other windows and
+// activates it; while another window of the program is topmost and shown, `window` stands
+// above it too (see KeepAboveTopmost).
 void BringToTop(QWidget* window);
 
 // A window of the program that is topmost and shown, other than `except`; null when none is.

@@ -19,6 +19,7 @@
 #include "report_stamp.h"
 #include "services.h"
 #include "twips.h"
+#include "window_order.h"
 #include "window_placement.h"
 
 namespace kvr {
@@ -168,7 +169,7 @@ void Output::ShowSingleRun(const std::string& title, const std::string& ytbhLabe
     paramLine_ = QString::fromStdString(paramLine);
     SetRunLabels(unitSystem, species);
     SetColumnWidths();
-    show();
+    ShowUnminimised(this);
     raise();
     EnableRunGraphButtons();
     SelectAllAndCopy();

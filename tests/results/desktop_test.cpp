@@ -513,6 +513,54 @@ TEST_F(DesktopTest, AMinimisedMessageComesBackWithTheChartAndAnswers) {
     out.hide();
 }
 
+// A window the user minimised comes back when a command shows it again: a graph button brings
+// up the chart the user had minimised, and a new run's table the results window the user had
+// minimised. Left minimised, the button or Run would seem to do nothing.
+TEST_F(DesktopTest, AWindowTheUserMinimisedComesBackWhenACommandShowsIt) {
+    if (QProcess::execute("sh", {"-c", "command -v xdotool >/dev/null"}) != 0) GTEST_SKIP() << "xdotool is not installed";
+    Output& out = ResultsWindow();
+    const auto showRun = [&out] {
+        out.ShowSingleRun("Softwood: Red Spruce     Unit: Metric", "7 Years from Stump to Breast Height", "7",
+                          "0\tS\t", test::ReadGrid("grid_metric.txt"), Units::Metric, "Red Spruce");
+    };
+    showRun();
+    ASSERT_TRUE(Settled(&out));
+    out.grphDiameter->click();
+    Chart_Frm* chart = LoadedChartWindow();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(Settled(chart));
+
+    struct Case {
+        const char* what;
+        QWidget* minimised;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"a graph button, the chart minimised", chart, [&out] { out.grphHeight->click(); }},
+        {"a new run, the results window minimised", &out, showRun},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(QProcess::execute("xdotool", {"windowminimize", XId(c.minimised)}), 0);
+        // Minimised on the screen, and the program has learnt so (as it has long before a user
+        // clicks again).
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const QWindow* handle = c.minimised->windowHandle();
+                return ReadXState(c.minimised).wmState == "Iconic" &&
+                       (c.minimised->windowState().testFlag(Qt::WindowMinimized) ||
+                        (handle && handle->windowStates().testFlag(Qt::WindowMinimized)));
+            },
+            kPatience))
+            << Describe(c.minimised);
+        c.command();
+        EXPECT_TRUE(WaitUntil([&] { return ShownNormal(c.minimised); }, kPatience))
+            << "it stays minimised: " << Describe(c.minimised);
+    }
+    chart->Close_Btn->click();
+    out.hide();
+}
+
 // What the screen shows of the chart control of `chart`: its plot, ticks and the pixels of
 // series `series`.
 test::PlotSeen SeenOnScreen(const Chart_Frm& chart, int series) {
