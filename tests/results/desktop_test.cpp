@@ -33,6 +33,7 @@
 #include "chart_options_window.h"
 #include "chart_window.h"
 #include "definitions_window.h"
+#include "desktop_test_main.h"
 #include "grid_cells.h"
 #include "results_window.h"
 #include "test_data.h"
@@ -988,23 +989,7 @@ TEST_F(BareDesktopTest, AfterAChartClosesNoWindowStaysOnTopAndRunCanBeReached) {
 }  // namespace
 }  // namespace kvr
 
-// On an X display Qt talks to the session bus, whose library keeps a buffer to the end: not a
-// leak of this program's, so the leak checker of a sanitized build leaves it out.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 int main(int argc, char** argv) {
     // A real X display only: the test measures what a window manager makes of the windows.
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::puts("Skipped: no X display (run through tests/support/under_window_manager.sh).");
-        return 77;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("KVR");
-    ::testing::InitGoogleTest(&argc, argv);
-    const int status = RUN_ALL_TESTS();
-    // Skipped for want of a window manager or of the right screen: CTest is told so.
-    const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
-    if (status == 0 && run.test_to_run_count() > 0 && run.skipped_test_count() == run.test_to_run_count()) return 77;
-    return status;
+    return kvr::test::RunTestsOnDesktop(argc, argv, [] { QApplication::setApplicationName("KVR"); });
 }
