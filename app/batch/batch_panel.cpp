@@ -73,6 +73,8 @@ constexpr const char* kControlReportText =
 constexpr const char* kControlReadText =
     "The report path in the batch file %1 holds a control character, so it was not taken: choose a report "
     "path with Select File.";
+constexpr const char* kDefaultReportText =
+    " The file names no report where its report setting belongs, so the report is %1.";
 constexpr const char* kNoBatchFileText = "The batch file %1 does not exist.  Select a file or create one with New.";
 constexpr const char* kNoReportText = "The report %1 does not exist yet.  Start the batch run to write it.";
 
@@ -354,19 +356,19 @@ void BatchPanel::LoadBatchFile(const QString& path) {
     const BatchFileContents contents = ReadBatchFile(*bytes);
 
     bool reportRefused = false;
-    if (contents.output) {
-        // A default report is made from the batch file's path; any other is the file's text.
-        const ReportSetting setting = ReportSettingOf(*contents.output, PathBytes(path));
-        if (!setting.derived && HoldsControlCharacter(setting.path)) {
-            // Not the report path of this batch: Start, and autorun, wait for one the user chooses.
-            reportRefused = true;
-            batch_out->setText(QLatin1String(kOutputError));
-            Tell(QString::fromLatin1(kControlReadText).arg(QFileInfo(path).fileName()),
-                 QLatin1String(kBatchInputErrorTitle));
-        } else {
-            batch_out->setText(setting.derived ? PathOf(setting.path) : FromLatin1Text(setting.path));
-            if (setting.html) batchHTML->setValue(*setting.html);
-        }
+    // A default report is made from the batch file's path; any other is the file's text. A
+    // file that names no report at its place gets the default one: the report of the batch
+    // loaded before is never kept, so that Start cannot write over it.
+    const ReportSetting setting = ReportSettingOf(contents.output.value_or("default"), PathBytes(path));
+    if (!setting.derived && HoldsControlCharacter(setting.path)) {
+        // Not the report path of this batch: Start, and autorun, wait for one the user chooses.
+        reportRefused = true;
+        batch_out->setText(QLatin1String(kOutputError));
+        Tell(QString::fromLatin1(kControlReadText).arg(QFileInfo(path).fileName()),
+             QLatin1String(kBatchInputErrorTitle));
+    } else {
+        batch_out->setText(setting.derived ? PathOf(setting.path) : FromLatin1Text(setting.path));
+        if (setting.html) batchHTML->setValue(*setting.html);
     }
     for (std::size_t i = 0; i < contents.sequences.size(); ++i) {
         state.Append(contents.sequences[i], contents.plotLabels[i], std::string());
@@ -387,6 +389,7 @@ void BatchPanel::LoadBatchFile(const QString& path) {
             text += FromLatin1Text(problems.messagePieces[i]);
         }
         if (contents.autorun && contents.firstUnreadableLine != 0) text += QLatin1String(kNoAutorunText);
+        if (!contents.output) text += QString::fromLatin1(kDefaultReportText).arg(batch_out->text());
         Tell(text, QLatin1String(kBatchInputErrorTitle));
     }
     if (contents.tooManySequences) {

@@ -387,6 +387,44 @@ TEST_F(BatchPanelTest, AReportPathWithAControlCharacterIsRefusedTypedChosenOrRea
     }
 }
 
+// A file that names no report where its setting belongs gets the default report of its own
+// name: the report of the batch loaded before is never kept, so that Start cannot write the
+// second batch's report over the first one's. The load message, when there is one, says so.
+TEST_F(BatchPanelTest, AFileWithoutAReportSettingGetsItsOwnDefaultReportNotThePreviousOne) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool message;
+    };
+    const std::string sequence = std::string(kRedOak) + "\r\n";
+    const Case cases[] = {
+        {"no header, an output line among the lines", "# my stands\r\noutput x.txt\r\n" + sequence, true},
+        {"sequences only, as appending to a missing file makes them", sequence, false},
+        {"a note above the settings", "# qa note\r\n" + BatchFileText("output x.txt", {kRedOak}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* first : {"output default html", "output "}) {
+            const std::string firstLine = first == std::string("output ")
+                                              ? "output " + dir.filePath("bad-report.txt").toStdString()
+                                              : std::string(first);
+            panel.LoadBatchFile(Write("bad-report.kvb", BatchFileText(firstLine, {kPlot7})));
+            ASSERT_NE(panel.batch_out->text(), dir.filePath("damaged.txt"));
+            fakes.messages.shown.clear();
+            panel.LoadBatchFile(Write("damaged.kvb", c.bytes));
+            EXPECT_EQ(panel.batch_out->text(), dir.filePath("damaged.txt"));
+            EXPECT_FALSE(panel.batchHTML->value());
+            EXPECT_EQ(panel.Batch_Seq->count(), 1);
+            ASSERT_EQ(fakes.messages.shown.size(), c.message ? 1u : 0u);
+            if (c.message) {
+                EXPECT_TRUE(fakes.messages.shown[0].text.endsWith(
+                    " The file names no report where its report setting belongs, so the report is " +
+                    dir.filePath("damaged.txt") + "."));
+            }
+        }
+    }
+}
+
 // The default report is made from the batch file's own path, whatever characters its folder
 // has; only a report path that the file must hold as text needs Latin-1.
 TEST_F(BatchPanelTest, ABatchFileInAFolderOfAnyNameKeepsItsDefaultReport) {
