@@ -10,6 +10,21 @@
 #include "sequence_line.h"
 
 namespace kvr {
+namespace {
+
+// What the user wrote on a sequence's line behind its fields (a note, say): the steps do not
+// show it, so Apply writes it back behind the edited fields.
+std::string TextBehindSequence(std::string_view line) {
+    std::size_t start = 0;
+    for (std::size_t field = 0; field < kSequenceFieldCount; ++field) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) return {};
+        start = tab + 1;
+    }
+    return std::string(line.substr(start));
+}
+
+}  // namespace
 
 void ApplyEditedSequence(KvrnSwd& w) {
     BatchPanel& panel = *w.Batch;
@@ -20,7 +35,8 @@ void ApplyEditedSequence(KvrnSwd& w) {
     std::string& stored = panel.state.Seqs[i];
     stored = SequenceLineText({std::string(SequenceField(stored, kSequencePlotField)),
                                std::string(WoodTypeOf(w.Run_Definition.ModelType)),
-                               BuildRunRecord(w.Run_Definition, w.UnitSystem)});
+                               BuildRunRecord(w.Run_Definition, w.UnitSystem)}) +
+             TextBehindSequence(stored);
     panel.ShowSequenceText(position);
 
     w.EndSequenceEdit();

@@ -249,6 +249,41 @@ TEST_F(SequenceEditing, ApplyKeepsTheLinesOfTheFileThatTheListCouldNotShow) {
     EXPECT_TRUE(fakes.files.calls.empty());
 }
 
+// Every line the user wrote survives Apply where it stood: a note in the header, a note among
+// the sequences, and a note typed behind the fields on the edited sequence's own line.
+TEST_F(SequenceEditing, ApplyKeepsTheNotesTheUserWroteWhereTheyStood) {
+    const std::string middle = "P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t80\t";
+    const std::string applied = "P7\tS\tY\tY\tRS\t6\t0.0\t1\t0.0\t0.0\t70\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t0.0\t65\t";
+    auto withHeaderNote = [](std::string file) { return file.insert(file.find("# Fields"), "# qa header note\r\n"); };
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"a note line above the edited sequence", {kFirst, "# qa note", middle, kLast},
+         {kFirst, "# qa note", applied, kLast}},
+        {"a note behind the edited sequence's fields", {kFirst, middle + "# qa note", kLast},
+         {kFirst, applied + "# qa note", kLast}},
+        {"a note in a field of its own behind them", {kFirst, middle + "\t# qa note", kLast},
+         {kFirst, applied + "\t# qa note", kLast}},
+    };
+    const QString path = folder.filePath("stands.kvb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SaveFileBytes(path, withHeaderNote(BatchFileText("output default txt", c.before))));
+        w.LoadBatchFile(path);
+        w.Batch->Batch_Seq->setListIndex(1);
+        fakes.messages.shown.clear();
+        w.Batch->editSeqBtn->click();
+        ASSERT_EQ(w.Run->text(), "Apply");
+        w.Step5_Btn_Click();
+        w.Stocking_Index->setText("65");
+        w.Run_Click();
+        EXPECT_EQ(ReadFileBytes(path), withHeaderNote(BatchFileText("output default txt", c.after)));
+    }
+}
+
 // A stored treatment whose time the pre-run of the stand offers no thinning at cannot be shown
 // in the steps. The edit names it: Yes keeps the sequence as stored and ends the edit, No edits
 // the sequence without it (Apply then saves it so, as the user was told).
