@@ -221,6 +221,19 @@ TEST(BatchFile, ALineTheListCannotShowIsNamedCountedAndSavedBackInItsPlace) {
     EXPECT_EQ(sameLine.sequences.size(), 1u);
 }
 
+// A note the user typed behind the fields of a sequence, on its line, is part of the sequence
+// as the list stores it: the list shows the sequence, and a save writes the note back.
+TEST(BatchFile, ANoteBehindASequencesFieldsStaysWithTheSequence) {
+    for (const std::string note : {"# qa note", "\t# qa note", " # qa note"}) {
+        SCOPED_TRACE(note);
+        const std::string file = BatchFileText("output default txt", {kPlot7, kRedOak + note, kWhiteSpruce});
+        const BatchFileContents read = ReadBatchFile(file);
+        EXPECT_EQ(read.sequences, (std::vector<std::string>{kPlot7, kRedOak + note, kWhiteSpruce}));
+        EXPECT_TRUE(read.leftOut.empty());
+        EXPECT_EQ(BatchFileText("output default txt", read.sequences, read.leftOut, read.headerNotes), file);
+    }
+}
+
 // Comments the user added to the header survive a save: behind the two settings, where none
 // of them can move a setting from its place.
 TEST(BatchFile, TheUsersOwnHeaderLinesAreKeptBehindTheSettings) {
