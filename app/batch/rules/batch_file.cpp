@@ -56,11 +56,13 @@ bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == st
 bool IsOutputSetting(std::string_view item) { return LowerCase(item.substr(0, 6)) == "output"; }
 bool IsAutorunSetting(std::string_view item) { return LowerCase(item.substr(0, 7)) == "autorun"; }
 
-// A line of the header that every save writes (the settings aside).
-bool IsProgramHeadLine(std::string_view line) {
+// How often the header that every save writes (the settings aside) holds `line`.
+std::size_t ProgramHeadCount(std::string_view line) {
+    std::size_t count = 0;
     for (std::string_view head : kHeadLines)
-        if (line == head) return true;
-    return line == kFieldsLine || line == SequenceFieldHead() || line == kSequencesBeginLine;
+        if (line == head) ++count;
+    if (line == kFieldsLine || line == SequenceFieldHead() || line == kSequencesBeginLine) ++count;
+    return count;
 }
 
 // The lines of the file as the item reader counts them: a line ends at CR LF, LF or CR.
@@ -216,13 +218,20 @@ BatchFileContents ReadBatchFile(std::string_view bytes) {
     // The lines above "sequences:" that the header a save writes does not hold: the user's
     // own comments, say. A setting line is the save's own, wherever it stood: the save writes
     // both settings at their places.
+    // A header line the save writes is its own only as often as the save writes it: a copy
+    // the user added (a rule of "#" around a note, say) is one of the user's lines.
     if (first > 0) {
         const std::size_t sequencesLine = static_cast<std::size_t>(items[first - 1].line);
+        std::vector<std::string_view> headSeen;
         for (std::size_t n = 1; n < sequencesLine && n <= lines.size(); ++n) {
             const std::string_view line = lines[n - 1];
             const std::string_view start = line.substr(std::min(line.find_first_not_of(' '), line.size()));
-            if (IsBlank(line) || IsProgramHeadLine(line) || IsOutputSetting(start) || IsAutorunSetting(start))
+            if (IsBlank(line) || IsOutputSetting(start) || IsAutorunSetting(start)) continue;
+            const std::size_t written = ProgramHeadCount(line);
+            if (written > 0 && static_cast<std::size_t>(std::count(headSeen.begin(), headSeen.end(), line)) < written) {
+                headSeen.push_back(line);
                 continue;
+            }
             contents.headerNotes.emplace_back(line);
         }
     }

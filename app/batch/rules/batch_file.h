@@ -91,7 +91,8 @@ struct BatchFileContents {
     // Every line left out of the list, unreadable or behind the limit, in file order.
     std::vector<LeftOutLine> leftOut;
     // The lines above "sequences:" other than the header every save writes, its two settings
-    // and blank lines (comments the user added, say), as the file holds them.
+    // and blank lines (comments the user added, say, and copies of header lines beyond those
+    // the header holds), as the file holds them.
     std::vector<std::string> headerNotes;
 };
 

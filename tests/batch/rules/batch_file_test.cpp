@@ -262,6 +262,22 @@ TEST(BatchFile, TheUsersOwnHeaderLinesAreKeptBehindTheSettings) {
     EXPECT_EQ(again.sequences, std::vector<std::string>{kPlot7});
 }
 
+// A copy of a header line the save writes, added by the user (a rule of "#" framing a note),
+// is the user's line: a save keeps it with the note, and a second save gives the same bytes.
+TEST(BatchFile, ACopyOfAProgramHeaderLineTheUserAddedIsKept) {
+    const std::string rule(52, '#');
+    const std::string framed = rule + "\r\n# qa note\r\n" + rule + "\r\n";
+    std::string file = BatchFileText("output default txt", {kPlot7});
+    file.insert(file.find("# Fields appear"), framed);
+    const BatchFileContents read = ReadBatchFile(file);
+    EXPECT_EQ(read.output, "default txt");
+    EXPECT_EQ(read.headerNotes, (std::vector<std::string>{rule, "# qa note", rule}));
+    const std::string saved = BatchFileText("output default txt", read.sequences, read.leftOut, read.headerNotes);
+    EXPECT_EQ(saved, file);
+    const BatchFileContents again = ReadBatchFile(saved);
+    EXPECT_EQ(BatchFileText("output default txt", again.sequences, again.leftOut, again.headerNotes), saved);
+}
+
 TEST(BatchFile, ItemsEndAtCommasAndLineEndsAndKnowTheirLine) {
     const std::vector<BatchItem> items = ReadBatchItems("a, b\r\n\r\n  c,\nd\re");
     const std::vector<std::pair<std::string, int>> expected = {
