@@ -217,9 +217,9 @@ BatchFileContents ReadBatchFile(std::string_view bytes) {
     const std::vector<std::string_view> lines = FileLines(bytes);
     // The lines above "sequences:" that the header a save writes does not hold: the user's
     // own comments, say. A setting line is the save's own, wherever it stood: the save writes
-    // both settings at their places.
-    // A header line the save writes is its own only as often as the save writes it: a copy
-    // the user added (a rule of "#" around a note, say) is one of the user's lines.
+    // both settings at their places. A header line the save writes is its own only as often
+    // as the save writes it: a copy the user added (a rule of "#" around a note, say) is one of
+    // the user's lines.
     if (first > 0) {
         const std::size_t sequencesLine = static_cast<std::size_t>(items[first - 1].line);
         std::vector<std::string_view> headSeen;
