@@ -88,16 +88,24 @@ const CubicSteps<kBendSteps> kBendTable = [] {
     return table;
 }();
 
+double SelfThinningStems(const DensityLine& reineke, double dbh) {
+    if (!(dbh > 0)) return 0;
+    return std::exp(SelfThinningLineAt(reineke, 2 * std::log(dbh)).logStems);
+}
+
 double SelfThinningStems(const HardwoodSpecies& s, double dbh) {
     if (!(dbh > 0)) return 0;
-    return std::exp(SelfThinningLineAt(ReinekeLine(s), 2 * std::log(dbh)).logStems);
+    return SelfThinningStems(ReinekeLine(s), dbh);
 }
 
 double AnnualBasalAreaGrowth(const HardwoodSpecies& s, double siteIndex, double dbh,
                              double basalAreaLarger) {
+    return CompetedBasalAreaGrowth(s, PotentialBasalAreaGrowth(s, siteIndex, dbh), basalAreaLarger);
+}
+
+double PotentialBasalAreaGrowth(const HardwoodSpecies& s, double siteIndex, double dbh) {
     if (dbh <= 0 || siteIndex <= 0) return 0;
-    return s.g1 * siteIndex * (1 - std::exp(-s.g2 * dbh)) *
-           std::exp(-s.g3 * std::max(0.0, basalAreaLarger));
+    return s.g1 * siteIndex * (1 - std::exp(-s.g2 * dbh));
 }
 
 double TreeVolumeCubicFeet(const HardwoodSpecies& s, double dbhIn, double heightFt) {

@@ -7,6 +7,7 @@
 #include "hardwood_cubic_steps.h"
 #include "hardwood_species.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvr {
@@ -159,12 +160,20 @@ inline DensityLinePoint SelfThinningLineAt(const DensityLine& reineke, double lo
     return LineWithBend(reineke, logMeanSquare, kBendTable.At(BendArgument(logMeanSquare), ExactBend));
 }
 
-// Stems per acre on the self-thinning line at quadratic mean DBH D (in).
+// Stems per acre on the self-thinning line at quadratic mean DBH D (in), of the species or
+// from its Reineke line (computed once by a caller that asks often).
+double SelfThinningStems(const DensityLine& reineke, double dbh);
 double SelfThinningStems(const HardwoodSpecies& species, double dbh);
 
-// Annual basal-area growth (ft2) of a tree of DBH D with BAL ft2/acre in larger trees.
+// Annual basal-area growth (ft2) of a tree of DBH D with BAL ft2/acre in larger trees ...
 double AnnualBasalAreaGrowth(const HardwoodSpecies& species, double siteIndex, double dbh,
                              double basalAreaLarger);
+// ... as the growth of the tree's size, b1 SI (1 - e^(-b2 D)), 0 where there is none, times
+// the competition's share e^(-b3 BAL): the size's growth once for two competitions.
+double PotentialBasalAreaGrowth(const HardwoodSpecies& species, double siteIndex, double dbh);
+inline double CompetedBasalAreaGrowth(const HardwoodSpecies& species, double potential, double basalAreaLarger) {
+    return potential == 0 ? 0 : potential * std::exp(-species.g3 * std::max(0.0, basalAreaLarger));
+}
 
 // Honer's total inside-bark tree volume: ft3 from D (in) and H (ft) ...
 double TreeVolumeCubicFeet(const HardwoodSpecies& species, double dbhIn, double heightFt);

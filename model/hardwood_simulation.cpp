@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace kvr {
@@ -154,21 +157,77 @@ std::optional<ModelRefusal> ReadInputs(const HardwoodRecord& record, StandInputs
     return std::nullopt;
 }
 
+// What a species' site curve and the start rule give, remembered across the stands of a run:
+// a batch holds many stands of a species on a site, each reading the same ages of the same
+// curve. The values are kept exactly as computed, keyed by the bits of the arguments; the
+// memory is cleared should it ever hold kMostRemembered values.
+class Remembered {
+public:
+    template <class Compute>
+    static double TopHeight(const HardwoodSpecies& species, double siteIndex, double age, Compute compute) {
+        return Find(Tables().heights, {&species, Bits(siteIndex), Bits(age)}, compute);
+    }
+    template <class Compute>
+    static HardwoodStand StartStand(const HardwoodSpecies& species, double topHeight, Compute compute) {
+        return Find(Tables().stands, {&species, Bits(topHeight), 0}, compute);
+    }
+
+private:
+    static constexpr std::size_t kMostRemembered = 1 << 16;
+    struct Key {
+        const HardwoodSpecies* species;
+        std::uint64_t first;
+        std::uint64_t second;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.species);
+            h = (h ^ k.first) * 0x9e3779b97f4a7c15ULL;
+            h = (h ^ k.second) * 0x9e3779b97f4a7c15ULL;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    struct Maps {
+        std::unordered_map<Key, double, KeyHash> heights;
+        std::unordered_map<Key, HardwoodStand, KeyHash> stands;
+    };
+    static Maps& Tables() {
+        thread_local Maps maps;
+        return maps;
+    }
+    static std::uint64_t Bits(double value) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+    template <class Map, class Compute>
+    static typename Map::mapped_type Find(Map& map, const Key& key, Compute compute) {
+        if (const auto known = map.find(key); known != map.end()) return known->second;
+        if (map.size() >= kMostRemembered) map.clear();
+        const typename Map::mapped_type value = compute();
+        map.emplace(key, value);
+        return value;
+    }
+};
+
 // A stand of one record on its site: the site curve, growth, and the start rule's stand.
 class StandOnSite {
 public:
     explicit StandOnSite(const StandInputs& in)
-        : species_(*in.species), yearsToBreastHeight_(YearsToBreastHeight(species_, in.siteIndex)),
+        : species_(*in.species), siteIndex_(in.siteIndex), yearsToBreastHeight_(YearsToBreastHeight(species_, in.siteIndex)),
           site_(species_, in.siteIndex), growth_(species_, in.siteIndex) {}
 
     double BreastHeightYears() const { return yearsToBreastHeight_; }
     // Top height at stump (total) age `age`: the site curves are read on their own age axis.
-    double TopHeight(double age) const { return site_.TopHeight(age); }
+    double TopHeight(double age) const {
+        return Remembered::TopHeight(species_, siteIndex_, age, [&] { return site_.TopHeight(age); });
+    }
 
     // The first stump age from `age` on, in steps of five years, at which the stand can be
     // described (breast-height age 1 and a quadratic mean DBH of 0.5 in), and the stand the
     // start rule gives there; false when there is none.
-    bool FindStart(double& age, HardwoodStand& stand) const {
+    bool FindStart(double& age, HardwoodStand& stand) {
         // Counted in periods: at ages too large for 5 more years to change them, the age alone
         // would never pass the limit.
         for (int period = 0;; ++period, age += 5) {
@@ -178,8 +237,11 @@ public:
             // qmd there is nothing to solve for.
             const double topHeight = TopHeight(age);
             if (RegionalDbhForHeight(species_, topHeight) < kSmallestDescribedQmd) continue;
-            stand = InitialStandAtTopHeight(species_, topHeight);
-            if (stand.qmd >= kSmallestDescribedQmd) return true;
+            stand = StartStand(topHeight);
+            if (stand.qmd >= kSmallestDescribedQmd) {
+                Remember(age, stand.qmd);
+                return true;
+            }
         }
     }
 
@@ -198,7 +260,7 @@ public:
             if (byHeight > 0 && byHeight < byEquation) {
                 const double weight = GrowthEquationWeight(stand.qmd, age);
                 const double qmd = stand.qmd + byHeight + weight * (byEquation - byHeight);
-                const double onLine = grown.lineShare * SelfThinningStems(species_, qmd);
+                const double onLine = grown.lineShare * SelfThinningStems(reineke_, qmd);
                 if (onLine >= fewest) {
                     grown.stems = std::min(stand.stems, onLine);
                     grown.qmd = qmd;
@@ -252,17 +314,25 @@ private:
     double DescribedQmd(double age) {
         for (const auto& [knownAge, qmd] : remembered_)
             if (knownAge == age) return qmd;
-        const double qmd = InitialStandAtTopHeight(species_, TopHeight(age)).qmd;
+        const double qmd = StartStand(TopHeight(age)).qmd;
+        Remember(age, qmd);
+        return qmd;
+    }
+    HardwoodStand StartStand(double topHeight) const {
+        return Remembered::StartStand(species_, topHeight, [&] { return InitialStandAtTopHeight(species_, topHeight); });
+    }
+    void Remember(double age, double qmd) {
         remembered_[1] = remembered_[0];
         remembered_[0] = {age, qmd};
-        return qmd;
     }
 
     const HardwoodSpecies& species_;
+    double siteIndex_;
     bool suckers_ = SiteGroupOf(species_) == HardwoodSiteGroup::Aspen;
     double yearsToBreastHeight_;
     SiteCurve site_;
     StandGrowth growth_;
+    DensityLine reineke_ = ReinekeLine(species_);
     std::pair<double, double> remembered_[2] = {{-1, 0}, {-1, 0}};
 };
 

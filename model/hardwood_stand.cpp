@@ -190,8 +190,7 @@ namespace {
 // stand's and L = ln N(q) - ln n the logarithm of the stems over the dominant trees', with
 // dL/dq = slope / q from the line (DbhDistribution::QmdOfLargest of the stand on the line,
 // from the line's logarithm of the stems without the stems themselves).
-double QmdForDominant(const HardwoodSpecies& species, double dominant) {
-    const DensityLine reineke = ReinekeLine(species);
+double QmdForDominant(const DensityLine& reineke, double dominant) {
     static const double kLogTopHeightStems = std::log(kTopHeightStemsPerAcre);
     // The dominant trees' DBH is 1.2 to 2 times the stand's quadratic mean DBH. From there
     // Halley's steps take 3 (at most 4) evaluations over every species, site and age; the cap of
@@ -223,9 +222,11 @@ HardwoodStand InitialStandAtTopHeight(const HardwoodSpecies& species, double top
     const double dominant = RegionalDbhForHeight(species, topHeight);
     if (dominant <= 0) return {};
     // No more stems than the dominant trees: they are the stand.
-    if (SelfThinningStems(species, dominant) <= kTopHeightStemsPerAcre) return {SelfThinningStems(species, dominant), dominant};
-    const double qmd = QmdForDominant(species, dominant);
-    return {SelfThinningStems(species, qmd), qmd};
+    const DensityLine reineke = ReinekeLine(species);
+    const double dominantStems = SelfThinningStems(reineke, dominant);
+    if (dominantStems <= kTopHeightStemsPerAcre) return {dominantStems, dominant};
+    const double qmd = QmdForDominant(reineke, dominant);
+    return {SelfThinningStems(reineke, qmd), qmd};
 }
 
 namespace {
@@ -283,12 +284,13 @@ HardwoodStand GrowOneYear(const HardwoodSpecies& species, double siteIndex, cons
 HardwoodStand StandGrowth::GrowOneYear(const HardwoodStand& stand, double leastSurvivingShare) const {
     if (stand.stems <= 0 || stand.qmd <= 0) return stand;
     const double aboveQmd = ShapeTable().basalAreaShareAboveQmd;
-    double growth = AnnualBasalAreaGrowth(*species_, siteIndex_, stand.qmd, stand.BasalArea() * aboveQmd);
+    const double potential = PotentialBasalAreaGrowth(*species_, siteIndex_, stand.qmd);
+    double growth = CompetedBasalAreaGrowth(*species_, potential, stand.BasalArea() * aboveQmd);
     if (stand.lineShare < kFullOccupancyShare) {
         // Below full occupancy: no more than its share of a fully stocked stand of its size.
-        const double fullStems = SelfThinningStems(*species_, stand.qmd);
+        const double fullStems = SelfThinningStems(reineke_, stand.qmd);
         const double fullBasalArea = kBasalAreaFactor * stand.qmd * stand.qmd * fullStems;
-        const double full = fullStems * AnnualBasalAreaGrowth(*species_, siteIndex_, stand.qmd, fullBasalArea * aboveQmd);
+        const double full = fullStems * CompetedBasalAreaGrowth(*species_, potential, fullBasalArea * aboveQmd);
         growth = std::min(growth, stand.lineShare / kFullOccupancyShare * full / stand.stems);
     }
     // Released trees take over the space of the trees they overtop: the stand's basal-area
@@ -359,7 +361,7 @@ HardwoodStand StandGrowth::AfterThinning(const HardwoodStand& thinned, double re
     HardwoodStand out = thinned;
     if (thinned.stems <= 0 || thinned.qmd <= 0) return out;
     out.release = std::max(out.release, kReleasePerRemovedShare * releasedShare);
-    const double relative = thinned.stems / (out.lineShare * SelfThinningStems(*species_, thinned.qmd));
+    const double relative = thinned.stems / (out.lineShare * SelfThinningStems(reineke_, thinned.qmd));
     out.lineShare = std::clamp(out.lineShare * std::pow(relative, kThinnedLineExponent), kLowestLineShare, out.lineShare);
     return out;
 }
