@@ -197,6 +197,32 @@ TEST_F(HwkvrProgramTest, SpacingsWiderThanThirtyFeetAreRefused) {
     EXPECT_EQ(errors, 6u) << console;
 }
 
+// The program remembers the site curves' top heights and the start rule's stands from one stand
+// to the next: each stand's table in a batch is the one it has run alone, whatever stands of
+// its species on other sites, or of other species on its site, came before it.
+TEST_F(HwkvrProgramTest, EachStandOfABatchHasTheTableItHasAlone) {
+    std::vector<std::string> lines;
+    for (const char* code : {"TA", "RO", "YB"})
+        for (const char* met : {"N", "Y"}) {
+            const bool metric = std::string(met) == "Y";
+            lines.push_back(ModelInputLine(std::to_string(lines.size()), Record(met, code, "1", "0.0", "121")));
+            lines.push_back(ModelInputLine(std::to_string(lines.size()), Record(met, code, "3", "0.0", "80", "40.0", "30.0")));
+            lines.push_back(ModelInputLine(std::to_string(lines.size()),
+                                           Record(met, code, "0", metric ? "15.3" : "50.2", "163")));
+            lines.push_back(ModelInputLine(std::to_string(lines.size()),
+                                           Record(met, code, "0", metric ? "19.1" : "62.7", "60", "20.0", "0.0", metric ? "2.5" : "8")));
+        }
+    std::string alone;
+    for (const std::string& line : lines) {
+        ASSERT_EQ(Run(line), 0);
+        alone += ReadFile(folder_ / "_HARDOUT.TMP");
+    }
+    std::string batch;
+    for (const std::string& line : lines) batch += line;
+    ASSERT_EQ(Run(batch), 0);
+    EXPECT_EQ(ReadFile(folder_ / "_HARDOUT.TMP"), alone);
+}
+
 TEST_F(HwkvrProgramTest, ASingleRunIsOneTableOfRecordZero) {
     ASSERT_EQ(Run(ModelInputLine("0", Record("N", "RO", "0", "60", "60"))), 0);
     const std::vector<std::string> lines = Lines(ReadFile(folder_ / "_HARDOUT.TMP"));
