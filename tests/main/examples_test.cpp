@@ -25,6 +25,7 @@
 #include "results_window.h"
 #include "run_file.h"
 #include "shell_and_wait.h"
+#include "window_state.h"
 
 namespace kvr {
 namespace {
@@ -59,16 +60,9 @@ std::vector<std::string> StandsOf(const std::string& batchBytes) {
 class ExamplesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        for (const char* model : {"SWKVR", "HWKVR"}) {
-            ASSERT_TRUE(QFile::copy(QStringLiteral(KVR_PROGRAM_DIR "/") + model, folder.filePath(model)));
-        }
-        w.Adv_Mode->setChecked(false);
         w.Single_Mnu_Click();
-        w.show();
-        MainWindowRun::Of(w).SetProgramFolder(folder.path());
+        test::ShowWindowWithModels(w, folder);
         w.Batch->RunBatch = [this](BatchPanel& panel) { RunBatchOnPanel(panel, folder.path()); };
-        w.ResetRunDefinition();
         fakes.messages.shown.clear();
     }
     void TearDown() override {
